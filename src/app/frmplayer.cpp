@@ -1,0 +1,247 @@
+#include "app/frmplayer.h"
+
+#include "common/twips.h"
+#include "engine/mediaengine.h"
+#include "playback/mutecontrol.h"
+#include "playback/playmodes.h"
+#include "playlist/filetitle.h"
+#include "playlist/playlistio.h"
+#include "storage/settingskeys.h"
+#include "ui/picturebutton.h"
+#include "ui/playlistview.h"
+#include "views/alwaysontop.h"
+#include "views/windowgeometry.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace sk = settingskeys;
+
+namespace {
+
+const QString appTitle = QStringLiteral("Ondavia");
+constexpr QChar quote = u'"';
+
+QString muteIcon(bool muted)
+{
+    return muted ? QStringLiteral(":/icons/mute-on.svg") : QStringLiteral(":/icons/mute-off.svg");
+}
+
+} // namespace
+
+frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
+    : QWidget(parent), m_engine(engine), m_controls(*this, engine), m_menus(*this)
+{
+    setObjectName(QStringLiteral("frmPlayer"));
+    setWindowTitle(appTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, PlayerControls::lightBlue);
+    setPalette(p);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    setFont(f);
+    resize(twips::toPixelsX(7665, *this), twips::toPixelsY(4950, *this));
+
+    m_controls.List1->setModel(&m_playlist);
+
+    m_mute = new MuteControl(m_engine, m_store, this);
+    connect(m_mute, &MuteControl::muteShown, this,
+            [this](bool muted) { m_controls.cmdMute->setPicture(muteIcon(muted)); });
+    connect(m_controls.cmdMute, &QPushButton::clicked, m_mute, &MuteControl::toggle);
+
+    m_playModes = new PlayModes(m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_store, this);
+    m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
+
+    connect(m_menus.itmExit, &QAction::triggered, this, &QWidget::close);
+}
+
+frmPlayer::~frmPlayer() = default;
+
+bool frmPlayer::CheckSoftware()
+{
+    return m_instance.acquire();
+}
+
+bool frmPlayer::Load(const QStringList &arguments)
+{
+    if (!CheckSoftware())
+        return false;
+
+    getMuteFromReg();
+    getPlayModeFromReg();
+
+    // The arguments together are one path; every quote character is removed.
+    const QString commandLine = arguments.join(QLatin1Char(' '));
+    QString path = commandLine;
+    path.remove(quote);
+
+    if (!path.isEmpty() && isPlaylistPath(path, PlaylistTest::CaseInsensitive))
+        startWithPlaylistFile(path);
+    else if (!path.isEmpty())
+        startWithMediaFile(path, commandLine);
+    else
+        startWithSavedPlaylist(); // also a command line of nothing but quotes
+
+    applySavedGeometry();
+    show();
+    windowgeometry::keepTitleBarOnScreen(*this);
+    return true;
+}
+
+void frmPlayer::startWithPlaylistFile(const QString &path)
+{
+    const QString error = loadPlaylistInto(m_playlist, path, false);
+    if (!error.isEmpty())
+        reportUnreadablePlaylist(path, error);
+    selectFirstEntry();
+}
+
+void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLine)
+{
+    m_playlist.append(path);
+    m_engine.openFile(path);
+    setWindowTitle(commandLine + QStringLiteral(" - ") + appTitle);
+    selectFirstEntry();
+}
+
+void frmPlayer::startWithSavedPlaylist()
+{
+    m_playlist.append(m_store.readPlaylist());
+    arrangeControls();
+    selectFirstEntry();
+    if (m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn) {
+        m_menus.itmCompact->setChecked(true);
+        compact(false);
+    }
+}
+
+void frmPlayer::selectFirstEntry()
+{
+    if (!m_playlist.isEmpty())
+        m_controls.List1->setCurrentIndex(m_playlist.index(0));
+}
+
+int frmPlayer::selectedIndex() const
+{
+    const QModelIndex current = m_controls.List1->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void frmPlayer::reportUnreadablePlaylist(const QString &path, const QString &reason)
+{
+    // Told once the window is on screen, so the message has its owner.
+    QTimer::singleShot(0, this, [this, path, reason] {
+        QMessageBox::warning(this, appTitle,
+                             QStringLiteral("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
+    });
+}
+
+void frmPlayer::applySavedGeometry()
+{
+    const bool compactView = m_menus.itmCompact->isChecked();
+    OuterGeometry g{};
+    g.width = m_store.readNumber(sk::size, compactView ? sk::compactWidth : sk::width,
+                                 compactView ? sk::defaultCompactWidth : sk::defaultWidth);
+    g.height = m_store.readNumber(sk::size, compactView ? sk::compactHeight : sk::height,
+                                  compactView ? sk::defaultCompactHeight : sk::defaultHeight);
+    g.top = m_store.readNumber(sk::size, sk::top, sk::defaultTop);
+    g.left = m_store.readNumber(sk::size, sk::left, sk::defaultLeft);
+    windowgeometry::setOuterWidth(*this, g.width);
+    windowgeometry::setOuterHeight(*this, g.height);
+    arrangeControls();
+    windowgeometry::setOuterPosition(*this, g.left, g.top);
+    m_startGeometry = g;
+    // Without a window manager the frame never arrives; stop waiting for it.
+    QTimer::singleShot(3000, this, [this] { m_startGeometry.reset(); });
+}
+
+bool frmPlayer::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Once the window manager has framed the window, apply the start's outer
+    // size again, now less the frame.
+    if (m_startGeometry && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !windowgeometry::frameMargins(*this).isNull()) {
+        const OuterGeometry g = *m_startGeometry;
+        m_startGeometry.reset();
+        windowgeometry::setOuterWidth(*this, g.width);
+        windowgeometry::setOuterHeight(*this, g.height);
+        windowgeometry::setOuterPosition(*this, g.left, g.top);
+        arrangeControls();
+    }
+    return handled;
+}
+
+void frmPlayer::getMuteFromReg()
+{
+    m_mute->getMuteFromReg();
+}
+
+void frmPlayer::getPlayModeFromReg()
+{
+    m_playModes->restore();
+    m_onTop->restore();
+}
+
+void frmPlayer::setOnTop()
+{
+    m_onTop->setOnTop();
+}
+
+void frmPlayer::closeEvent(QCloseEvent *event)
+{
+    Unload();
+    event->accept();
+}
+
+void frmPlayer::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    const bool minimised = isMinimized();
+    if (!minimised)
+        saveSettings(); // read the geometry while the window is still mapped
+    hide();
+    m_engine.stop();
+}
+
+void frmPlayer::saveSettings()
+{
+    m_store.writePlaylist(m_playlist.paths());
+    const bool compactView = m_menus.itmCompact->isChecked();
+    m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, windowgeometry::outerWidth(*this));
+    m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height, windowgeometry::outerHeight(*this));
+    m_store.writeNumber(sk::size, sk::top, windowgeometry::outerTop(*this));
+    m_store.writeNumber(sk::size, sk::left, windowgeometry::outerLeft(*this));
+    m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
+    m_store.sync();
+}
+
+void frmPlayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeControls();
+}
+
+void frmPlayer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        arrangeControls();
+}
+
+void frmPlayer::arrangeControls()
+{
+    // The layout of the two views comes with the views subsystem.
+}
+
+void frmPlayer::compact(bool)
+{
+    // The compact view comes with the views subsystem.
+}

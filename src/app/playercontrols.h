@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+
+class MenuLabel;
+class MediaEngine;
+class PictureButton;
+class PlaylistView;
+class QLabel;
+class QWidget;
+
+// The controls of the main window, each named as the window's handlers know
+// it, created at their design positions and sizes (in twips).
+struct PlayerControls final
+{
+    PlayerControls(QWidget &window, MediaEngine &engine);
+
+    static inline const QColor lightBlue{128, 128, 255};
+    static inline const QColor yellow{255, 255, 0};
+
+    PictureButton *cmdRemove;
+    PictureButton *cmdAdd;
+    QLabel *PicBackGround;
+    PictureButton *cmdMute;
+    PictureButton *cmdopen;
+    PictureButton *cmdNext;
+    PictureButton *cmdPrev;
+    PictureButton *cmdStop;
+    PictureButton *cmdPause;
+    PictureButton *cmdPlay;
+    PlaylistView *List1;
+    MenuLabel *lblList;
+    MenuLabel *lblHelp;
+    MenuLabel *lblPlay;
+    MenuLabel *lblView;
+    MenuLabel *lblFile;
+    QWidget *MediaPlayer1;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// The media engine the window plays through. The window knows only this
+// interface; the program hands it the libmpv engine, window tests a recording
+// double.
+//
+// What callers rely on:
+//  1. openFile() loads the path and starts playing it; nobody follows it with play().
+//  2. Right after openFile(), fileName() reads the path that was opened.
+//  3. fileName() reads "" when nothing is loaded; unload() makes it so.
+//  4. pause() keeps the file loaded and play() resumes it. play() returns
+//     PlayResult::Failed (the caller tells it apart) when there is nothing it can play.
+//  5. setPosition(0) followed by play() restarts the loaded file from its beginning.
+//  6. endOfStream() is emitted once each time a played file reaches its end,
+//     also after such a restart.
+//  7. setDisplaySize(): Normal with "100%", Half with "50%", Double with "200%",
+//     FullScreen, Fit with "Fit to size".
+//  8. isMuted() reads back the state last written with setMuted().
+// A path the engine cannot open never ends the program: the engine reports it
+// through play()'s result and openFailed().
+class MediaEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class PlayResult { Ok, Failed };
+    enum class DisplaySize { Normal = 0, Half = 1, Double = 2, FullScreen = 3, Fit = 4 };
+
+    using QObject::QObject;
+    ~MediaEngine() override = default;
+
+    virtual void openFile(const QString &path) = 0;
+    virtual PlayResult play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+
+    virtual QString fileName() const = 0;
+    virtual void unload() = 0;
+
+    // Seconds from the start of the loaded file.
+    virtual void setPosition(double seconds) = 0;
+    virtual double position() const = 0;
+    // Length of the loaded file in seconds, 0 when unknown or nothing is loaded.
+    virtual double duration() const = 0;
+
+    virtual bool isMuted() const = 0;
+    virtual void setMuted(bool muted) = 0;
+
+    virtual void setDisplaySize(DisplaySize size) = 0;
+
+    // Where the next opened file starts, in seconds (Stop writes 0).
+    virtual void setStartPosition(double seconds) = 0;
+    // Whether the engine itself loops the loaded file (Stop writes false;
+    // the play modes of the window do their own repeating).
+    virtual void setLoopFile(bool loop) = 0;
+    // Whether a file that ends goes back to its start, paused (Stop writes false).
+    virtual void setAutoRewind(bool rewind) = 0;
+    // Full screen of the video alone, over the whole screen.
+    virtual void setFullScreen(bool fullScreen) = 0;
+
+    // The video area, the control the window places as MediaPlayer1.
+    virtual QWidget *videoWidget() = 0;
+
+signals:
+    void endOfStream();
+    // The file opened last could not be opened or played.
+    void openFailed(const QString &path, const QString &reason);
+    // Position or duration moved; emitted a few times a second while playing.
+    void timeChanged(double position, double duration);
+    // Something was loaded or unloaded (fileName() changed).
+    void loadedChanged();
+};

@@ -1,0 +1,19 @@
+#include "playlist/filetitle.h"
+
+QString FileTitle(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const QString name = path.mid(cut + 1);
+    if (name.isEmpty())
+        return {};
+    // The first character is one code point, which may be a surrogate pair.
+    const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.first(first).toUpper() + name.sliced(first).toLower();
+}
+
+bool isPlaylistPath(const QString &path, PlaylistTest test)
+{
+    const QString tail = path.right(3);
+    const Qt::CaseSensitivity cs = test == PlaylistTest::CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return tail.compare(QLatin1StringView("odv"), cs) == 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QStringList>
+
+#include "playlist/filetitle.h"
+
+// The playlist: a row per entry holding its full path and its text, the
+// number, a separator and the title of the path ("3. My song.mp3"). Numbers
+// always equal the row + 1; entries added by dropping files use the short
+// separator "." until renumber() rewrites every text with ". ". Texts are
+// made when asked for, so a large list costs little more than its paths.
+class PlaylistModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { PathRole = Qt::UserRole + 1 };
+    enum class Separator { Normal, Dropped };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    int count() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    QString path(int row) const;
+    QString text(int row) const;
+    QStringList paths() const;
+
+    void append(const QString &path, Separator separator = Separator::Normal);
+    void append(const QStringList &paths, Separator separator = Separator::Normal);
+    void removeAt(int row);
+    void clear();
+    // Rewrites every entry's text with the separator ". ".
+    void renumber();
+
+private:
+    struct Entry
+    {
+        QString path;
+        Separator separator;
+    };
+    QList<Entry> m_entries;
+    qsizetype m_droppedCount = 0;
+};

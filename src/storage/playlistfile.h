@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// The playlist file (.odv): plain text, one full path per line, no header.
+// The writer ends every line with CR LF; the reader also takes CR alone and LF
+// alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is in
+// the locale's 8-bit encoding. No widget work happens here.
+namespace playlistfile {
+
+// Files larger than this are refused instead of read (a playlist of 100 000
+// long paths is a few MiB).
+inline constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+
+struct ReadResult
+{
+    QStringList paths;
+    QString error; // empty when the file was read
+    bool ok() const { return error.isEmpty(); }
+};
+
+QStringList parse(QByteArrayView data);
+QByteArray format(const QStringList &paths);
+
+ReadResult read(const QString &fileName);
+// Writes atomically: on failure the old file stays whole. Returns "" on
+// success, else the reason.
+QString write(const QString &fileName, const QStringList &paths);
+
+} // namespace playlistfile

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// Every section, key, value and default of the settings store.
+namespace settingskeys {
+
+inline constexpr QLatin1StringView playListFiles{"PlayListFiles"};
+
+inline constexpr QLatin1StringView size{"Size"};
+inline constexpr QLatin1StringView width{"W"};
+inline constexpr QLatin1StringView height{"H"};
+inline constexpr QLatin1StringView compactWidth{"Wcompact"};
+inline constexpr QLatin1StringView compactHeight{"Hcompact"};
+inline constexpr QLatin1StringView top{"Top"};
+inline constexpr QLatin1StringView left{"Left"};
+inline constexpr double defaultWidth = 7785;
+inline constexpr double defaultHeight = 5355;
+inline constexpr double defaultCompactWidth = 5700;
+inline constexpr double defaultCompactHeight = 4200;
+inline constexpr double defaultTop = 3090;
+inline constexpr double defaultLeft = 4980;
+
+inline constexpr QLatin1StringView view{"View"};
+inline constexpr QLatin1StringView compact{"Compact"};
+inline constexpr QLatin1StringView compactOn{"1"};
+inline constexpr QLatin1StringView compactOff{"0"};
+
+inline constexpr QLatin1StringView sound{"Sound"};
+inline constexpr QLatin1StringView mute{"Mute"};
+inline constexpr QLatin1StringView muteOn{"On"};
+inline constexpr QLatin1StringView muteOff{"Off"};
+
+inline constexpr QLatin1StringView playMode{"PlayMode"};
+inline constexpr QLatin1StringView repCurFile{"RepCurFile"};
+inline constexpr QLatin1StringView repPlayList{"RepPlayList"};
+inline constexpr QLatin1StringView shuffle{"Shuffle"};
+inline constexpr QLatin1StringView notChecked{"Not Checked"};
+
+inline constexpr QLatin1StringView winPos{"WinPos"};
+inline constexpr QLatin1StringView onTop{"OnTop"};
+inline constexpr QLatin1StringView notOnTop{"NotOnTop"};
+
+} // namespace settingskeys

@@ -1,0 +1,41 @@
+#include "ui/picturebutton.h"
+
+#include <QEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+PictureButton::PictureButton(const QString &picture, QWidget *parent)
+    : QPushButton(parent)
+{
+    setPicture(picture);
+}
+
+void PictureButton::setPicture(const QString &picture)
+{
+    m_picture = picture;
+    m_icon = QIcon(picture);
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.icon = QIcon();
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const int margin = std::max(2, std::min(width(), height()) / 8);
+    QRect area = rect().adjusted(margin, margin, -margin, -margin);
+    if (isDown())
+        area.translate(1, 1);
+    m_icon.paint(&painter, area, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
+
+bool PictureButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QPushButton::event(event);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+#include <QPushButton>
+
+// A graphical command button: a picture and no caption text. The picture is
+// scaled into the button keeping its proportions, so it stays sharp at any
+// button size. Its accessible name is its tooltip.
+class PictureButton final : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit PictureButton(const QString &picture, QWidget *parent = nullptr);
+
+    void setPicture(const QString &picture);
+    QString picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QString m_picture;
+    QIcon m_icon;
+};

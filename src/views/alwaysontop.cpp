@@ -1,0 +1,51 @@
+#include "views/alwaysontop.h"
+
+#include "storage/settingskeys.h"
+#include "storage/settingsstore.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QWidget>
+
+AlwaysOnTop::AlwaysOnTop(QWidget &window, QAction *itmOnTop, SettingsStore &store, QObject *parent)
+    : QObject(parent), m_window(window), m_itmOnTop(itmOnTop), m_store(store)
+{
+    connect(m_itmOnTop, &QAction::triggered, this, &AlwaysOnTop::clicked);
+}
+
+void AlwaysOnTop::restore()
+{
+    if (m_store.read(settingskeys::winPos, settingskeys::winPos, settingskeys::notOnTop) == settingskeys::onTop) {
+        m_itmOnTop->setChecked(true);
+        setOnTop();
+    }
+}
+
+void AlwaysOnTop::setOnTop()
+{
+    if (!SetTopMost(m_itmOnTop->isChecked() ? 1 : 0, &m_window))
+        QMessageBox::critical(&m_window, QStringLiteral("Program Error"), QStringLiteral("Positioning Error"));
+}
+
+bool AlwaysOnTop::SetTopMost(int mode, QWidget *window)
+{
+    if ((mode != 0 && mode != 1) || !window)
+        return false;
+    const bool on = mode == 1;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return true;
+    // Changing a window flag hides the window; show it again where it was.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        window->show();
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on;
+}
+
+void AlwaysOnTop::clicked()
+{
+    // The click has inverted the check mark already.
+    setOnTop();
+    m_store.write(settingskeys::winPos, settingskeys::winPos,
+                  m_itmOnTop->isChecked() ? settingskeys::onTop : settingskeys::notOnTop);
+}

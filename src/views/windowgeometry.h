@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMargins>
+
+class QWidget;
+
+// The window's Width, Height, Left and Top in twips are its outer size and
+// position, frame included. Qt moves the frame but resizes the client area,
+// so an outer size is applied as the client size less the frame's margins.
+namespace windowgeometry {
+
+double outerWidth(const QWidget &window);
+double outerHeight(const QWidget &window);
+double outerLeft(const QWidget &window);
+double outerTop(const QWidget &window);
+
+// The frame's margins as the window reports them now (none before the window
+// manager has framed it).
+QMargins frameMargins(const QWidget &window);
+
+void setOuterWidth(QWidget &window, double tw);
+void setOuterHeight(QWidget &window, double tw);
+void setOuterPosition(QWidget &window, double leftTw, double topTw);
+
+// Moves the window onto the nearest screen when no screen would show its title bar.
+void keepTitleBarOnScreen(QWidget &window);
+
+} // namespace windowgeometry
