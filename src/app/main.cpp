@@ -1,7 +1,10 @@
 #include "app/frmplayer.h"
+#include "app/terminationwatcher.h"
 #include "engine/mpvengine.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -13,5 +16,16 @@ int main(int argc, char *argv[])
     frmPlayer window(engine);
     if (!window.Load(QApplication::arguments().mid(1)))
         return 0;
+
+    if (!engine.isAvailable()) {
+        QTimer::singleShot(0, &window, [&] {
+            QMessageBox::warning(&window, QStringLiteral("Ondavia"),
+                                 QStringLiteral("The media engine could not be started, so nothing can be "
+                                                "played.\n%1").arg(engine.unavailableReason()));
+        });
+    }
+
+    TerminationWatcher termination;
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &QWidget::close);
     return QApplication::exec();
 }

@@ -2,11 +2,24 @@
 
 #include "storage/settingskeys.h"
 
+#include <QStandardPaths>
+
 #include <cmath>
 
+namespace {
+
+// The user's Ondavia/Ondavia.conf, where the native format keeps it. The path
+// is looked up afresh each time, so it follows XDG_CONFIG_HOME.
+QString storeFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Ondavia/Ondavia.conf");
+}
+
+} // namespace
+
 SettingsStore::SettingsStore()
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ondavia"),
-                 QStringLiteral("Ondavia"))
+    : m_settings(storeFile(), QSettings::IniFormat)
 {
     // A file that exists but cannot be parsed is left alone: nothing is read
     // from it and nothing is written over it.

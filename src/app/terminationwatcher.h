@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM and SIGINT (a desktop logout, Ctrl+C in a terminal) into a
+// queued terminationRequested() on the GUI thread, so the window closes the
+// normal way and saves what it keeps.
+class TerminationWatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TerminationWatcher(QObject *parent = nullptr);
+    ~TerminationWatcher() override;
+
+signals:
+    void terminationRequested();
+
+private:
+    static void onSignal(int);
+    void readSignal();
+
+    QSocketNotifier *m_notifier = nullptr;
+};

@@ -1,0 +1,334 @@
+#include "app/frmplayer.h"
+#include "modalwatcher.h"
+#include "recordingengine.h"
+#include "storage/playlistfile.h"
+#include "storage/settingskeys.h"
+#include "storage/settingsstore.h"
+#include "ui/picturebutton.h"
+#include "userfolders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+namespace sk = settingskeys;
+
+namespace {
+
+QByteArray readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList texts(const PlaylistModel &model)
+{
+    QStringList out;
+    for (int i = 0; i < model.count(); ++i)
+        out.append(model.text(i));
+    return out;
+}
+
+void storePlaylist(const QStringList &paths)
+{
+    SettingsStore store;
+    store.writePlaylist(paths);
+    store.sync();
+}
+
+} // namespace
+
+class tst_Startup final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_folders = std::make_unique<UserFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void playlistFileOnCommandLine();
+    void mediaFileOnCommandLine();
+    void onlyQuotesRestoresSavedPlaylist();
+    void emptyStoreGivesDefaultWindow();
+    void restoresSavedPlaylistAndGeometry();
+    void unreadablePlaylistIsTold();
+    void savedStatesAreApplied_data();
+    void savedStatesAreApplied();
+    void exitSavesEverything();
+    void exitWithEmptyListLeavesNoPlaylistSection();
+    void minimisedExitSavesNothing();
+    void argumentAfterCompactExitUsesFullViewSizes();
+    void secondInstanceEndsAtOnce();
+
+private:
+    std::unique_ptr<UserFolders> m_folders;
+};
+
+void tst_Startup::playlistFileOnCommandLine()
+{
+    const QString list = m_folders->path() + QStringLiteral("/Party.ODV");
+    QCOMPARE(playlistfile::write(list, {QStringLiteral("C:\\Music\\MY SONG.MP3"), QStringLiteral("/x/b.wav")}),
+             QString());
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({list}));
+    QCOMPARE(texts(w.playlist()), (QStringList{QStringLiteral("1. My song.mp3"), QStringLiteral("2. B.wav")}));
+    QCOMPARE(w.selectedIndex(), 0);
+    QVERIFY(engine.opened().isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ondavia"));
+}
+
+void tst_Startup::mediaFileOnCommandLine()
+{
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({QStringLiteral("\"/music/a.mp3\"")}));
+    QCOMPARE(texts(w.playlist()), QStringList{QStringLiteral("1. A.mp3")});
+    QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/music/a.mp3")});
+    QCOMPARE(engine.opened(), QStringList{QStringLiteral("/music/a.mp3")});
+    QCOMPARE(w.windowTitle(), QStringLiteral("\"/music/a.mp3\" - Ondavia"));
+    QCOMPARE(w.selectedIndex(), 0);
+}
+
+void tst_Startup::onlyQuotesRestoresSavedPlaylist()
+{
+    storePlaylist({QStringLiteral("/saved.mp3")});
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({QStringLiteral("\"\"")}));
+    QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/saved.mp3")});
+    QVERIFY(engine.opened().isEmpty());
+}
+
+void tst_Startup::emptyStoreGivesDefaultWindow()
+{
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    QVERIFY(w.playlist().isEmpty());
+    QCOMPARE(w.selectedIndex(), -1);
+    // 15 twips a pixel here; the offscreen platform has no frame.
+    QCOMPARE(w.frameGeometry(), QRect(332, 206, 519, 357));
+    QVERIFY(!w.menus().itmCompact->isChecked());
+    QVERIFY(!engine.isMuted());
+    QVERIFY(!w.menus().itmRepCurFile->isChecked() && !w.menus().itmRepPlayList->isChecked() &&
+            !w.menus().itmShuffle->isChecked());
+    QVERIFY(!w.menus().itmOnTop->isChecked());
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void tst_Startup::restoresSavedPlaylistAndGeometry()
+{
+    storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/C.MP3")});
+    {
+        SettingsStore store;
+        store.writeNumber(sk::size, sk::width, 9000);
+        store.writeNumber(sk::size, sk::height, 6000);
+        store.writeNumber(sk::size, sk::left, 1500);
+        store.writeNumber(sk::size, sk::top, 750);
+        store.sync();
+    }
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    QCOMPARE(texts(w.playlist()),
+             (QStringList{QStringLiteral("1. A.mp3"), QStringLiteral("2. B.mp3"), QStringLiteral("3. C.mp3")}));
+    QCOMPARE(w.selectedIndex(), 0);
+    QCOMPARE(w.frameGeometry(), QRect(100, 50, 600, 400));
+}
+
+void tst_Startup::unreadablePlaylistIsTold()
+{
+    ModalWatcher watcher;
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    const QString missing = m_folders->path() + QStringLiteral("/gone.odv");
+    QVERIFY(w.Load({missing}));
+    QTRY_COMPARE(watcher.texts.size(), 1);
+    QVERIFY(watcher.texts[0].contains(missing));
+    QVERIFY(w.playlist().isEmpty());
+    QCOMPARE(w.selectedIndex(), -1);
+}
+
+void tst_Startup::savedStatesAreApplied_data()
+{
+    QTest::addColumn<QString>("mute");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("winPos");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<QString>("checkedMode");
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("On, RepCurFile, OnTop") << "On" << "RepCurFile" << "OnTop" << true << "itmRepCurFile" << true;
+    QTest::newRow("on in lower case") << "on" << "Shuffle" << "NotOnTop" << false << "itmShuffle" << false;
+    QTest::newRow("Off, RepPlayList") << "Off" << "RepPlayList" << "ontop" << false << "itmRepPlayList" << false;
+    QTest::newRow("Not Checked") << "" << "Not Checked" << "" << false << "" << false;
+    QTest::newRow("mode in other case") << "" << "shuffle" << "" << false << "" << false;
+}
+
+void tst_Startup::savedStatesAreApplied()
+{
+    QFETCH(QString, mute);
+    QFETCH(QString, mode);
+    QFETCH(QString, winPos);
+    {
+        SettingsStore store;
+        store.write(sk::sound, sk::mute, mute);
+        store.write(sk::playMode, sk::playMode, mode);
+        store.write(sk::winPos, sk::winPos, winPos);
+        store.sync();
+    }
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    QTEST(engine.isMuted(), "muted");
+    QFETCH(bool, muted);
+    QCOMPARE(w.controls().cmdMute->picture(),
+             muted ? QStringLiteral(":/icons/mute-on.svg") : QStringLiteral(":/icons/mute-off.svg"));
+    QFETCH(QString, checkedMode);
+    for (QAction *a : {w.menus().itmRepCurFile, w.menus().itmRepPlayList, w.menus().itmShuffle})
+        QCOMPARE(a->isChecked(), a->objectName() == checkedMode);
+    QTEST(w.menus().itmOnTop->isChecked(), "onTop");
+    QTEST(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), "onTop");
+}
+
+void tst_Startup::exitSavesEverything()
+{
+    storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/c.mp3"),
+                   QStringLiteral("/d.mp3")});
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({}));
+        w.playlist().removeAt(3);
+        w.menus().itmExit->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(engine.calls.contains(QStringLiteral("stop")));
+    }
+    const SettingsStore store;
+    QCOMPARE(store.readPlaylist(),
+             (QStringList{QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/c.mp3")}));
+    QCOMPARE(store.read(sk::playListFiles, QStringLiteral("3"), QStringLiteral("none")), QStringLiteral("none"));
+    QCOMPARE(store.read(sk::size, sk::width), QStringLiteral("7785"));
+    QCOMPARE(store.read(sk::size, sk::height), QStringLiteral("5355"));
+    QCOMPARE(store.read(sk::size, sk::left), QStringLiteral("4980"));
+    QCOMPARE(store.read(sk::size, sk::top), QStringLiteral("3090"));
+    QCOMPARE(store.read(sk::view, sk::compact), QStringLiteral("0"));
+}
+
+void tst_Startup::exitWithEmptyListLeavesNoPlaylistSection()
+{
+    storePlaylist({QStringLiteral("/a.mp3")});
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({}));
+        w.playlist().clear();
+        w.close();
+    }
+    QVERIFY(!readAll(m_folders->settingsFile()).contains("PlayListFiles"));
+}
+
+void tst_Startup::minimisedExitSavesNothing()
+{
+    storePlaylist({QStringLiteral("/a.mp3")});
+    const QByteArray before = readAll(m_folders->settingsFile());
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({}));
+        w.playlist().clear();
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        w.close();
+    }
+    QCOMPARE(readAll(m_folders->settingsFile()), before);
+}
+
+void tst_Startup::argumentAfterCompactExitUsesFullViewSizes()
+{
+    {
+        SettingsStore store;
+        store.write(sk::view, sk::compact, sk::compactOn);
+        store.writeNumber(sk::size, sk::compactWidth, 3000);
+        store.writeNumber(sk::size, sk::compactHeight, 2400);
+        store.writeNumber(sk::size, sk::width, 9000);
+        store.writeNumber(sk::size, sk::height, 6000);
+        store.sync();
+    }
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({QStringLiteral("/music/a.mp3")}));
+        QVERIFY(!w.menus().itmCompact->isChecked());
+        QCOMPARE(w.frameGeometry().size(), QSize(600, 400));
+        w.close();
+    }
+    QCOMPARE(SettingsStore().read(sk::view, sk::compact), QStringLiteral("0"));
+}
+
+void tst_Startup::secondInstanceEndsAtOnce()
+{
+    // The running instance is this process; the second is a child process
+    // started on the same user folders.
+    RecordingEngine engine;
+    auto first = std::make_unique<frmPlayer>(engine);
+    QVERIFY(first->Load({}));
+    const QByteArray before = readAll(m_folders->settingsFile());
+
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance")});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 3); // Load refused: another instance runs
+    QCOMPARE(readAll(m_folders->settingsFile()), before);
+
+    // A lock left by a killed instance does not block the next start.
+    first.reset();
+    QProcess killed;
+    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance"), QStringLiteral("--hang")});
+    QVERIFY(killed.waitForReadyRead(10000));
+    killed.kill();
+    QVERIFY(killed.waitForFinished(5000));
+    QProcess next;
+    next.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance")});
+    QVERIFY(next.waitForFinished(10000));
+    QCOMPARE(next.exitCode(), 0);
+}
+
+// Runs as the second instance when asked to: exits 3 when Load refused to
+// start, 0 when it started (or, with --hang, says so and waits to be killed).
+static int runAsInstance(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    if (!w.Load({}))
+        return 3;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--hang"))) {
+        QFile out;
+        (void)out.open(stdout, QIODevice::WriteOnly);
+        out.write("started\n");
+        out.flush();
+        return QApplication::exec();
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication::setApplicationName(QStringLiteral("Ondavia"));
+    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--second-instance") == 0)
+            return runAsInstance(argc, argv);
+    }
+    QApplication app(argc, argv);
+    tst_Startup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
