@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev libqt6svg6 libgl-dev libmpv-dev libbenchmark-dev
-    xvfb xauth openbox xdotool imagemagick
+    xvfb xauth openbox xdotool x11-utils imagemagick
     libgl1-mesa-dri libglx-mesa0 libegl1 locales
+    dpkg-dev desktop-file-utils appstream shared-mime-info dbus-daemon dbus-bin playerctl
 )
 
 sudo_cmd=()

@@ -2,15 +2,25 @@
 
 #include "common/twips.h"
 #include "engine/mediaengine.h"
+#include "mpris/mprisservice.h"
 #include "playback/mutecontrol.h"
 #include "playback/playmodes.h"
+#include "playback/transport.h"
+#include "playlist/filedialogs.h"
 #include "playlist/filetitle.h"
 #include "playlist/playlistio.h"
+#include "playlist/playlisteditor.h"
 #include "storage/settingskeys.h"
+#include "ui/frmabout.h"
+#include "ui/labelmenubar.h"
+#include "ui/menulabel.h"
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
+#include "ui/windowkeys.h"
 #include "views/alwaysontop.h"
+#include "views/compactview.h"
 #include "views/windowgeometry.h"
+#include "views/zoom.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -30,10 +40,17 @@ QString muteIcon(bool muted)
     return muted ? QStringLiteral(":/icons/mute-on.svg") : QStringLiteral(":/icons/mute-off.svg");
 }
 
+ControlLayout::Controls layoutControls(const PlayerControls &c)
+{
+    return {c.PicBackGround, c.MediaPlayer1, c.cmdPrev, c.cmdPlay, c.cmdPause, c.cmdStop, c.cmdNext,
+            c.cmdopen, c.cmdMute, c.List1, c.cmdAdd, c.cmdRemove, c.lblList};
+}
+
 } // namespace
 
 frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
-    : QWidget(parent), m_engine(engine), m_controls(*this, engine), m_menus(*this)
+    : QWidget(parent), m_engine(engine), m_controls(*this, engine), m_menus(*this),
+      m_layout(*this, layoutControls(m_controls), *m_menus.itmCompact)
 {
     setObjectName(QStringLiteral("frmPlayer"));
     setWindowTitle(appTitle);
@@ -57,6 +74,58 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
     m_playModes = new PlayModes(m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_store, this);
     m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
 
+    // Before the transport, so the media controls see a file's end before the next file opens.
+    new MprisService(m_engine, *m_playModes,
+                     {m_menus.itmplay, m_menus.itmPause, m_menus.itmStop, m_menus.itmPlNext, m_menus.itmPlPrev,
+                      m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_controls.cmdPlay,
+                      m_controls.cmdPause},
+                     *this, this);
+
+    m_transport = new Transport(m_engine, m_playlist, *m_controls.List1->selectionModel(), *m_playModes, *m_mute,
+                                *this, this);
+    m_transport->bind(m_controls.cmdPlay, m_menus.itmplay, &Transport::play);
+    m_transport->bind(m_controls.cmdPause, m_menus.itmPause, &Transport::pause);
+    m_transport->bind(m_controls.cmdStop, m_menus.itmStop, &Transport::stop);
+    m_transport->bind(m_controls.cmdNext, m_menus.itmPlNext, &Transport::playNext);
+    m_transport->bind(m_controls.cmdPrev, m_menus.itmPlPrev, &Transport::playPrevious);
+    connect(m_controls.List1, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
+
+    m_labelMenus = new LabelMenuBar(*this, *m_controls.MediaPlayer1, {m_controls.lblFile, m_menus.mnuFile},
+                                    {m_controls.lblView, m_menus.mnuView}, {m_controls.lblPlay, m_menus.mnuPlay},
+                                    {m_controls.lblHelp, m_menus.mnuHelp}, this);
+
+    new WindowKeys(*this, m_engine,
+                   {m_menus.itmAbout, m_menus.itmAdd, m_menus.itmLoadList, m_menus.itmOpen, m_menus.itmSaveList,
+                    m_controls.lblList, m_controls.lblFile, m_controls.lblView, m_controls.lblPlay,
+                    m_controls.lblHelp},
+                   this);
+    connect(m_controls.List1, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
+    connect(m_controls.List1, &PlaylistView::deletePressed, m_controls.cmdRemove, &QAbstractButton::click);
+    connect(m_menus.itmAbout, &QAction::triggered, this,
+            [this] { frmAbout::showAbout(*this, &AlwaysOnTop::SetTopMost); });
+
+    m_editor = new PlaylistEditor(m_engine, m_playlist, *m_controls.List1, *this, this);
+    connect(m_controls.cmdopen, &QAbstractButton::clicked, m_editor, &PlaylistEditor::openFile);
+    connect(m_menus.itmOpen, &QAction::triggered, m_editor, &PlaylistEditor::openFile);
+    connect(m_controls.cmdAdd, &QAbstractButton::clicked, m_editor, &PlaylistEditor::addFile);
+    connect(m_menus.itmAdd, &QAction::triggered, m_editor, &PlaylistEditor::addFileFromMenu);
+    connect(m_controls.cmdRemove, &QAbstractButton::clicked, m_editor, &PlaylistEditor::remove);
+    connect(m_menus.itmLoadList, &QAction::triggered, m_editor, &PlaylistEditor::loadList);
+    connect(m_menus.itmSaveList, &QAction::triggered, m_editor, &PlaylistEditor::saveList);
+    connect(m_controls.List1, &PlaylistView::filesDropped, m_editor, &PlaylistEditor::drop);
+
+    m_compactView = new CompactView(*this, m_layout, *m_menus.itmCompact, *m_menus.mnuList,
+                                    *m_menus.itmFiles.first(), m_playlist, *m_controls.List1->selectionModel(), this);
+    connect(m_controls.lblList, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
+    connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);
+    connect(m_editor, &PlaylistEditor::openAppended, m_compactView, &CompactView::entriesAdded);
+    connect(m_editor, &PlaylistEditor::addFinished, m_compactView, &CompactView::entriesAdded);
+    connect(m_editor, &PlaylistEditor::playlistReplacedFromMenu, m_compactView, &CompactView::playlistReplaced);
+    m_zoom = new Zoom(m_engine,
+                      {m_menus.itmHalfSize, m_menus.itmNormalSize, m_menus.itmDoubleSize, m_menus.itmFittoSize,
+                       m_menus.itmFullscr},
+                      m_layout, this);
+
     connect(m_menus.itmExit, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -71,6 +140,7 @@ bool frmPlayer::Load(const QStringList &arguments)
 {
     if (!CheckSoftware())
         return false;
+    m_editor->setFileFilter(openDialogFilter());
 
     getMuteFromReg();
     getPlayModeFromReg();
@@ -232,16 +302,20 @@ void frmPlayer::resizeEvent(QResizeEvent *event)
 void frmPlayer::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         arrangeControls();
+        // A window manager may change the frame's borders a moment after the
+        // state, and no event tells it: lay out from the outer size again then.
+        QTimer::singleShot(300, this, &frmPlayer::arrangeControls);
+    }
 }
 
 void frmPlayer::arrangeControls()
 {
-    // The layout of the two views comes with the views subsystem.
+    m_layout.arrangeControls();
 }
 
-void frmPlayer::compact(bool)
+void frmPlayer::compact(bool adding)
 {
-    // The compact view comes with the views subsystem.
+    m_compactView->compact(adding);
 }

@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "playlist/playlistmodel.h"
 #include "storage/settingsstore.h"
+#include "views/controllayout.h"
 
 #include <QWidget>
 
@@ -12,9 +13,14 @@
 #include <optional>
 
 class AlwaysOnTop;
+class CompactView;
+class LabelMenuBar;
 class MediaEngine;
 class MuteControl;
 class PlayModes;
+class PlaylistEditor;
+class Transport;
+class Zoom;
 
 // The main window: the composition root. It builds the controls and menus,
 // owns the playlist and hands each subsystem what it needs; its start (Load)
@@ -62,22 +68,30 @@ private:
     void setOnTop();
     void arrangeControls();
 
+    // The outer size and position the start applies, kept until the window
+    // manager has framed the window, so the frame is not added to the size.
+    // Declared first: event() reads it while the controls are being created.
+    struct OuterGeometry
+    {
+        double width, height, left, top;
+    };
+    std::optional<OuterGeometry> m_startGeometry;
+
     MediaEngine &m_engine;
     SettingsStore m_store;
     SingleInstance m_instance;
     PlaylistModel m_playlist;
     PlayerControls m_controls;
     PlayerMenus m_menus;
+    ControlLayout m_layout;
     MuteControl *m_mute;
     PlayModes *m_playModes;
     AlwaysOnTop *m_onTop;
+    Transport *m_transport;
+    LabelMenuBar *m_labelMenus;
+    PlaylistEditor *m_editor;
+    CompactView *m_compactView;
+    Zoom *m_zoom;
 
-    // The outer size and position the start applies, kept until the window
-    // manager has framed the window, so the frame is not added to the size.
-    struct OuterGeometry
-    {
-        double width, height, left, top;
-    };
-    std::optional<OuterGeometry> m_startGeometry;
     bool m_unloaded = false;
 };

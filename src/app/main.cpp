@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondavia"));
     QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ondavia.Ondavia"));
 
     MpvEngine engine;
     frmPlayer window(engine);

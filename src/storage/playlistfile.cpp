@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace playlistfile {
 
 QStringList parse(QByteArrayView data)
@@ -55,13 +57,29 @@ ReadResult read(const QString &fileName)
         return {{}, file.errorString()};
     if (data.size() > maxFileSize)
         return {{}, QStringLiteral("The file is too large to be a playlist.")};
+    // No path holds a NUL character: such a file is binary, not a list of paths.
+    if (data.contains('\0'))
+        return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
     return {parse(data), {}};
 }
 
+static bool isCharacterDevice(const QString &fileName)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Unbuffered, and again after a short write, so a full disk shows as the
+// error of the write that failed (QSaveFile's commit() misses a short write
+// of its own buffer and would put the cut file in place of the old one).
 static QString writeAll(QFileDevice &file, const QByteArray &data)
 {
-    if (file.write(data) != data.size())
-        return file.errorString();
+    for (qsizetype done = 0; done < data.size();) {
+        const qint64 written = file.write(data.constData() + done, data.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
+    }
     return {};
 }
 
@@ -70,17 +88,17 @@ QString write(const QString &fileName, const QStringList &paths)
     const QByteArray data = format(paths);
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile() && !info.isDir()) {
-        // A device or pipe cannot be replaced atomically; write into it.
+        // A device is written into, never replaced by a file. Anything else
+        // (a pipe could block the program, a block device is a disk) is refused.
+        if (!isCharacterDevice(fileName))
+            return QStringLiteral("It is not a regular file.");
         QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return file.errorString();
-        QString error = writeAll(file, data);
-        if (error.isEmpty() && !file.flush())
-            error = file.errorString();
-        return error;
+        return writeAll(file, data);
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     const QString error = writeAll(file, data);
     if (!error.isEmpty()) {

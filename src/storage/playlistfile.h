@@ -25,9 +25,12 @@ struct ReadResult
 QStringList parse(QByteArrayView data);
 QByteArray format(const QStringList &paths);
 
+// Refuses what is no playlist file: missing, a folder, a device or pipe, too
+// large, or binary (holding a NUL byte).
 ReadResult read(const QString &fileName);
-// Writes atomically: on failure the old file stays whole. Returns "" on
-// success, else the reason.
+// Writes atomically: on failure the old file stays whole. A character device
+// (/dev/null, /dev/full) is written into, never replaced; another kind of
+// special file is refused. Returns "" on success, else the reason.
 QString write(const QString &fileName, const QStringList &paths);
 
 } // namespace playlistfile

@@ -1,7 +1,11 @@
 #include "ui/playlistview.h"
 
+#include "ui/shiftstate.h"
+
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -30,6 +34,7 @@ PlaylistView::PlaylistView(QWidget *parent)
     setDragDropMode(DropOnly);
     setDropIndicatorShown(false);
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
 }
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -63,4 +68,34 @@ void PlaylistView::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     emit filesDropped(paths);
+}
+
+void PlaylistView::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnter(*event) && shiftState(*event) != Qt::AltModifier)
+        emit enterPressed();
+    else if (event->key() == Qt::Key_Delete)
+        emit deletePressed();
+    QListView::keyPressEvent(event);
+}
+
+void PlaylistView::mouseMoveEvent(QMouseEvent *event)
+{
+    // Written on every move, also when it does not change.
+    setToolTip(indexAt(event->position().toPoint()).data(Qt::DisplayRole).toString());
+    QListView::mouseMoveEvent(event);
+}
+
+bool PlaylistView::viewportEvent(QEvent *event)
+{
+    // The items have no tooltips of their own; the list's tooltip is shown
+    // over the viewport instead.
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    if (toolTip().isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), toolTip(), viewport());
+    return true;
 }

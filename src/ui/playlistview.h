@@ -6,6 +6,9 @@
 // The list `List1`: shows the playlist model and reports what the user does
 // with it. Dropped local files and folders arrive as paths, in the order the
 // file manager gives them; a drop without local files reports nothing.
+// Enter (but not Alt+Enter, the window's full screen key) and Delete are
+// reported before the list's own handling of the key. The tooltip is the
+// whole text of the entry under the mouse pointer, "" where there is none.
 class PlaylistView final : public QListView
 {
     Q_OBJECT
@@ -16,10 +19,15 @@ public:
 signals:
     void doubleClicked();
     void filesDropped(const QStringList &paths);
+    void enterPressed();
+    void deletePressed();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 };

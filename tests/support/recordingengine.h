@@ -44,6 +44,12 @@ public:
     bool fullScreen = false;
     bool paused = false;
     void finishPlaying() { emit endOfStream(); }
+    // The loaded file's length becomes known, as a playing engine reports it.
+    void setDuration(double seconds)
+    {
+        m_duration = seconds;
+        emit timeChanged(m_position, seconds);
+    }
 
 private:
     void record(const QString &call) { calls.append(call); }

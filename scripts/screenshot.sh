@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes a picture of the real window under Xvfb with a window manager, playing
+# a generated video, for the README and the AppStream metainfo.
+# Usage: screenshot.sh [BINARY] [OUTPUT.png] [extra program arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/ondavia}
+out=${2:-$root/docs/screenshot.png}
+shift 2 || shift $# || true
+if [ -z "${DISPLAY:-}" ] || [ -z "${ONDAVIA_IN_XVFB:-}" ]; then
+    ONDAVIA_IN_XVFB=1 exec "$root/tests/run-xvfb.sh" --wm "$0" "$bin" "$out" "$@"
+fi
+
+dir=$(mktemp -d)
+trap 'kill $pid 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
+export XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime
+mkdir -p "$XDG_CONFIG_HOME/Ondavia" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# A 320×180 video, 10 s at 10 frames a second: a blue band over a teal one.
+video=$dir/Ocean\ waves.y4m
+w=320 h=180
+band() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+{
+    printf 'YUV4MPEG2 W%d H%d F10:1 Ip A1:1 C420jpeg\n' $w $h
+    frame=$(mktemp)
+    { band $((w * h / 2)) '\051'; band $((w * h / 2)) '\132'; \
+      band $((w * h / 8)) '\300'; band $((w * h / 8)) '\160'; \
+      band $((w * h / 8)) '\130'; band $((w * h / 8)) '\120'; } >"$frame"
+    for _ in $(seq 100); do printf 'FRAME\n'; cat "$frame"; done
+    rm -f "$frame"
+} >"$video"
+
+list=$dir/config/Ondavia/Ondavia.conf
+{
+    echo '[PlayListFiles]'
+    i=0
+    for t in "Ocean waves.y4m" "Morning Raga.mp3" "Bossa for two.flac" "City lights.mkv" "Lullaby.ogg"; do
+        echo "$i=$dir/$t"; i=$((i + 1))
+    done
+    printf '[Size]\nW=9600\nH=6600\nLeft=300\nTop=300\n'
+} >"$list"
+
+"$bin" "$@" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name Ondavia | head -n1)
+sleep 1
+# Play the first entry: a double-click on it in the list.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 2
+mkdir -p "$(dirname "$out")"
+import -window root -crop "$(xwininfo -id "$win" -frame | awk '/Width/{w=$2}/Height/{h=$2}/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{printf "%dx%d+%d+%d", w+2, h+25, x-1, y-20}')" "$out"
+echo "wrote $out"

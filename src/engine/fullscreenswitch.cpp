@@ -1,0 +1,130 @@
+#include "fullscreenswitch.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+FullScreenSwitch::FullScreenSwitch(QWidget *widget) : QObject(widget), m_widget(widget) {}
+
+FullScreenSwitch::~FullScreenSwitch()
+{
+    watch(false);
+}
+
+void FullScreenSwitch::enter()
+{
+    if (m_active)
+        return;
+    m_window = m_widget->window();
+    m_windowGeometry = m_window->saveGeometry();
+    m_windowState = m_window->windowState();
+    m_chain.clear();
+    m_hidden.clear();
+    for (QWidget *w = m_widget; w != m_window; w = w->parentWidget()) {
+        m_chain.append({w, w->geometry()});
+        for (QObject *child : w->parentWidget()->children()) {
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (sibling && sibling != w && !sibling->isWindow() && !sibling->isHidden()) {
+                sibling->hide();
+                m_hidden.append(sibling);
+            }
+        }
+    }
+    m_active = true;
+    watch(true);
+    m_window->showFullScreen();
+    fill();
+    m_widget->setFocus(Qt::OtherFocusReason);
+    emit activeChanged(true);
+}
+
+void FullScreenSwitch::leave()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    watch(false);
+    for (const Placed &placed : std::as_const(m_chain)) {
+        if (placed.widget)
+            placed.widget->setGeometry(placed.geometry);
+    }
+    for (const QPointer<QWidget> &sibling : std::as_const(m_hidden)) {
+        if (sibling)
+            sibling->show();
+    }
+    if (m_window) {
+        m_window->setWindowState(m_windowState & ~Qt::WindowFullScreen);
+        m_window->restoreGeometry(m_windowGeometry);
+    }
+    emit activeChanged(false);
+}
+
+void FullScreenSwitch::fill()
+{
+    m_fillQueued = false;
+    if (!m_active)
+        return;
+    for (const Placed &placed : std::as_const(m_chain)) {
+        if (!placed.widget)
+            continue;
+        placed.widget->setGeometry(placed.widget->parentWidget()->rect());
+        placed.widget->raise();
+    }
+}
+
+// The window lays its controls out again when its size changes; put the
+// widget back over the whole window once that is done.
+void FullScreenSwitch::scheduleFill()
+{
+    if (m_fillQueued)
+        return;
+    m_fillQueued = true;
+    QMetaObject::invokeMethod(this, &FullScreenSwitch::fill, Qt::QueuedConnection);
+}
+
+bool FullScreenSwitch::isPlaced(const QObject *o) const
+{
+    return std::any_of(m_chain.cbegin(), m_chain.cend(), [o](const Placed &p) { return p.widget == o; });
+}
+
+void FullScreenSwitch::watch(bool on)
+{
+    const auto apply = [this, on](QObject *o) {
+        if (!o)
+            return;
+        if (on)
+            o->installEventFilter(this);
+        else
+            o->removeEventFilter(this);
+    };
+    apply(qApp);
+    apply(m_window);
+    for (const Placed &placed : std::as_const(m_chain))
+        apply(placed.widget);
+}
+
+bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            // Claim Esc before any shortcut of the window can take it.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                leave();
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+        if (watched == m_window || isPlaced(watched))
+            scheduleFill();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+

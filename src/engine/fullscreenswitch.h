@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+// Shows one widget alone over the whole screen, on the top-level window it
+// sits in: the window goes full screen, the widget and its parents fill it
+// and every sibling on the way is hidden. Nothing is reparented, so an OpenGL
+// child keeps its context. Esc leaves; leaving puts back the window's
+// geometry and state, the widgets' geometry and the siblings that were shown.
+class FullScreenSwitch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FullScreenSwitch(QWidget *widget);
+    ~FullScreenSwitch() override;
+
+    bool isActive() const { return m_active; }
+    void enter();
+    void leave();
+
+signals:
+    void activeChanged(bool active);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Placed
+    {
+        QPointer<QWidget> widget;
+        QRect geometry;
+    };
+
+    void fill();
+    void scheduleFill();
+    void watch(bool on);
+    bool isPlaced(const QObject *o) const;
+
+    QWidget *m_widget;
+    bool m_active = false;
+    bool m_fillQueued = false;
+    QPointer<QWidget> m_window;
+    QByteArray m_windowGeometry;
+    Qt::WindowStates m_windowState;
+    QList<Placed> m_chain;              // the widget and its parents below the window
+    QList<QPointer<QWidget>> m_hidden;  // siblings hidden on the way in
+};

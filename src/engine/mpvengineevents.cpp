@@ -1,0 +1,117 @@
+// MpvEngine: what the core reports, read on the GUI thread.
+#include "mpvengine.h"
+
+#include <cstring>
+
+namespace {
+
+qint64 nodeInt(const mpv_node &map, const char *key)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return -1;
+    const mpv_node_list *list = map.u.list;
+    for (int i = 0; i < list->num; ++i) {
+        if (std::strcmp(list->keys[i], key) == 0 && list->values[i].format == MPV_FORMAT_INT64)
+            return list->values[i].u.int64;
+    }
+    return -1;
+}
+
+} // namespace
+
+void MpvEngine::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+        handleReply(event);
+        break;
+    case MPV_EVENT_START_FILE:
+        m_startedEntry = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        m_fileLoaded = false;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_fileLoaded = true;
+        break;
+    case MPV_EVENT_END_FILE:
+        handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(*static_cast<const mpv_event_property *>(event.data));
+        break;
+    default:
+        break;
+    }
+}
+
+// Only loadfile carries a reply id: the open it belongs to. Its result names
+// mpv's playlist entry, by which the later events of the file are known.
+void MpvEngine::handleReply(const mpv_event &event)
+{
+    if (event.reply_userdata == 0 || event.reply_userdata != m_generation)
+        return;
+    if (event.error < 0) {
+        fail(QString::fromUtf8(mpv_error_string(event.error)));
+        return;
+    }
+    const auto *reply = static_cast<const mpv_event_command *>(event.data);
+    m_firstEntry = m_lastEntry = nodeInt(reply->result, "playlist_entry_id");
+}
+
+// With keep-open no END_FILE comes at the natural end; an error is how a file
+// that cannot be opened or played shows itself.
+void MpvEngine::handleEndFile(const mpv_event_end_file &end)
+{
+    if (!isCurrent(end.playlist_entry_id))
+        return;
+    if (end.reason == MPV_END_FILE_REASON_REDIRECT && end.playlist_insert_num_entries > 0) {
+        // A playlist file (a radio station's .pls …): its entries play in its place.
+        m_firstEntry = end.playlist_insert_id;
+        m_lastEntry = end.playlist_insert_id + end.playlist_insert_num_entries - 1;
+    } else if (end.reason == MPV_END_FILE_REASON_ERROR && end.playlist_entry_id == m_lastEntry) {
+        fail(QString::fromUtf8(mpv_error_string(end.error)));
+    }
+}
+
+void MpvEngine::handleProperty(const mpv_event_property &property)
+{
+    const bool current = isCurrent(m_startedEntry);
+    if (std::strcmp(property.name, "eof-reached") == 0) {
+        // The false -> true edge; unavailable counts as false. mpv reports a
+        // property only when its value changed, but it folds changes that
+        // come quicker than they are read (false, then true again after a
+        // restart of a short file) into one report of the newest value: so
+        // every report of true is a new end.
+        const bool reached = property.format == MPV_FORMAT_FLAG && *static_cast<int *>(property.data);
+        if (reached && current && m_fileLoaded)
+            reachedEnd();
+        return;
+    }
+    if (std::strcmp(property.name, "vo-configured") == 0) {
+        setVideoActive(property.format == MPV_FORMAT_FLAG && *static_cast<int *>(property.data));
+        return;
+    }
+    if (!current)
+        return;
+    const double value = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
+    if (std::strcmp(property.name, "time-pos") == 0)
+        m_position = value;
+    else if (std::strcmp(property.name, "duration") == 0)
+        m_duration = value;
+    noteTimeChange();
+}
+
+void MpvEngine::reachedEnd()
+{
+    if (m_autoRewind) {
+        m_core.command({"seek", "0", "absolute"});
+        m_core.setFlag("pause", true);
+    }
+    m_timeTimer.stop();
+    emit timeChanged(position(), duration());
+    emit endOfStream();
+}
+
+bool MpvEngine::isCurrent(qint64 entryId) const
+{
+    return m_firstEntry >= 0 && entryId >= m_firstEntry && entryId <= m_lastEntry;
+}

@@ -1,0 +1,47 @@
+#include "mpvpath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("MpvPath", text); }
+
+MpvPath refused(const QString &reason) { return {{}, reason}; }
+
+MpvPath localFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return refused(tr("It is a folder, not a media file."));
+    if (!info.exists())
+        return refused(tr("The file does not exist."));
+    QByteArray bytes = QFile::encodeName(path);
+    if (!bytes.startsWith('/'))
+        bytes.prepend("./");
+    return {bytes, {}};
+}
+
+} // namespace
+
+MpvPath MpvPath::fromUserPath(const QString &path)
+{
+    if (path.isEmpty())
+        return refused(tr("No file name was given."));
+    // mpv reads "<anything without a slash>://" as an address of one of its
+    // sources, in any letter case.
+    const qsizetype schemeEnd = path.indexOf(QLatin1StringView("://"));
+    if (schemeEnd < 0 || path.left(schemeEnd).contains(QLatin1Char('/')))
+        return localFile(path);
+    const QString scheme = path.left(schemeEnd).toLower();
+    if (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https"))
+        return {path.toUtf8(), {}};
+    if (scheme == QLatin1StringView("file")) {
+        const QUrl url(path);
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            return localFile(url.toLocalFile());
+    }
+    return refused(tr("Addresses of this kind (%1://) are not opened.").arg(scheme));
+}

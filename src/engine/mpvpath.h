@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Turns a path the user gave into the argument handed to mpv's loadfile, or
+// says why it is not handed over at all. Local files go as bytes
+// (QFile::encodeName), so names that are not valid UTF-8 survive; a relative
+// path gets "./" in front, so a name such as "-" is not read as standard
+// input. Folders are refused (mpv would make a playlist of their contents),
+// and so is every address but http and https: mpv's internal sources (av://,
+// lavfi://, edl://, memory://, fd:// …) can run filters or open other files.
+struct MpvPath
+{
+    QByteArray argument; // what goes to mpv, empty when refused
+    QString error;       // why it was refused, empty when accepted
+
+    bool isAccepted() const { return error.isEmpty(); }
+
+    static MpvPath fromUserPath(const QString &path);
+};

@@ -1,0 +1,93 @@
+#include "positionstrip.h"
+
+#include "mediaengine.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QSlider>
+
+#include <cmath>
+
+namespace {
+
+// A click on the groove jumps there, as in any media player, instead of
+// stepping a page.
+class JumpToClickStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QString clock(double seconds)
+{
+    const qint64 total = qint64(std::floor(std::max(seconds, 0.0)));
+    const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
+    const QString ss = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
+    return QStringLiteral("%1:%2").arg(m).arg(ss);
+}
+
+} // namespace
+
+PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
+    : QWidget(parent), m_engine(engine), m_slider(new QSlider(Qt::Horizontal, this)), m_time(new QLabel(this))
+{
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    setPalette(dark);
+    setAutoFillBackground(true);
+
+    auto *style = new JumpToClickStyle;
+    style->setParent(m_slider);
+    m_slider->setStyle(style);
+    m_slider->setFocusPolicy(Qt::NoFocus);
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(m_slider, 1);
+    layout->addWidget(m_time);
+
+    connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
+    connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
+    connect(m_slider, &QSlider::valueChanged, this, &PositionStrip::seek);
+    refresh();
+}
+
+QString PositionStrip::timeText() const { return m_time->text(); }
+
+QString PositionStrip::formatTime(double position, double duration)
+{
+    if (duration <= 0)
+        return clock(position);
+    return clock(position) + QStringLiteral(" / ") + clock(duration);
+}
+
+void PositionStrip::refresh()
+{
+    const bool loaded = !m_engine.fileName().isEmpty();
+    const double duration = loaded ? m_engine.duration() : 0;
+    m_time->setText(loaded ? formatTime(m_engine.position(), duration) : QString());
+    m_slider->setEnabled(loaded && duration > 0);
+    if (m_slider->isSliderDown())
+        return; // the user is dragging: leave the handle where the pointer has it
+    m_refreshing = true;
+    m_slider->setRange(0, int(std::lround(duration * 1000)));
+    m_slider->setValue(loaded ? int(std::lround(m_engine.position() * 1000)) : 0);
+    m_refreshing = false;
+}
+
+void PositionStrip::seek(int milliseconds)
+{
+    if (!m_refreshing)
+        m_engine.setPosition(milliseconds / 1000.0);
+}

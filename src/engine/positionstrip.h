@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class MediaEngine;
+class QLabel;
+class QSlider;
+
+// The thin strip under the video: a position slider and "elapsed / total".
+// It knows only the MediaEngine interface. Clicking or dragging the slider
+// seeks; the engine's timeChanged() (a few a second) moves it along. It is
+// empty and disabled while nothing is loaded.
+class PositionStrip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PositionStrip(MediaEngine &engine, QWidget *parent = nullptr);
+
+    QSlider *slider() const { return m_slider; }
+    QString timeText() const;
+
+    // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
+    // time while the length is unknown.
+    static QString formatTime(double position, double duration);
+
+private:
+    void refresh();
+    void seek(int milliseconds);
+
+    MediaEngine &m_engine;
+    QSlider *m_slider;
+    QLabel *m_time;
+    bool m_refreshing = false;
+};

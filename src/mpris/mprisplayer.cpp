@@ -1,0 +1,188 @@
+#include "mpris/mprisplayer.h"
+
+#include "engine/mediaengine.h"
+#include "mpris/playbackstate.h"
+#include "playback/playmodes.h"
+#include "playlist/filetitle.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+constexpr double microseconds = 1e6;
+
+QString urlOf(const QString &path)
+{
+    const QUrl url(path);
+    if (url.scheme() == QLatin1StringView("http") || url.scheme() == QLatin1StringView("https"))
+        return path;
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+MprisPlayer::MprisPlayer(MediaEngine &engine, PlayModes &modes, const PlaybackState &state,
+                         const MprisControls &controls, QObject *object)
+    : QDBusAbstractAdaptor(object), m_engine(engine), m_modes(modes), m_state(state), m_controls(controls)
+{
+}
+
+QString MprisPlayer::playbackStatus() const
+{
+    switch (m_state.status()) {
+    case PlaybackState::Status::Playing:
+        return QStringLiteral("Playing");
+    case PlaybackState::Status::Paused:
+        return QStringLiteral("Paused");
+    case PlaybackState::Status::Stopped:
+        break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+QString MprisPlayer::loopStatus() const
+{
+    switch (m_modes.mode()) {
+    case PlayModes::Mode::RepeatCurrentFile:
+        return QStringLiteral("Track");
+    case PlayModes::Mode::RepeatPlaylist:
+        return QStringLiteral("Playlist");
+    case PlayModes::Mode::Shuffle:
+    case PlayModes::Mode::ListOrder:
+        break;
+    }
+    return QStringLiteral("None");
+}
+
+void MprisPlayer::setLoopStatus(const QString &status)
+{
+    using Mode = PlayModes::Mode;
+    const Mode current = m_modes.mode();
+    if (status == QLatin1StringView("None")) {
+        // Switching a repeat mode off leaves shuffle as it is.
+        if (current == Mode::RepeatCurrentFile || current == Mode::RepeatPlaylist)
+            m_modes.toggle(current);
+        return;
+    }
+    Mode wanted;
+    if (status == QLatin1StringView("Track"))
+        wanted = Mode::RepeatCurrentFile;
+    else if (status == QLatin1StringView("Playlist"))
+        wanted = Mode::RepeatPlaylist;
+    else
+        return;
+    if (current != wanted)
+        m_modes.toggle(wanted);
+}
+
+bool MprisPlayer::shuffle() const
+{
+    return m_modes.mode() == PlayModes::Mode::Shuffle;
+}
+
+void MprisPlayer::setShuffle(bool on)
+{
+    if (shuffle() != on)
+        m_modes.toggle(PlayModes::Mode::Shuffle);
+}
+
+QDBusObjectPath MprisPlayer::trackId() const
+{
+    if (m_engine.fileName().isEmpty())
+        return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+    return QDBusObjectPath(QStringLiteral("/io/github/ondavia/Ondavia/track/%1").arg(m_state.track()));
+}
+
+qlonglong MprisPlayer::length() const
+{
+    return qlonglong(m_engine.duration() * microseconds);
+}
+
+QVariantMap MprisPlayer::metadata() const
+{
+    QVariantMap data{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId())}};
+    const QString path = m_engine.fileName();
+    if (path.isEmpty())
+        return data;
+    data.insert(QStringLiteral("xesam:title"), FileTitle(path));
+    data.insert(QStringLiteral("xesam:url"), urlOf(path));
+    if (length() > 0)
+        data.insert(QStringLiteral("mpris:length"), length());
+    return data;
+}
+
+qlonglong MprisPlayer::position() const
+{
+    return qlonglong(m_engine.position() * microseconds);
+}
+
+bool MprisPlayer::canSeek() const
+{
+    return !m_engine.fileName().isEmpty();
+}
+
+void MprisPlayer::Play()
+{
+    m_controls.itmplay->trigger();
+}
+
+void MprisPlayer::Pause()
+{
+    m_controls.itmPause->trigger();
+}
+
+void MprisPlayer::PlayPause()
+{
+    if (m_state.status() == PlaybackState::Status::Playing)
+        Pause();
+    else
+        Play();
+}
+
+void MprisPlayer::Stop()
+{
+    m_controls.itmStop->trigger();
+}
+
+void MprisPlayer::Next()
+{
+    m_controls.itmPlNext->trigger();
+}
+
+void MprisPlayer::Previous()
+{
+    m_controls.itmPlPrev->trigger();
+}
+
+void MprisPlayer::Seek(qlonglong offset)
+{
+    if (!canSeek())
+        return;
+    const qlonglong target = std::max<qlonglong>(0, position() + offset);
+    // Past the end is the next track, as the interface asks.
+    if (length() > 0 && target > length())
+        Next();
+    else
+        seekTo(target);
+}
+
+void MprisPlayer::SetPosition(const QDBusObjectPath &track, qlonglong target)
+{
+    // A request for a track that is no longer current, or outside it, is ignored.
+    if (!canSeek() || track != trackId() || target < 0 || (length() > 0 && target > length()))
+        return;
+    seekTo(target);
+}
+
+void MprisPlayer::seekTo(qlonglong target)
+{
+    m_engine.setPosition(double(target) / microseconds);
+    emit Seeked(target);
+}
+
+void MprisPlayer::OpenUri(const QString &)
+{
+    // Files are opened through the window and its command line, not from the bus.
+}

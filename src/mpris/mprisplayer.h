@@ -1,0 +1,75 @@
+#pragma once
+
+#include "mpris/mpriscontrols.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusObjectPath>
+#include <QVariantMap>
+
+class MediaEngine;
+class PlaybackState;
+class PlayModes;
+
+// org.mpris.MediaPlayer2.Player: the transport runs the window's own menu
+// items, so the bus does exactly what the buttons do; the loop status and
+// shuffle are the play-mode check marks, switched as the menu switches them.
+class MprisPlayer final : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Rate READ rate)
+    Q_PROPERTY(double MinimumRate READ rate)
+    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(bool CanGoNext READ canControl)
+    Q_PROPERTY(bool CanGoPrevious READ canControl)
+    Q_PROPERTY(bool CanPlay READ canControl)
+    Q_PROPERTY(bool CanPause READ canControl)
+    Q_PROPERTY(bool CanSeek READ canSeek)
+    Q_PROPERTY(bool CanControl READ canControl)
+
+public:
+    MprisPlayer(MediaEngine &engine, PlayModes &modes, const PlaybackState &state, const MprisControls &controls,
+                QObject *object);
+
+    QString playbackStatus() const;
+    QString loopStatus() const;
+    void setLoopStatus(const QString &status);
+    bool shuffle() const;
+    void setShuffle(bool on);
+    QVariantMap metadata() const;
+    double rate() const { return 1.0; }
+    double volume() const { return 1.0; }
+    qlonglong position() const;
+    bool canSeek() const;
+    bool canControl() const { return true; }
+
+public slots:
+    void Play();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Next();
+    void Previous();
+    void Seek(qlonglong offset);
+    void SetPosition(const QDBusObjectPath &trackId, qlonglong position);
+    void OpenUri(const QString &uri);
+
+signals:
+    void Seeked(qlonglong position);
+
+private:
+    QDBusObjectPath trackId() const;
+    qlonglong length() const;
+    void seekTo(qlonglong position);
+
+    MediaEngine &m_engine;
+    PlayModes &m_modes;
+    const PlaybackState &m_state;
+    MprisControls m_controls;
+};

@@ -1,0 +1,151 @@
+#include "playback/transport.h"
+
+#include "engine/mediaengine.h"
+#include "playback/mutecontrol.h"
+#include "playback/playingcaption.h"
+#include "playback/playmodes.h"
+#include "playlist/playlistmodel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QWidget>
+
+Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectionModel &selection, PlayModes &modes,
+                     MuteControl &mute, QWidget &window, QObject *parent)
+    : QObject(parent), m_engine(engine), m_playlist(playlist), m_selection(selection), m_modes(modes), m_mute(mute),
+      m_window(window)
+{
+    Q_ASSERT(selection.model() == &playlist);
+    connect(&m_engine, &MediaEngine::endOfStream, this, &Transport::playNext);
+}
+
+void Transport::bind(QAbstractButton *button, QAction *item, void (Transport::*operation)())
+{
+    connect(button, &QAbstractButton::clicked, this, operation);
+    connect(item, &QAction::triggered, this, operation);
+}
+
+int Transport::selectedIndex() const
+{
+    const QModelIndex current = m_selection.currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void Transport::select(int row)
+{
+    if (row >= 0 && row < m_playlist.count())
+        m_selection.setCurrentIndex(m_playlist.index(row), QItemSelectionModel::ClearAndSelect);
+    else
+        m_selection.clear();
+}
+
+void Transport::open(const QString &path, Caption caption)
+{
+    m_engine.openFile(path);
+    m_window.setWindowTitle(playingCaption(caption == Caption::Path ? path : m_engine.fileName()));
+}
+
+void Transport::play()
+{
+    const int selected = selectedIndex();
+    if (selected >= 0 && !m_engine.fileName().isEmpty()) {
+        // A loaded file resumes; when the engine cannot play it, nothing else happens.
+        if (m_engine.play() == MediaEngine::PlayResult::Failed)
+            return;
+        m_curIndex = selected;
+    } else if (selected >= 0) {
+        // After Stop nothing is loaded: the selected entry is opened afresh.
+        open(m_playlist.path(selected), Caption::Loaded);
+    }
+    m_mute.getMuteFromReg();
+}
+
+void Transport::pause()
+{
+    m_engine.pause();
+}
+
+void Transport::stop()
+{
+    m_engine.stop();
+    m_engine.setStartPosition(0);
+    m_engine.unload();
+    m_window.setWindowTitle(QStringLiteral("Ondavia"));
+    m_engine.setLoopFile(false);
+    m_engine.setAutoRewind(false);
+}
+
+void Transport::playNext()
+{
+    if (m_playlist.isEmpty() || !advance())
+        return;
+    // The entry selected before the selection moves on is recorded.
+    rememberPlayed();
+    if (m_curIndex > m_playlist.count() - 1)
+        m_curIndex = selectedIndex();
+    select(m_curIndex);
+}
+
+bool Transport::advance()
+{
+    const int count = m_playlist.count();
+    switch (m_modes.mode()) {
+    case PlayModes::Mode::RepeatCurrentFile:
+        // The loaded file starts again; when it cannot, Next ends here.
+        m_engine.setPosition(0);
+        return m_engine.play() == MediaEngine::PlayResult::Ok;
+    case PlayModes::Mode::RepeatPlaylist:
+        ++m_curIndex;
+        if (m_curIndex < 0 || m_curIndex >= count)
+            m_curIndex = 0;
+        open(m_playlist.path(m_curIndex), Caption::Path);
+        return true;
+    case PlayModes::Mode::Shuffle:
+        // Any entry, the one that just played included.
+        m_curIndex = int(m_random.bounded(quint32(count)));
+        break;
+    case PlayModes::Mode::ListOrder:
+        if (count == 1)
+            m_engine.stop();
+        ++m_curIndex;
+        break;
+    }
+    // Past the last entry nothing is opened and the caption stays.
+    if (m_curIndex >= 0 && m_curIndex < count)
+        open(m_playlist.path(m_curIndex), Caption::Path);
+    return true;
+}
+
+void Transport::playPrevious()
+{
+    if (!m_playedFiles.isEmpty()) {
+        open(m_playedFiles.takeLast(), Caption::Loaded);
+    } else if (const int selected = selectedIndex(); selected > 0) {
+        m_curIndex = selected - 1;
+        open(m_playlist.path(m_curIndex), Caption::Loaded);
+        select(m_curIndex);
+    }
+    // An index recorded before entries were removed may name no entry now.
+    if (!m_playedIndexes.isEmpty())
+        select(m_playedIndexes.takeLast());
+}
+
+void Transport::openSelected()
+{
+    const int selected = selectedIndex();
+    if (selected < 0)
+        return;
+    m_curIndex = selected;
+    open(m_playlist.path(selected), Caption::Path);
+    rememberPlayed();
+}
+
+void Transport::rememberPlayed()
+{
+    const int selected = selectedIndex();
+    if (selected < 0)
+        return;
+    m_playedFiles.append(m_playlist.path(selected));
+    m_playedIndexes.append(selected);
+}

@@ -1,0 +1,85 @@
+#include "playlist/filedialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+constexpr QChar nul = QChar(0);
+
+// Qt reads a name filter's patterns from its last parentheses, separated by
+// spaces, and with HideNameFilterDetails shows only the text before them, so
+// every description appears exactly as given.
+QString nameFilter(const QString &description, const QString &pattern)
+{
+    QStringList patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &p : patterns) {
+        p = p.trimmed();
+        if (p == QLatin1StringView("*.*"))
+            p = QStringLiteral("*"); // every file, with or without a dot
+    }
+    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QStringList nameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(nul);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() || parts[i + 1].isEmpty())
+            break; // two NULs in a row end the list
+        filters.append(nameFilter(parts[i], parts[i + 1]));
+    }
+    return filters;
+}
+
+QString runDialog(QWidget *parent, const QString &filter, const QString &title, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = nameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.first());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString ShowOpen(QWidget *parent, const QString &filter, const QString &title)
+{
+    return runDialog(parent, filter, title, QFileDialog::AcceptOpen);
+}
+
+QString ShowSave(QWidget *parent, const QString &filter, const QString &title)
+{
+    return runDialog(parent, filter, title, QFileDialog::AcceptSave);
+}
+
+QString openDialogFilter()
+{
+    static const QStringList pieces{
+        QStringLiteral("All Files (*.*)"),
+        QStringLiteral("*.*"),
+        QStringLiteral("MPEG files (*.mpg)"),
+        QStringLiteral("*.mpg"),
+        QStringLiteral("Wave files (*.wav)"),
+        QStringLiteral("*.wav"),
+        QStringLiteral("AVI files (*.avi)"),
+        QStringLiteral("*.avi"),
+        QStringLiteral("MIDI files (*.mid)"),
+        QStringLiteral("*.mid"),
+        QStringLiteral("MP3 files (*.mp3)"),
+        QStringLiteral("*.mp3"),
+        QStringLiteral("WMA files (*.wma)"),
+        QStringLiteral("*.wma"),
+        QStringLiteral("Ondavia playlist files (*.odv)"),
+        QStringLiteral("*.odv"),
+    };
+    return pieces.join(nul);
+}

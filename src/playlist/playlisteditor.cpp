@@ -1,0 +1,210 @@
+#include "playlist/playlisteditor.h"
+
+#include "engine/mediaengine.h"
+#include "playlist/filedialogs.h"
+#include "playlist/filetitle.h"
+#include "playlist/playlistio.h"
+#include "playlist/playlistmodel.h"
+#include "playlist/waitcursor.h"
+#include "storage/playlistfile.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString appTitle = QStringLiteral("Ondavia");
+
+QString filterPair(const QString &description, const QString &pattern)
+{
+    return description + QChar(0) + pattern + QChar(0);
+}
+
+// The caption while the opened file plays, from the path without its
+// leading and trailing spaces.
+QString openedCaption(const QString &path)
+{
+    qsizetype first = 0;
+    qsizetype last = path.size();
+    while (first < last && path[first] == u' ')
+        ++first;
+    while (last > first && path[last - 1] == u' ')
+        --last;
+    constexpr QChar quote = u'"';
+    return quote + path.sliced(first, last - first) + quote + QStringLiteral(" - ") + appTitle;
+}
+
+} // namespace
+
+PlaylistEditor::PlaylistEditor(MediaEngine &engine, PlaylistModel &playlist, QAbstractItemView &list,
+                               QWidget &window, QObject *parent)
+    : QObject(parent), m_engine(engine), m_playlist(playlist), m_list(list), m_window(window), m_open(ShowOpen),
+      m_save(ShowSave)
+{
+    Q_ASSERT(list.model() == &playlist);
+}
+
+void PlaylistEditor::setDialogs(FileDialog open, FileDialog save)
+{
+    m_open = std::move(open);
+    m_save = std::move(save);
+}
+
+int PlaylistEditor::selectedIndex() const
+{
+    const QModelIndex current = m_list.selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void PlaylistEditor::select(int row)
+{
+    QItemSelectionModel &selection = *m_list.selectionModel();
+    if (row >= 0 && row < m_playlist.count())
+        selection.setCurrentIndex(m_playlist.index(row), QItemSelectionModel::ClearAndSelect);
+    else
+        selection.clear();
+}
+
+void PlaylistEditor::openFile()
+{
+    const QString path = m_open(&m_window, m_fileFilter, QStringLiteral("Open file"));
+    // Only a lower-case extension makes Open file load a playlist.
+    if (isPlaylistPath(path, PlaylistTest::CaseSensitive)) {
+        loadPlaylist(path, false);
+        return;
+    }
+    if (path.isEmpty())
+        return;
+    m_playlist.append(path);
+    emit openAppended();
+    m_engine.openFile(path);
+    m_window.setWindowTitle(openedCaption(path));
+    select(m_playlist.count() - 1);
+}
+
+void PlaylistEditor::addFile()
+{
+    const QString path = m_open(&m_window, m_fileFilter, QStringLiteral("Add file to Ondavia's playlist"));
+    if (isPlaylistPath(path, PlaylistTest::CaseInsensitive))
+        loadPlaylist(path, true);
+    else if (!path.isEmpty())
+        m_playlist.append(path);
+}
+
+void PlaylistEditor::addFileFromMenu()
+{
+    addFile();
+    emit addFinished();
+}
+
+void PlaylistEditor::remove()
+{
+    const int s = selectedIndex();
+    if (s >= 0)
+        m_playlist.removeAt(s);
+    // Every text is written again with ". ", dropped entries too.
+    m_playlist.renumber();
+    // The selection stays on the same position, or on the new last entry.
+    if (s >= 0)
+        select(std::min(s, m_playlist.count() - 1));
+    m_list.setFocus();
+}
+
+void PlaylistEditor::drop(const QStringList &paths)
+{
+    QString failedPath;
+    QString reason;
+    {
+        WaitCursor busy{&m_list, m_list.viewport()};
+        // Runs of media files are appended at once; a playlist file in between
+        // is appended where it stands.
+        QStringList media;
+        for (const QString &path : paths) {
+            if (!isPlaylistPath(path, PlaylistTest::CaseInsensitive)) {
+                media.append(path);
+                continue;
+            }
+            m_playlist.append(media, PlaylistModel::Separator::Dropped);
+            media.clear();
+            reason = read(path, true);
+            if (!reason.isEmpty()) {
+                // The drop stops here; what was added so far stays.
+                failedPath = path;
+                break;
+            }
+        }
+        if (failedPath.isEmpty())
+            m_playlist.append(media, PlaylistModel::Separator::Dropped);
+    }
+    // Told after the drop has returned, so the file manager is not kept waiting.
+    if (!failedPath.isEmpty())
+        QTimer::singleShot(0, this, [this, failedPath, reason] { tellUnreadable(failedPath, reason); });
+}
+
+QString PlaylistEditor::read(const QString &path, bool append)
+{
+    const WaitCursor busy;
+    const QString error = loadPlaylistInto(m_playlist, path, append);
+    if (error.isEmpty() && !m_playlist.isEmpty())
+        select(0);
+    return error;
+}
+
+void PlaylistEditor::loadPlaylist(const QString &path, bool append)
+{
+    if (path.isEmpty())
+        return;
+    const QString error = read(path, append);
+    if (!error.isEmpty())
+        tellUnreadable(path, error);
+}
+
+void PlaylistEditor::loadList()
+{
+    static const QString filter =
+        filterPair(QStringLiteral("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv"));
+    loadPlaylist(m_open(&m_window, filter, QStringLiteral("Load Ondavia's playlist")), false);
+    emit playlistReplacedFromMenu();
+}
+
+void PlaylistEditor::saveList()
+{
+    static const QString filter = filterPair(QStringLiteral("Ondavia playlist files(*.odv)"), QStringLiteral("*.odv"));
+    QString path = m_save(&m_window, filter, QStringLiteral("Save Ondavia's playlist"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1StringView(".odv"))) {
+        path += QLatin1StringView(".odv");
+        // The dialog asked only about the name as typed.
+        if (QFileInfo::exists(path) && !confirmReplace(path))
+            return;
+    }
+    const QString error = playlistfile::write(path, m_playlist.paths());
+    if (!error.isEmpty())
+        tellUnsaved(path, error);
+}
+
+void PlaylistEditor::tellUnreadable(const QString &path, const QString &reason)
+{
+    QMessageBox::warning(&m_window, appTitle,
+                         QStringLiteral("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
+}
+
+void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)
+{
+    QMessageBox::warning(&m_window, appTitle,
+                         QStringLiteral("The playlist could not be saved as \"%1\".\n%2").arg(path, reason));
+}
+
+bool PlaylistEditor::confirmReplace(const QString &path)
+{
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        &m_window, QStringLiteral("Save Ondavia's playlist"),
+        QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(path),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}

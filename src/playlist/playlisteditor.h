@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MediaEngine;
+class PlaylistModel;
+class QAbstractItemView;
+class QWidget;
+
+// The actions that edit the playlist: Open file (which plays the file at
+// once), Add file, Remove, files dropped on the list, Load and Save playlist,
+// and loadPlaylist, which reads a playlist file in place of the entries or
+// after them. The list view's current row is the selection. A playlist file
+// that cannot be read or written is told in a message box naming the file and
+// the reason; the playlist then stays as it was.
+class PlaylistEditor final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A file dialog: parent, filter list and title give the chosen path, or "".
+    using FileDialog = std::function<QString(QWidget *parent, const QString &filter, const QString &title)>;
+
+    PlaylistEditor(MediaEngine &engine, PlaylistModel &playlist, QAbstractItemView &list, QWidget &window,
+                   QObject *parent = nullptr);
+
+    // The filter list of Open file and Add file, set once at start.
+    void setFileFilter(const QString &filter) { m_fileFilter = filter; }
+    const QString &fileFilter() const { return m_fileFilter; }
+    // Replaces the real dialogs, so tests can answer for the user.
+    void setDialogs(FileDialog open, FileDialog save);
+
+    void openFile();
+    // Add file as the list's button runs it; the menu item's version is
+    // followed by addFinished().
+    void addFile();
+    void addFileFromMenu();
+    void remove();
+    void drop(const QStringList &paths);
+    void loadPlaylist(const QString &path, bool append);
+    void loadList();
+    void saveList();
+
+signals:
+    // Open file appended a media file's entry; the file is opened right after.
+    void openAppended();
+    // The menu's Add file has finished, whatever it added.
+    void addFinished();
+    // Load playlist has run, also when the dialog was cancelled.
+    void playlistReplacedFromMenu();
+
+private:
+    int selectedIndex() const;
+    // Selects the entry, or nothing when the index names no entry.
+    void select(int row);
+    // Reads the file with the wait pointer shown and selects entry 0; returns
+    // "" or the reason the file could not be read.
+    QString read(const QString &path, bool append);
+    void tellUnreadable(const QString &path, const QString &reason);
+    void tellUnsaved(const QString &path, const QString &reason);
+    bool confirmReplace(const QString &path);
+
+    MediaEngine &m_engine;
+    PlaylistModel &m_playlist;
+    QAbstractItemView &m_list;
+    QWidget &m_window;
+    QString m_fileFilter;
+    FileDialog m_open;
+    FileDialog m_save;
+};

@@ -1,0 +1,86 @@
+#include "ui/frmabout.h"
+
+#include "common/twips.h"
+#include "ui/picturebutton.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+constexpr Qt::WindowFlags fixedBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+void paintBlack(QWidget &w, QPalette::ColorRole role)
+{
+    QPalette p = w.palette();
+    p.setColor(role, Qt::black);
+    w.setPalette(p);
+}
+
+} // namespace
+
+frmAbout::frmAbout(QWidget &owner)
+    : QDialog(&owner, fixedBorder)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Ondavia"));
+    setWindowIcon(owner.windowIcon());
+    setAutoFillBackground(true);
+    paintBlack(*this, QPalette::Window);
+    setFixedSize(twips::toPixelsX(4485, *this), twips::toPixelsY(1440, *this));
+
+    // The banner keeps its own size and reaches past the window's right and
+    // bottom edges, which cut it off.
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    const QPixmap banner(QStringLiteral(":/about/banner.png"));
+    Picture1->setPixmap(banner);
+    Picture1->setGeometry(QRect(twips::toPixels(240, 0, *this), banner.deviceIndependentSize().toSize()));
+
+    cmdOK = new PictureButton(QStringLiteral(":/about/ok.png"), Picture1);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAccessibleName(QStringLiteral("OK"));
+    cmdOK->setGeometry(twips::toPixels(3000, 960, 1140, 345, *this));
+    paintBlack(*cmdOK, QPalette::Button);
+    cmdOK->setDefault(true);
+    cmdOK->setFocus();
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    centreOn(owner);
+}
+
+void frmAbout::centreOn(const QWidget &owner)
+{
+    // The box's frame is not known before it is shown; it is taken to be
+    // like the owner's, so the two frames share their centre. The box stays
+    // on the owner's screen.
+    const QMargins frame = owner.windowHandle() ? owner.windowHandle()->frameMargins() : QMargins();
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(owner.frameGeometry().center());
+    if (const QScreen *screen = owner.screen()) {
+        const QRect avail = screen->availableGeometry();
+        const auto within = [](int start, int length, int first, int end) {
+            return std::clamp(start, first, std::max(first, end - length));
+        };
+        outer.moveTo(within(outer.left(), outer.width(), avail.left(), avail.left() + avail.width()),
+                     within(outer.top(), outer.height(), avail.top(), avail.top() + avail.height()));
+    }
+    move(outer.topLeft()); // the frame's position, before the box is first shown
+}
+
+void frmAbout::showAbout(QWidget &owner, TopMost setTopMost)
+{
+    frmAbout box(owner);
+    if (!setTopMost(1, &box)) {
+        QMessageBox message(QMessageBox::NoIcon, QStringLiteral("About"), QStringLiteral("Error showing about box"),
+                            QMessageBox::Ok, &owner);
+        message.exec();
+    }
+    box.exec(); // Esc and the close button end it as cmdOK does
+}

@@ -1,0 +1,110 @@
+#include "ui/windowkeys.h"
+
+#include "engine/mediaengine.h"
+#include "ui/menulabel.h"
+#include "ui/shiftstate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+WindowKeys::WindowKeys(QWidget &window, MediaEngine &engine, const Targets &targets, QObject *parent)
+    : QObject(parent), m_window(window), m_engine(engine), m_targets(targets)
+{
+    qApp->installEventFilter(this);
+}
+
+bool WindowKeys::belongsToWindow(QObject *object) const
+{
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget->window() == &m_window;
+    return object && object == m_window.windowHandle();
+}
+
+bool WindowKeys::continuesLastPress(QObject *watched, const QEvent *event) const
+{
+    return event == m_lastPress && m_lastReceiver && watched == m_lastReceiver->parentWidget();
+}
+
+bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    if (!belongsToWindow(watched))
+        return false;
+
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (type != QEvent::KeyPress || !widget) {
+        // A release, the shortcut check or the window's own copy of a new
+        // press: whatever follows is a press of its own.
+        m_lastPress = nullptr;
+        return false;
+    }
+    if (continuesLastPress(watched, event)) {
+        m_lastReceiver = widget;
+        return false;
+    }
+    // Remembered before acting: the action may run a dialog, and the press
+    // goes on up the widgets once it returns.
+    m_lastPress = event;
+    m_lastReceiver = widget;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (!key->isAutoRepeat())
+        KeyDown(*key);
+    return false; // the focused control still gets the key
+}
+
+void WindowKeys::KeyDown(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_F1) {
+        m_targets.itmAbout->trigger();
+        return;
+    }
+    if (shiftState(key) == Qt::AltModifier)
+        altKey(key);
+    else if (shiftState(key) == Qt::ControlModifier)
+        ctrlKey(key.key());
+}
+
+void WindowKeys::altKey(const QKeyEvent &key)
+{
+    if (isEnter(key)) {
+        m_engine.setDisplaySize(MediaEngine::DisplaySize::FullScreen);
+        m_engine.setFullScreen(true);
+        return;
+    }
+    switch (key.key()) {
+    case Qt::Key_L:
+        emit m_targets.lblList->mouseDown();
+        break;
+    case Qt::Key_F:
+        emit m_targets.lblFile->mouseDown();
+        break;
+    case Qt::Key_V:
+        emit m_targets.lblView->mouseDown();
+        break;
+    case Qt::Key_P:
+        emit m_targets.lblPlay->mouseDown();
+        break;
+    case Qt::Key_H:
+        emit m_targets.lblHelp->mouseDown();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowKeys::ctrlKey(int key)
+{
+    QAction *item = nullptr;
+    switch (key) {
+    case Qt::Key_A: item = m_targets.itmAdd; break;
+    case Qt::Key_L: item = m_targets.itmLoadList; break;
+    case Qt::Key_O: item = m_targets.itmOpen; break;
+    case Qt::Key_S: item = m_targets.itmSaveList; break;
+    default: return;
+    }
+    item->trigger();
+}

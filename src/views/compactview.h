@@ -1,0 +1,72 @@
+#pragma once
+
+#include "views/filesmenu.h"
+
+#include <QObject>
+
+#include <array>
+
+class ControlLayout;
+class PlaylistModel;
+class QAction;
+class QItemSelectionModel;
+class QMenu;
+class QWidget;
+
+// The compact view: the window shrinks to the size its video area had, the
+// transport row, the list and its buttons are hidden, and the label "List"
+// pops up the playlist as a menu of files. itmCompact's check mark is the
+// view; each size or state change made here lays the window out at once.
+class CompactView final : public QObject
+{
+    Q_OBJECT
+
+public:
+    CompactView(QWidget &window, ControlLayout &layout, QAction &itmCompact, QMenu &mnuList, QAction &element0,
+                PlaylistModel &playlist, QItemSelectionModel &selection, QObject *parent = nullptr);
+
+    // adding: build the files menu. Otherwise enter the view (and build the
+    // menu) or leave it, as itmCompact's check mark now says.
+    void compact(bool adding);
+    // Removes the file items but the first.
+    void unloadFileItems();
+    // The press on "List": pops up the files menu, in the compact view only.
+    void popUpList();
+    // In the compact view, Open file and Add file add their entries to the
+    // files menu, and Load playlist makes it anew for the loaded list.
+    void entriesAdded();
+    void playlistReplaced();
+
+    FilesMenu &filesMenu() { return m_files; }
+
+signals:
+    // A file item was chosen and its entry is now selected: open it.
+    void fileChosen(int row);
+
+private:
+    void enter();
+    void leave();
+    void buildFilesMenu();
+    void choose(int element);
+    void select(int row);
+    void setWindowState(Qt::WindowStates state);
+    void setOuterWidth(double tw);
+    void setOuterHeight(double tw);
+    // The controls that only the full view shows, in the order they are hidden and shown.
+    std::array<QWidget *, 10> fullViewOnly() const;
+
+    QWidget &m_window;
+    ControlLayout &m_layout;
+    QAction &m_itmCompact;
+    PlaylistModel &m_playlist;
+    QItemSelectionModel &m_selection;
+    FilesMenu m_files;
+
+    // Taken when the view is entered, in whole twips: the window's outer
+    // size, the video area's size, and whether the window was maximised.
+    double m_normalWidth = 0;
+    double m_normalHeight = 0;
+    double m_compactWidth = 0;
+    double m_compactHeight = 0;
+    bool m_maxState = false;
+};

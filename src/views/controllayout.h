@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+
+class QAction;
+class QWidget;
+
+// Places the window's controls for its current outer size, in twips, with no
+// layout manager. The full view shares the window between the video area, the
+// transport row, the list and its two buttons; the compact view sizes only the
+// video area and its backdrop. Each size is worked out from the outer size and
+// from what the controls report after the earlier steps of the same run.
+class ControlLayout final
+{
+public:
+    // The controls that are placed; the window owns them.
+    struct Controls
+    {
+        QWidget *PicBackGround;
+        QWidget *MediaPlayer1;
+        QWidget *cmdPrev;
+        QWidget *cmdPlay;
+        QWidget *cmdPause;
+        QWidget *cmdStop;
+        QWidget *cmdNext;
+        QWidget *cmdopen;
+        QWidget *cmdMute;
+        QWidget *List1;
+        QWidget *cmdAdd;
+        QWidget *cmdRemove;
+        QWidget *lblList;
+
+        // The transport row from left to right.
+        std::array<QWidget *, 7> transportRow() const
+        {
+            return {cmdPrev, cmdPlay, cmdPause, cmdStop, cmdNext, cmdopen, cmdMute};
+        }
+    };
+
+    // itmCompact's check mark chooses the view.
+    ControlLayout(QWidget &window, const Controls &controls, const QAction &itmCompact);
+
+    // Idempotent: every run recomputes everything from the outer size.
+    void arrangeControls();
+
+    const Controls &controls() const { return m_c; }
+
+private:
+    void arrangeFullView(double W, double H);
+    void arrangeCompactView(double W, double H);
+    void keepTransportAboveVideo();
+
+    // Reads and writes in twips; a negative width or height is not taken.
+    double left(const QWidget *w) const;
+    double top(const QWidget *w) const;
+    double width(const QWidget *w) const;
+    double height(const QWidget *w) const;
+    void setLeft(QWidget *w, double tw);
+    void setTop(QWidget *w, double tw);
+    void setWidth(QWidget *w, double tw);
+    void setHeight(QWidget *w, double tw);
+
+    QWidget &m_window;
+    Controls m_c;
+    const QAction &m_itmCompact;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/mpvengine.h"
+#include "support/mediafiles.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// What the engine tests share: a folder for the media they write and an
+// engine with silent outputs.
+class EngineTestBase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // Generous: ctest runs many players side by side.
+    static constexpr int kTimeoutMs = 10000;
+
+    static std::unique_ptr<MpvEngine> nullEngine()
+    {
+        MpvEngine::Options options;
+        options.videoOutput = "null";
+        options.audioOutput = "null";
+        return std::make_unique<MpvEngine>(options);
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString wav(const QString &name, double seconds)
+    {
+        const QString file = path(name);
+        if (!testmedia::writeWav(file, seconds, 8000))
+            qFatal("cannot write %s", qPrintable(file));
+        return file;
+    }
+
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,167 @@
+// Video drawn in the control: upright, at the chosen display size, black when
+// nothing plays. Built twice: with mpv's software renderer on the offscreen
+// platform, and with OpenGL under Xvfb (EXPECT_OPENGL), where the picture is
+// taken from the X server, as a user would see it.
+#include "enginetestbase.h"
+
+#include "engine/glvideosurface.h"
+#include "engine/swvideosurface.h"
+#include "common/twips.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+bool isBlack(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 90; }
+bool isRed(QRgb p) { return qRed(p) > 150 && qBlue(p) < 100 && qGreen(p) < 100; }
+bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
+
+// The smallest rectangle holding every pixel that is not black.
+QRect picture(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isBlack(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+class TestEngineVideo final : public EngineTestBase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_engine.reset(); }
+    void usesTheExpectedSurface();
+    void isBlackBeforeAnythingPlays();
+    void showsRedOverBlueUpright();
+    void drawsAtTheDisplaySize_data();
+    void drawsAtTheDisplaySize();
+    void goesBlackWithoutVideo_data();
+    void goesBlackWithoutVideo();
+
+private:
+    QImage videoArea() const;
+
+    std::unique_ptr<MpvEngine> m_engine;
+    QString m_video;
+};
+
+void TestEngineVideo::initTestCase()
+{
+    m_video = path(QStringLiteral("redblue.y4m"));
+    QVERIFY(testmedia::writeY4m(m_video, 80, 60, 150, 10, Qt::red, Qt::blue));
+    MpvEngine::Options options;
+    options.audioOutput = "null";
+    m_engine = std::make_unique<MpvEngine>(options);
+    MediaControl *control = m_engine->control();
+    // At 96 dpi the strip and the part below it take 46 pixels: the video gets 400 x 300.
+    const int below = twips::toPixelsY(MediaControl::kVideoBottomMarginTwips, *control);
+    control->resize(400, 300 + below);
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control));
+    QCOMPARE(control->videoRect().size(), QSize(400, 300));
+}
+
+QImage TestEngineVideo::videoArea() const
+{
+    MediaControl *control = m_engine->control();
+    QImage shot;
+#ifdef EXPECT_OPENGL
+    shot = control->screen()->grabWindow(control->winId()).toImage();
+#else
+    shot = control->grab().toImage();
+#endif
+    return shot.copy(control->videoRect()).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestEngineVideo::usesTheExpectedSurface()
+{
+    QWidget *surface = m_engine->control()->surface();
+#ifdef EXPECT_OPENGL
+    auto *gl = qobject_cast<GlVideoSurface *>(surface);
+    QVERIFY(gl);
+    QTRY_VERIFY_WITH_TIMEOUT(gl->hasRenderer(), kTimeoutMs);
+#else
+    auto *sw = qobject_cast<SwVideoSurface *>(surface);
+    QVERIFY(sw);
+    QVERIFY(sw->hasRenderer());
+#endif
+}
+
+void TestEngineVideo::isBlackBeforeAnythingPlays()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(picture(videoArea()).isEmpty(), kTimeoutMs);
+}
+
+void TestEngineVideo::showsRedOverBlueUpright()
+{
+    m_engine->setDisplaySize(MediaEngine::DisplaySize::Fit);
+    m_engine->openFile(m_video);
+    QTRY_COMPARE_WITH_TIMEOUT(picture(videoArea()).size(), QSize(400, 300), kTimeoutMs);
+    const QImage image = videoArea();
+    for (const int x : {20, 200, 380}) {
+        QVERIFY2(isRed(image.pixel(x, 75)), qPrintable(QString::number(image.pixel(x, 75), 16)));
+        QVERIFY2(isBlue(image.pixel(x, 225)), qPrintable(QString::number(image.pixel(x, 225), 16)));
+    }
+}
+
+void TestEngineVideo::drawsAtTheDisplaySize_data()
+{
+    QTest::addColumn<MediaEngine::DisplaySize>("size");
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("100%") << MediaEngine::DisplaySize::Normal << QSize(80, 60);
+    QTest::newRow("50%") << MediaEngine::DisplaySize::Half << QSize(40, 30);
+    QTest::newRow("200%") << MediaEngine::DisplaySize::Double << QSize(160, 120);
+    QTest::newRow("fit to size") << MediaEngine::DisplaySize::Fit << QSize(400, 300);
+}
+
+// Drawn centred, at the size chosen, still red over blue.
+void TestEngineVideo::drawsAtTheDisplaySize()
+{
+    QFETCH(MediaEngine::DisplaySize, size);
+    QFETCH(QSize, drawn);
+    if (m_engine->fileName().isEmpty())
+        m_engine->openFile(m_video);
+    m_engine->setDisplaySize(size);
+    const auto close = [&drawn](const QRect &box) {
+        return qAbs(box.width() - drawn.width()) <= 2 && qAbs(box.height() - drawn.height()) <= 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(close(picture(videoArea())), kTimeoutMs);
+    const QImage image = videoArea();
+    const QRect box = picture(image);
+    QVERIFY2(qAbs(box.center().x() - 200) <= 2 && qAbs(box.center().y() - 150) <= 2,
+             "the picture is not centred");
+    QVERIFY(isRed(image.pixel(box.center().x(), box.top() + box.height() / 4)));
+    QVERIFY(isBlue(image.pixel(box.center().x(), box.bottom() - box.height() / 4)));
+}
+
+void TestEngineVideo::goesBlackWithoutVideo_data()
+{
+    QTest::addColumn<bool>("openAudio"); // else unload
+    QTest::newRow("unload") << false;
+    QTest::newRow("an audio file follows") << true;
+}
+
+// The last picture of a video does not stay behind.
+void TestEngineVideo::goesBlackWithoutVideo()
+{
+    QFETCH(bool, openAudio);
+    m_engine->openFile(m_video);
+    QTRY_VERIFY_WITH_TIMEOUT(!picture(videoArea()).isEmpty(), kTimeoutMs);
+    if (openAudio)
+        m_engine->openFile(wav(QStringLiteral("sound.wav"), 2.0));
+    else
+        m_engine->unload();
+    QTRY_VERIFY_WITH_TIMEOUT(picture(videoArea()).isEmpty(), kTimeoutMs);
+}
+
+QTEST_MAIN(TestEngineVideo)
+#include "tst_engine_video.moc"

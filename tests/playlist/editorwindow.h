@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/frmplayer.h"
+#include "modalwatcher.h"
+#include "playlist/playlisteditor.h"
+#include "support/recordingengine.h"
+#include "ui/picturebutton.h"
+#include "ui/playlistview.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+// A started window on the recording engine, its list filled with the given
+// entries. Its file dialogs answer from queues (an empty queue cancels) and
+// note what they were asked; every message box is noted and answered at once.
+class EditorWindow final
+{
+public:
+    explicit EditorWindow(const QStringList &paths = {}, int selected = -1,
+                          PlaylistModel::Separator separator = PlaylistModel::Separator::Normal)
+    {
+        started = w.Load({});
+        w.playlist().append(paths, separator);
+        select(selected);
+        editor().setDialogs(
+            [this](QWidget *, const QString &filter, const QString &title) {
+                asked.append({filter, title});
+                return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+            },
+            [this](QWidget *, const QString &filter, const QString &title) {
+                asked.append({filter, title});
+                return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+            });
+    }
+
+    PlaylistEditor &editor() { return *w.findChild<PlaylistEditor *>(); }
+    PlaylistView *list() const { return w.controls().List1; }
+    const PlayerMenus &menus() const { return w.menus(); }
+    const PlayerControls &controls() const { return w.controls(); }
+
+    // What the list shows.
+    QStringList texts() const
+    {
+        QStringList out;
+        const QAbstractItemModel &m = *list()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out.append(m.index(r, 0).data().toString());
+        return out;
+    }
+    int selected() const { return w.selectedIndex(); }
+    void select(int row)
+    {
+        if (row < 0)
+            list()->selectionModel()->clear();
+        else
+            list()->setCurrentIndex(w.playlist().index(row));
+    }
+
+    // Drags the URLs onto the list and drops them, as a file manager does.
+    void drop(const QList<QUrl> &urls)
+    {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget *viewport = list()->viewport();
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+    }
+
+    struct Asked
+    {
+        QString filter;
+        QString title;
+        bool operator==(const Asked &) const = default;
+    };
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QList<Asked> asked;
+
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::Yes; // to a question
+
+    RecordingEngine engine;
+    frmPlayer w{engine};
+    bool started = false;
+
+private:
+    ModalWatcher<QMessageBox> m_messageBoxes{[this](QMessageBox &box) {
+                                                  messages.append(box.text());
+                                                  if (QAbstractButton *b = box.button(answer))
+                                                      b->click();
+                                                  else
+                                                      box.accept();
+                                              },
+                                              ModalWatcher<QMessageBox>::Repeat};
+};
+
+inline char *toString(const EditorWindow::Asked &a)
+{
+    return QTest::toString(QString(a.title + QStringLiteral(" | ") + QString(a.filter).replace(QChar(0), u'|')));
+}

@@ -1,0 +1,678 @@
+#include "editorwindow.h"
+#include "playlist/filedialogs.h"
+#include "support/userfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList ab{"/m/a.wav", "/m/b.wav"};
+const QStringList abc{"/m/a.wav", "/m/b.wav", "/m/c.wav"};
+const QStringList abTexts{"1. A.wav", "2. B.wav"};
+
+QString filterPair(const char *description)
+{
+    return QString::fromUtf8(description) + QChar(0) + QStringLiteral("*.odv") + QChar(0);
+}
+
+bool write(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+QByteArray garbage(bool withNul)
+{
+    QByteArray out;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < 1 << 16; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        const char c = char(x);
+        out.append(withNul || c != '\0' ? c : 'x');
+    }
+    return out;
+}
+
+// Makes writes past the size fail (EFBIG, as on a full disk) while it lives.
+class FileSizeLimit final
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        const rlimit small{bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+};
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace
+
+class tst_PlaylistEditor final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openFile_data();
+    void openFile();
+    void addFile_data();
+    void addFile();
+    void compactStepsRunAtTheirPoints();
+    void remove_data();
+    void remove();
+    void drop_data();
+    void drop();
+    void dropShowsWaitPointerOverTheList();
+    void loadList_data();
+    void loadList();
+    void saveNames_data();
+    void saveNames();
+    void saveAndLoadAgain_data();
+    void saveAndLoadAgain();
+    void saveFailureKeepsOldFile_data();
+    void saveFailureKeepsOldFile();
+    void unreadablePlaylistChangesNothing_data();
+    void unreadablePlaylistChangesNothing();
+    void garbageWithoutNulIsReadAsLines();
+    void noEntryLimit();
+
+private:
+    QString file(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    UserFolders m_folders;
+    QTemporaryDir m_dir;
+};
+
+void tst_PlaylistEditor::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(write(file("party.odv"), "/d/d.mp3\r\n/d/e.mp3\r\n"));
+    QVERIFY(write(file("PARTY.ODV"), "/u/u.mp3\r\n/u/v.mp3\r\n"));
+    QVERIFY(write(file("other.odv"), "/o/f.wav\r\n/o/g.wav"));
+    QVERIFY(write(file("three.odv"), "C:\\a.mp3\r\nC:\\b.wav\r\nC:\\c.avi\r\n"));
+    QVERIFY(write(file("empty.odv"), ""));
+    QVERIFY(write(file("gaps.odv"), "\r\n/a.mp3\r\n\r\n\n\r/b.mp3"));
+    QVERIFY(write(file("binary.odv"), garbage(true)));
+    QVERIFY(write(file("noisy.odv"), garbage(false)));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Album")));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.odv")));
+    QVERIFY(write(file("locked.odv"), "/l/l.mp3\r\n"));
+    QVERIFY(QFile::setPermissions(file("locked.odv"), {}));
+}
+
+void tst_PlaylistEditor::openFile_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("failOpen");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("media file") << "/music/Song.MP3" << false << (abTexts + QStringList{"3. Song.mp3"}) << 2
+                                << QStringList{"/music/Song.MP3"} << "\"/music/Song.MP3\" - Ondavia";
+    QTest::newRow("cancelled") << "" << false << abTexts << 0 << QStringList() << "Ondavia";
+    QTest::newRow("upper-case ODV is media") << file("PARTY.ODV") << false << (abTexts + QStringList{"3. Party.odv"}) << 2
+                                             << QStringList{file("PARTY.ODV")}
+                                             << '"' + file("PARTY.ODV") + "\" - Ondavia";
+    QTest::newRow("playlist replaces the list") << file("party.odv") << false << QStringList{"1. D.mp3", "2. E.mp3"}
+                                                << 0 << QStringList() << "Ondavia";
+    QTest::newRow("caption from the trimmed path") << "  /music/x y.wav  " << false << (abTexts + QStringList{"3. X y.wav  "})
+                                                   << 2 << QStringList{"  /music/x y.wav  "}
+                                                   << "\"/music/x y.wav\" - Ondavia";
+    QTest::newRow("engine cannot open it") << "/music/bad.wav" << true << (abTexts + QStringList{"3. Bad.wav"}) << 2
+                                           << QStringList{"/music/bad.wav"} << "\"/music/bad.wav\" - Ondavia";
+}
+
+// Open file plays a media file at once; a playlist file (lower-case "odv"
+// only) replaces the list and plays nothing.
+void tst_PlaylistEditor::openFile()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, failOpen);
+    QFETCH(QStringList, texts);
+    QFETCH(int, selected);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, caption);
+
+    EditorWindow win(ab, 0);
+    QVERIFY(win.started);
+    win.engine.failOpen = failOpen;
+    win.openAnswers = {answer};
+    win.controls().cmdopen->click();
+
+    QCOMPARE(win.asked, (QList<EditorWindow::Asked>{{openDialogFilter(), "Open file"}}));
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), selected);
+    QCOMPARE(win.engine.opened(), opened);
+    QCOMPARE(win.w.windowTitle(), caption);
+    if (!opened.isEmpty())
+        QCOMPARE(win.w.playlist().path(win.w.playlist().count() - 1), answer);
+    QVERIFY(win.messages.isEmpty());
+}
+
+void tst_PlaylistEditor::addFile_data()
+{
+    QTest::addColumn<QStringList>("start");
+    QTest::addColumn<int>("startSelected");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("media to an empty list") << QStringList() << -1 << "/music/a.mp3" << QStringList{"1. A.mp3"} << -1;
+    QTest::newRow("media keeps the selection") << ab << 1 << "/music/C.mp3" << (abTexts + QStringList{"3. C.mp3"}) << 1;
+    QTest::newRow("playlist appended to three")
+        << abc << 2 << file("party.odv")
+        << QStringList{"1. A.wav", "2. B.wav", "3. C.wav", "4. D.mp3", "5. E.mp3"} << 0;
+    QTest::newRow("upper-case ODV is a playlist") << QStringList() << -1 << file("PARTY.ODV")
+                                                  << QStringList{"1. U.mp3", "2. V.mp3"} << 0;
+    QTest::newRow("empty playlist appended") << ab << 1 << file("empty.odv") << abTexts << 0;
+    QTest::newRow("cancelled") << ab << 1 << "" << abTexts << 1;
+}
+
+// Add file lists a media file without playing it, appends a playlist file.
+void tst_PlaylistEditor::addFile()
+{
+    QFETCH(QStringList, start);
+    QFETCH(int, startSelected);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, texts);
+    QFETCH(int, selected);
+
+    for (const bool fromMenu : {false, true}) {
+        EditorWindow win(start, startSelected);
+        win.openAnswers = {answer};
+        if (fromMenu)
+            win.menus().itmAdd->trigger();
+        else
+            win.controls().cmdAdd->click();
+        QCOMPARE(win.asked, (QList<EditorWindow::Asked>{{openDialogFilter(), "Add file to Ondavia's playlist"}}));
+        QCOMPARE(win.texts(), texts);
+        QCOMPARE(win.selected(), selected);
+        QCOMPARE(win.engine.opened(), QStringList());
+        QCOMPARE(win.w.windowTitle(), QStringLiteral("Ondavia"));
+        QVERIFY(win.messages.isEmpty());
+    }
+}
+
+// The compact view's steps: after Open's new entry and before the engine
+// opens it; after the menu's Add file, whatever it did; after Load playlist,
+// also when cancelled. The list button's Add file has none.
+void tst_PlaylistEditor::compactStepsRunAtTheirPoints()
+{
+    EditorWindow win(ab);
+    PlaylistEditor &editor = win.editor();
+    QStringList seen;
+    connect(&editor, &PlaylistEditor::openAppended, this, [&] {
+        seen.append(QStringLiteral("open %1 entries, %2 opened").arg(win.w.playlist().count())
+                        .arg(win.engine.opened().size()));
+    });
+    connect(&editor, &PlaylistEditor::addFinished, this,
+            [&] { seen.append(QStringLiteral("add %1 entries").arg(win.w.playlist().count())); });
+    connect(&editor, &PlaylistEditor::playlistReplacedFromMenu, this,
+            [&] { seen.append(QStringLiteral("load %1 entries").arg(win.w.playlist().count())); });
+
+    win.openAnswers = {"/m/c.wav", file("party.odv"), "", "/m/d.wav", "", "/m/e.wav", "", file("three.odv")};
+    win.menus().itmOpen->trigger();     // media: the step
+    win.menus().itmOpen->trigger();     // a playlist: none
+    win.controls().cmdopen->click();    // cancelled: none
+    win.controls().cmdAdd->click();     // the button: none
+    win.menus().itmAdd->trigger();      // cancelled: the step all the same
+    win.menus().itmAdd->trigger();      // the step after the entry
+    win.menus().itmLoadList->trigger(); // cancelled: the step all the same
+    win.menus().itmLoadList->trigger();
+    QCOMPARE(seen, (QStringList{"open 3 entries, 0 opened", "add 3 entries", "add 4 entries", "load 4 entries",
+                                "load 3 entries"}));
+}
+
+void tst_PlaylistEditor::remove_data()
+{
+    QTest::addColumn<QStringList>("start");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<int>("startSelected");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("selected");
+
+    const QStringList mixed{"/m/A.mp3", "/m/B.wav"};
+    QTest::newRow("middle") << abc << false << 1 << QStringList{"1. A.wav", "2. C.wav"} << 1;
+    QTest::newRow("last") << abc << false << 2 << abTexts << 1;
+    QTest::newRow("first") << abc << false << 0 << QStringList{"1. B.wav", "2. C.wav"} << 0;
+    QTest::newRow("only entry") << QStringList{"/m/a.wav"} << false << 0 << QStringList() << -1;
+    QTest::newRow("nothing selected rewrites dropped texts")
+        << mixed << true << -1 << QStringList{"1. A.mp3", "2. B.wav"} << -1;
+    QTest::newRow("first of two dropped") << mixed << true << 0 << QStringList{"1. B.wav"} << 0;
+    QTest::newRow("empty list") << QStringList() << false << -1 << QStringList() << -1;
+}
+
+// Remove takes out the selected entry, renumbers every text with ". ", keeps
+// the selection's position and gives the list the focus; nothing plays or stops.
+void tst_PlaylistEditor::remove()
+{
+    QFETCH(QStringList, start);
+    QFETCH(bool, dropped);
+    QFETCH(int, startSelected);
+    QFETCH(QStringList, texts);
+    QFETCH(int, selected);
+
+    EditorWindow win(start, startSelected,
+                     dropped ? PlaylistModel::Separator::Dropped : PlaylistModel::Separator::Normal);
+    win.controls().cmdAdd->setFocus();
+    const qsizetype engineCalls = win.engine.calls.size();
+    win.controls().cmdRemove->click();
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), selected);
+    QCOMPARE(win.w.focusWidget(), win.list());
+    QCOMPARE(win.engine.calls.size(), engineCalls);
+}
+
+void tst_PlaylistEditor::drop_data()
+{
+    QTest::addColumn<QStringList>("start");
+    QTest::addColumn<int>("startSelected");
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("selected");
+
+    const auto local = [](const QString &p) { return QUrl::fromLocalFile(p); };
+    QTest::newRow("media files") << QStringList() << -1
+                                 << QList<QUrl>{local("/m/A.mp3"), local("/m/B.wav")}
+                                 << QStringList{"1.A.mp3", "2.B.wav"} << -1;
+    QTest::newRow("after entries, selection kept") << ab << 1 << QList<QUrl>{local("/m/C.mp3")}
+                                                   << (abTexts + QStringList{"3.C.mp3"}) << 1;
+    QTest::newRow("playlist, then media") << QStringList() << -1
+                                          << QList<QUrl>{local(file("party.odv")), local("/m/C.mp3")}
+                                          << QStringList{"1. D.mp3", "2. E.mp3", "3.C.mp3"} << 0;
+    QTest::newRow("media, then playlist") << QStringList() << -1
+                                          << QList<QUrl>{local("/m/C.mp3"), local(file("party.odv"))}
+                                          << QStringList{"1.C.mp3", "2. D.mp3", "3. E.mp3"} << 0;
+    QTest::newRow("two playlists in drop order")
+        << ab << 1 << QList<QUrl>{local(file("other.odv")), local(file("PARTY.ODV"))}
+        << (abTexts + QStringList{"3. F.wav", "4. G.wav", "5. U.mp3", "6. V.mp3"}) << 0;
+    QTest::newRow("a folder becomes an entry") << QStringList() << -1 << QList<QUrl>{local(file("Album"))}
+                                               << QStringList{"1.Album"} << -1;
+    QTest::newRow("no local file adds nothing") << ab << 0 << QList<QUrl>{QUrl("https://example.com/a.mp3")}
+                                                << abTexts << 0;
+}
+
+// Dropped media files are appended with "."; dropped playlist files (any
+// case of "odv") are appended as playlists, where they stand in the drop.
+void tst_PlaylistEditor::drop()
+{
+    QFETCH(QStringList, start);
+    QFETCH(int, startSelected);
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QStringList, texts);
+    QFETCH(int, selected);
+
+    EditorWindow win(start, startSelected);
+    const qsizetype engineCalls = win.engine.calls.size();
+    win.drop(urls);
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), selected);
+    QCOMPARE(win.engine.calls.size(), engineCalls);
+    QCOMPARE(win.w.windowTitle(), QStringLiteral("Ondavia"));
+    QVERIFY(win.messages.isEmpty());
+}
+
+// While a drop is added the list shows the wait pointer, and the window too
+// while a playlist file is read; afterwards each has its own pointer back.
+void tst_PlaylistEditor::dropShowsWaitPointerOverTheList()
+{
+    EditorWindow win;
+    QWidget *viewport = win.list()->viewport();
+    const QCursor own = viewport->cursor();
+    QCOMPARE(own.shape(), Qt::BitmapCursor);
+    QStringList seen;
+    connect(&win.w.playlist(), &QAbstractItemModel::rowsInserted, this, [&] {
+        const QCursor *app = QApplication::overrideCursor();
+        seen.append(QStringLiteral("list %1 window %2")
+                        .arg(int(viewport->cursor().shape()))
+                        .arg(app ? int(app->shape()) : -1));
+    });
+    win.drop({QUrl::fromLocalFile("/m/A.mp3"), QUrl::fromLocalFile(file("party.odv"))});
+    const QString wait = QString::number(int(Qt::WaitCursor));
+    QCOMPARE(seen, (QStringList{"list " + wait + " window -1", "list " + wait + " window " + wait}));
+    QCOMPARE(viewport->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(viewport->cursor().pixmap().cacheKey(), own.pixmap().cacheKey());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void tst_PlaylistEditor::loadList_data()
+{
+    QTest::addColumn<QStringList>("start");
+    QTest::addColumn<int>("startSelected");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("selected");
+
+    const QStringList three{"1. A.mp3", "2. B.wav", "3. C.avi"};
+    QTest::newRow("over a list") << abc << 2 << file("three.odv") << three << 0;
+    QTest::newRow("over an empty list") << QStringList() << -1 << file("three.odv") << three << 0;
+    QTest::newRow("empty file empties the list") << ab << 1 << file("empty.odv") << QStringList() << -1;
+    QTest::newRow("empty lines make no entry") << QStringList() << -1 << file("gaps.odv")
+                                               << QStringList{"1. A.mp3", "2. B.mp3"} << 0;
+    QTest::newRow("cancelled keeps list and selection") << ab << 1 << "" << abTexts << 1;
+}
+
+// Load playlist replaces the list with the file's entries and selects the
+// first; it neither touches the engine nor the caption, and the pointer is
+// the default afterwards.
+void tst_PlaylistEditor::loadList()
+{
+    QFETCH(QStringList, start);
+    QFETCH(int, startSelected);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, texts);
+    QFETCH(int, selected);
+
+    EditorWindow win(start, startSelected);
+    win.w.setWindowTitle(QStringLiteral("\"/m/playing.wav\" - Ondavia"));
+    const qsizetype engineCalls = win.engine.calls.size();
+    int waitPointers = 0;
+    connect(&win.w.playlist(), &QAbstractItemModel::rowsInserted, this, [&] {
+        waitPointers += QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    win.openAnswers = {answer};
+    win.menus().itmLoadList->trigger();
+
+    QCOMPARE(win.asked,
+             (QList<EditorWindow::Asked>{{filterPair("Ondavia playlist files (*.odv)"), "Load Ondavia's playlist"}}));
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), selected);
+    QCOMPARE(win.engine.calls.size(), engineCalls);
+    QCOMPARE(win.w.windowTitle(), QStringLiteral("\"/m/playing.wav\" - Ondavia"));
+    QCOMPARE(waitPointers, answer.isEmpty() || texts.isEmpty() ? 0 : 1);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(win.messages.isEmpty());
+}
+
+void tst_PlaylistEditor::saveNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing"); // holds "old" before the save
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("written"); // "" when nothing is written
+    QTest::addColumn<int>("questions");
+
+    QTest::newRow("party") << "party" << "" << QMessageBox::Yes << "party.odv" << 0;
+    QTest::newRow("party.odv") << "party.odv" << "" << QMessageBox::Yes << "party.odv" << 0;
+    QTest::newRow("party.ODV") << "party.ODV" << "" << QMessageBox::Yes << "party.ODV.odv" << 0;
+    QTest::newRow("short name") << "ab" << "" << QMessageBox::Yes << "ab.odv" << 0;
+    QTest::newRow("party, party.odv exists, replace") << "party" << "party.odv" << QMessageBox::Yes
+                                                      << "party.odv" << 1;
+    QTest::newRow("party, party.odv exists, keep") << "party" << "party.odv" << QMessageBox::No << "" << 1;
+    // The dialog itself asked about the name as typed.
+    QTest::newRow("party.odv exists") << "party.odv" << "party.odv" << QMessageBox::No << "party.odv" << 0;
+    QTest::newRow("cancelled") << "" << "party.odv" << QMessageBox::Yes << "" << 0;
+}
+
+// Save playlist appends ".odv" unless the name ends with exactly that, asks
+// before replacing a file of the extended name, and writes one CR LF line
+// per entry; the window does not change.
+void tst_PlaylistEditor::saveNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, written);
+    QFETCH(int, questions);
+
+    QTemporaryDir dir;
+    if (!existing.isEmpty())
+        QVERIFY(write(dir.filePath(existing), "old"));
+    EditorWindow win({"/m/a.wav", QString::fromUtf8("/ü/日本 x.flac")}, 1, PlaylistModel::Separator::Dropped);
+    win.answer = answer;
+    win.saveAnswers = {typed.isEmpty() ? QString() : dir.filePath(typed)};
+    const QStringList texts = win.texts();
+    win.menus().itmSaveList->trigger();
+
+    QCOMPARE(win.asked,
+             (QList<EditorWindow::Asked>{{filterPair("Ondavia playlist files(*.odv)"), "Save Ondavia's playlist"}}));
+    QCOMPARE(win.messages.size(), questions);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    if (!written.isEmpty()) {
+        QCOMPARE(contents(dir.filePath(written)), QString::fromUtf8("/m/a.wav\r\n/ü/日本 x.flac\r\n").toUtf8());
+        files.removeOne(written);
+    }
+    for (const QString &other : files) {
+        QCOMPARE(other, existing);
+        QCOMPARE(contents(dir.filePath(other)), QByteArray("old"));
+    }
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), 1);
+}
+
+void tst_PlaylistEditor::saveAndLoadAgain_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("dropped entries come back with \". \"")
+        << QStringList{"/m/A.mp3", "/m/Song.MP3"} << QByteArray("/m/A.mp3\r\n/m/Song.MP3\r\n")
+        << QStringList{"1. A.mp3", "2. Song.mp3"};
+    QTest::newRow("empty playlist, empty file") << QStringList() << QByteArray() << QStringList();
+}
+
+void tst_PlaylistEditor::saveAndLoadAgain()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, texts);
+
+    QTemporaryDir dir;
+    EditorWindow win(paths, -1, PlaylistModel::Separator::Dropped);
+    win.saveAnswers = {dir.filePath(QStringLiteral("list"))};
+    win.menus().itmSaveList->trigger();
+    QCOMPARE(contents(dir.filePath(QStringLiteral("list.odv"))), file);
+
+    win.w.playlist().append(QStringLiteral("/m/other.wav"));
+    win.openAnswers = {dir.filePath(QStringLiteral("list.odv"))};
+    win.menus().itmLoadList->trigger();
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), texts.isEmpty() ? -1 : 0);
+    QVERIFY(win.messages.isEmpty());
+}
+
+void tst_PlaylistEditor::saveFailureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"below a regular file", "missing folder", "full device", "disk full midway",
+                             "read-only folder", "pipe", "a folder of that name"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A save that cannot be done tells the user which file and why, and leaves
+// what was there as it was; a device is never replaced by a file.
+void tst_PlaylistEditor::saveFailureKeepsOldFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.odv"));
+    QString target;
+    if (kind == "below a regular file") {
+        QVERIFY(write(old, "old"));
+        target = old + QStringLiteral("/sub.odv");
+    } else if (kind == "missing folder") {
+        target = dir.filePath(QStringLiteral("nofolder/list.odv"));
+    } else if (kind == "full device") {
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            QSKIP("no /dev/full here");
+        target = dir.filePath(QStringLiteral("full.odv"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), target));
+    } else if (kind == "disk full midway") {
+        // The process may write only a few bytes into any file.
+        target = old;
+        QVERIFY(write(old, "old"));
+    } else if (kind == "read-only folder") {
+        if (runningAsRoot())
+            QSKIP("root may write into a read-only folder");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
+        target = dir.filePath(QStringLiteral("ro/list.odv"));
+        QVERIFY(write(target, "old"));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
+                                      QFile::ReadOwner | QFile::ExeOwner));
+    } else if (kind == "pipe") {
+        target = dir.filePath(QStringLiteral("pipe.odv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else {
+        target = dir.filePath(QStringLiteral("list.odv"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("list.odv")));
+    }
+
+    const auto listing = [&dir] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    const QStringList before = listing();
+    EditorWindow win(ab, 0);
+    win.saveAnswers = {target};
+    if (kind == "disk full midway") {
+        win.w.playlist().append(QStringList(200, QStringLiteral("/m/a long name for a file.wav")));
+        const FileSizeLimit limit(512);
+        win.menus().itmSaveList->trigger();
+    } else {
+        win.menus().itmSaveList->trigger();
+    }
+    QCOMPARE(win.messages.size(), 1);
+    const QStringList lines = win.messages.first().split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().contains(target), qPrintable(win.messages.first()));
+    QVERIFY2(lines.size() > 1 && !lines.at(1).isEmpty(), qPrintable(win.messages.first()));
+
+    if (kind == "below a regular file" || kind == "disk full midway")
+        QCOMPARE(contents(old), QByteArray("old"));
+    if (kind == "missing folder")
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nofolder"))));
+    if (kind == "full device") {
+        QCOMPARE(QFileInfo(target).symLinkTarget(), QStringLiteral("/dev/full"));
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
+    if (kind == "read-only folder") {
+        QCOMPARE(contents(target), QByteArray("old"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner |
+                                                                      QFile::ExeOwner);
+    }
+    if (kind == "pipe")
+        QVERIFY(!QFileInfo(target).isFile());
+    QCOMPARE(listing(), before); // no file left behind
+    QCOMPARE(win.texts().mid(0, 2), abTexts);
+}
+
+void tst_PlaylistEditor::unreadablePlaylistChangesNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("load, missing") << "load" << file("missing.odv") << abTexts;
+    QTest::newRow("load, a folder") << "load" << file("Album") << abTexts;
+    QTest::newRow("load, binary") << "load" << file("binary.odv") << abTexts;
+    QTest::newRow("load, no permission") << "load" << file("locked.odv") << abTexts;
+    QTest::newRow("add, missing") << "add" << file("missing.odv") << abTexts;
+    QTest::newRow("open, a folder named .odv") << "open" << file("folder.odv") << abTexts;
+    // The drop stops at the file it cannot read; what came before stays.
+    QTest::newRow("drop, missing") << "drop" << file("missing.odv") << (abTexts + QStringList{"3.First.mp3"});
+}
+
+// A playlist file that cannot be read is told, naming the file and the reason;
+// the list and its selection stay, the pointers are the default again.
+void tst_PlaylistEditor::unreadablePlaylistChangesNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QFETCH(QStringList, texts);
+    if (path == file("locked.odv") && runningAsRoot())
+        QSKIP("root reads a file without read permission");
+
+    EditorWindow win(ab, 1);
+    const QCursor own = win.list()->viewport()->cursor();
+    win.openAnswers = {path};
+    if (action == "load")
+        win.menus().itmLoadList->trigger();
+    else if (action == "add")
+        win.menus().itmAdd->trigger();
+    else if (action == "open")
+        win.menus().itmOpen->trigger();
+    else
+        win.drop({QUrl::fromLocalFile("/m/First.mp3"), QUrl::fromLocalFile(path), QUrl::fromLocalFile("/m/x.mp3")});
+
+    QTRY_COMPARE(win.messages.size(), 1); // a drop tells it once the drop has returned
+    const QStringList lines = win.messages.first().split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().contains(path), qPrintable(win.messages.first()));
+    QVERIFY2(lines.size() > 1 && !lines.at(1).isEmpty(), qPrintable(win.messages.first()));
+    QCOMPARE(win.texts(), texts);
+    QCOMPARE(win.selected(), 1);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(win.list()->viewport()->cursor().pixmap().cacheKey(), own.pixmap().cacheKey());
+    QCOMPARE(win.engine.opened(), QStringList());
+}
+
+// Text that is not a list of paths but holds no NUL byte is read as lines:
+// no hang, no empty entry.
+void tst_PlaylistEditor::garbageWithoutNulIsReadAsLines()
+{
+    EditorWindow win(ab, 1);
+    win.openAnswers = {file("noisy.odv")};
+    win.menus().itmLoadList->trigger();
+    QVERIFY(win.messages.isEmpty());
+    QVERIFY(win.w.playlist().count() > 0);
+    for (const QString &p : win.w.playlist().paths())
+        QVERIFY(!p.isEmpty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Counts and numbers go past 32 767.
+void tst_PlaylistEditor::noEntryLimit()
+{
+    constexpr int count = 40000;
+    QByteArray data;
+    for (int i = 0; i < count; ++i)
+        data += "/m/" + QByteArray::number(i) + ".wav\r\n";
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("big.odv")), data));
+
+    EditorWindow win;
+    win.openAnswers = {dir.filePath(QStringLiteral("big.odv")), "/m/added.wav"};
+    win.menus().itmLoadList->trigger();
+    win.controls().cmdAdd->click();
+    win.drop({QUrl::fromLocalFile("/m/dropped.wav")});
+    QCOMPARE(win.w.playlist().count(), count + 2);
+    QCOMPARE(win.texts().last(), QStringLiteral("40002.Dropped.wav"));
+    win.controls().cmdRemove->click(); // entry 0 is selected
+    QCOMPARE(win.texts().first(), QStringLiteral("1. 1.wav"));
+    QCOMPARE(win.texts().last(), QStringLiteral("40001. Dropped.wav"));
+
+    win.saveAnswers = {dir.filePath(QStringLiteral("again"))};
+    win.menus().itmSaveList->trigger();
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("again.odv"))).size(),
+             data.size() - qsizetype(strlen("/m/0.wav\r\n")) + qsizetype(strlen("/m/added.wav\r\n/m/dropped.wav\r\n")));
+}
+
+QTEST_MAIN(tst_PlaylistEditor)
+#include "tst_playlisteditor.moc"

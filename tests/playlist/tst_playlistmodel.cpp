@@ -1,0 +1,117 @@
+#include "playlist/filetitle.h"
+#include "playlist/playlistmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class tst_PlaylistModel final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileTitle_data();
+    void fileTitle();
+    void playlistPath_data();
+    void playlistPath();
+    void textsFollowEveryChange();
+    void emptyPathsMakeNoEntry();
+};
+
+void tst_PlaylistModel::fileTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("upper-case name") << "C:\\Music\\MY SONG.MP3" << "My song.mp3";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no folder") << "song.mp3" << "Song.mp3";
+    QTest::newRow("one letter") << "C:\\a" << "A";
+    QTest::newRow("ends with a separator") << "C:\\Music\\" << "";
+    QTest::newRow("Linux path") << "/home/u/ÜBER Song.OGG" << "Über song.ogg";
+    QTest::newRow("mixed separators") << "/mnt/c\\Lists\\x.ODV" << "X.odv";
+    QTest::newRow("first character outside the BMP") << QString::fromUtf8("/m/𝔸bc.wav") << QString::fromUtf8("𝔸bc.wav");
+}
+
+// Applying the capitalisation again changes nothing.
+void tst_PlaylistModel::fileTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(FileTitle(path), title);
+    QCOMPARE(FileTitle(FileTitle(path)), title);
+}
+
+void tst_PlaylistModel::playlistPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<bool>("anyCase");
+    QTest::newRow("lower case") << "/l/party.odv" << true << true;
+    QTest::newRow("upper case") << "/l/PARTY.ODV" << false << true;
+    QTest::newRow("mixed case") << "/l/party.Odv" << false << true;
+    QTest::newRow("no full stop needed") << "/l/partyodv" << true << true;
+    QTest::newRow("media") << "/m/a.mp3" << false << false;
+    QTest::newRow("shorter than three") << "dv" << false << false;
+    QTest::newRow("exactly three") << "ODV" << false << true;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void tst_PlaylistModel::playlistPath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, exact);
+    QFETCH(bool, anyCase);
+    QCOMPARE(isPlaylistPath(path, PlaylistTest::CaseSensitive), exact);
+    QCOMPARE(isPlaylistPath(path, PlaylistTest::CaseInsensitive), anyCase);
+}
+
+// Numbers follow the rows through appends and removals; dropped entries keep
+// "." until renumber(); views are told of every change.
+void tst_PlaylistModel::textsFollowEveryChange()
+{
+    PlaylistModel model;
+    // The tester expects the rows after a removed one to keep their data; here
+    // their numbers change (and dataChanged says so), so it checks the appends.
+    auto tester = std::make_unique<QAbstractItemModelTester>(&model,
+                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto texts = [&model] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out.append(model.index(r).data().toString());
+        return out;
+    };
+
+    model.append({"/m/a.mp3", "/m/b.mp3"});
+    model.append({"/m/C.WAV", "/m/d.wav"}, PlaylistModel::Separator::Dropped);
+    QCOMPARE(texts(), (QStringList{"1. A.mp3", "2. B.mp3", "3.C.wav", "4.D.wav"}));
+    QCOMPARE(model.index(2).data(PlaylistModel::PathRole).toString(), QStringLiteral("/m/C.WAV"));
+
+    tester.reset();
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.removeAt(0);
+    QCOMPARE(texts(), (QStringList{"1. B.mp3", "2.C.wav", "3.D.wav"}));
+    QCOMPARE(changed.size(), 1); // the rows after the removed one were renumbered
+    model.removeAt(7);
+    QCOMPARE(model.count(), 3);
+
+    model.renumber();
+    QCOMPARE(texts(), (QStringList{"1. B.mp3", "2. C.wav", "3. D.wav"}));
+    QCOMPARE(model.paths(), (QStringList{"/m/b.mp3", "/m/C.WAV", "/m/d.wav"}));
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_PlaylistModel::emptyPathsMakeNoEntry()
+{
+    PlaylistModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.append({"", "/m/a.mp3", "", "/m/b.mp3", ""});
+    model.append(QString());
+    QCOMPARE(model.paths(), (QStringList{"/m/a.mp3", "/m/b.mp3"}));
+    QCOMPARE(inserted.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_PlaylistModel)
+#include "tst_playlistmodel.moc"

@@ -1,0 +1,94 @@
+#include "mediafiles.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <algorithm>
+
+#include <cmath>
+#include <numbers>
+
+namespace testmedia {
+namespace {
+
+void putLe(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+bool save(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+struct Yuv
+{
+    uchar y, u, v;
+};
+
+// Studio-range BT.601, which players assume for video of this size.
+Yuv toYuv(const QColor &c)
+{
+    const double r = c.redF(), g = c.greenF(), b = c.blueF();
+    const auto clamp = [](double v) { return uchar(std::lround(std::clamp(v, 0.0, 255.0))); };
+    return {clamp(16 + 65.481 * r + 128.553 * g + 24.966 * b),
+            clamp(128 - 37.797 * r - 74.203 * g + 112.0 * b),
+            clamp(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
+}
+
+// One 4:2:0 plane of the given size: the upper half one value, the lower half another.
+void appendPlane(QByteArray &out, int width, int height, uchar upper, uchar lower)
+{
+    const int upperRows = height / 2;
+    out.append(QByteArray(qsizetype(width) * upperRows, char(upper)));
+    out.append(QByteArray(qsizetype(width) * (height - upperRows), char(lower)));
+}
+
+} // namespace
+
+bool writeWav(const QString &path, double seconds, int sampleRate, double toneHz)
+{
+    const quint32 samples = quint32(std::lround(seconds * sampleRate));
+    const quint32 dataBytes = samples * 2;
+    QByteArray out;
+    out.reserve(44 + dataBytes);
+    out.append("RIFF");
+    putLe(out, 36 + dataBytes, 4);
+    out.append("WAVEfmt ");
+    putLe(out, 16, 4);              // size of the fmt chunk
+    putLe(out, 1, 2);               // PCM
+    putLe(out, 1, 2);               // mono
+    putLe(out, quint32(sampleRate), 4);
+    putLe(out, quint32(sampleRate) * 2, 4); // bytes a second
+    putLe(out, 2, 2);               // bytes a frame
+    putLe(out, 16, 2);              // bits a sample
+    out.append("data");
+    putLe(out, dataBytes, 4);
+    for (quint32 i = 0; i < samples; ++i) {
+        const double v = 0.3 * std::sin(2 * std::numbers::pi * toneHz * i / sampleRate);
+        putLe(out, quint32(quint16(qint16(std::lround(v * 32767)))), 2);
+    }
+    return save(path, out);
+}
+
+bool writeY4m(const QString &path, int width, int height, int frames, int fps,
+              const QColor &top, const QColor &bottom)
+{
+    if (width <= 0 || height <= 0 || width % 2 || height % 2 || frames <= 0 || fps <= 0)
+        return false;
+    const Yuv a = toYuv(top), b = toYuv(bottom);
+    QByteArray frame("FRAME\n");
+    appendPlane(frame, width, height, a.y, b.y);
+    appendPlane(frame, width / 2, height / 2, a.u, b.u);
+    appendPlane(frame, width / 2, height / 2, a.v, b.v);
+
+    QByteArray out = QStringLiteral("YUV4MPEG2 W%1 H%2 F%3:1 Ip A1:1 C420jpeg\n")
+                         .arg(width).arg(height).arg(fps).toLatin1();
+    out.reserve(out.size() + frame.size() * frames);
+    for (int i = 0; i < frames; ++i)
+        out.append(frame);
+    return save(path, out);
+}
+
+} // namespace testmedia

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Media files written by code, for tests and benchmarks. Each function
+// writes the whole file at path and returns false when it could not.
+namespace testmedia {
+
+// A mono 16-bit PCM WAV file holding a sine tone.
+bool writeWav(const QString &path, double seconds, int sampleRate = 44100, double toneHz = 440);
+
+// A YUV4MPEG2 video (raw 4:2:0 frames, which mpv and FFmpeg play) whose top
+// half is one colour and bottom half another. width and height must be even.
+bool writeY4m(const QString &path, int width, int height, int frames, int fps,
+              const QColor &top, const QColor &bottom);
+
+} // namespace testmedia

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/frmplayer.h"
+#include "storage/settingsstore.h"
+#include "support/recordingengine.h"
+#include "ui/playlistview.h"
+
+#include <QTest>
+
+inline const QStringList threeFiles{QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav"),
+                                    QStringLiteral("/music/c.wav")};
+
+// A started window on the recording engine, active, its saved playlist
+// restored and the second entry selected.
+struct PlayerWindow
+{
+    explicit PlayerWindow(const QStringList &playlist = threeFiles)
+    {
+        SettingsStore store;
+        store.writePlaylist(playlist);
+        store.sync();
+        started = w.Load({});
+        if (!playlist.isEmpty())
+            list()->setCurrentIndex(w.playlist().index(1));
+        w.activateWindow();
+        active = QTest::qWaitForWindowActive(&w);
+        engine.calls.clear();
+    }
+
+    PlaylistView *list() const { return w.controls().List1; }
+    // A press of the real keyboard: through the window, to its focused widget.
+    void press(QWidget *focus, int key, Qt::KeyboardModifiers modifiers)
+    {
+        if (focus)
+            focus->setFocus();
+        else if (QWidget *f = w.focusWidget())
+            f->clearFocus();
+        QTest::keyClick(w.windowHandle(), Qt::Key(key), modifiers);
+    }
+    // "fullScreen" for each full screen switch the engine was asked for, in
+    // the order Alt+Enter makes it.
+    QStringList fullScreenSwitches() const
+    {
+        QStringList out;
+        for (qsizetype i = 1; i < engine.calls.size(); ++i) {
+            if (engine.calls[i] == QLatin1StringView("setFullScreen true") &&
+                engine.calls[i - 1] == QLatin1StringView("setDisplaySize 3"))
+                out.append(QStringLiteral("fullScreen"));
+        }
+        return out;
+    }
+
+    RecordingEngine engine;
+    frmPlayer w{engine};
+    bool started = false;
+    bool active = false;
+};
+

@@ -1,0 +1,182 @@
+#include "app/frmplayer.h"
+#include "app/playermenus.h"
+#include "support/recordingengine.h"
+#include "support/userfolders.h"
+#include "ui/labelmenubar.h"
+#include "ui/menulabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+struct Popup
+{
+    QString menu;
+    QPoint pos;
+};
+
+// Runs what pops up a modal menu and closes the menu from a timer once it is
+// shown, reporting which menu it was and where it stood.
+Popup popupShownBy(const std::function<void()> &popUp)
+{
+    Popup seen;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *menu = QApplication::activePopupWidget()) {
+            seen = {menu->objectName(), menu->pos()};
+            menu->close();
+        } else if (++ticks > 200) {
+            poll.stop();
+        }
+    });
+    poll.start(10);
+    popUp();
+    return seen;
+}
+
+} // namespace
+
+class tst_LabelMenus final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(QStringLiteral("Ondavia"));
+        QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    }
+    void init();
+    void cleanup();
+
+    void popsUpBelowTheRow_data();
+    void popsUpBelowTheRow();
+    void followsTheControlsWhereTheyAreNow();
+    void sameHeightInTheCompactView();
+
+private:
+    UserFolders m_folders; // made before the first settings store
+    std::unique_ptr<RecordingEngine> m_engine;
+    std::unique_ptr<frmPlayer> m_w;
+};
+
+void tst_LabelMenus::init()
+{
+    m_engine = std::make_unique<RecordingEngine>();
+    m_w = std::make_unique<frmPlayer>(*m_engine);
+    QVERIFY(m_w->Load({}));
+    m_w->move(40, 30); // away from the screen's edges, so no menu is pushed back on screen
+    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+}
+
+void tst_LabelMenus::cleanup()
+{
+    m_w.reset();
+    m_engine.reset();
+}
+
+void tst_LabelMenus::popsUpBelowTheRow_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("atWindowEdge");
+    QTest::addColumn<Qt::MouseButton>("button"); // NoButton: the keyboard's way in
+
+    const struct
+    {
+        const char *label, *menu;
+        bool atWindowEdge;
+    } labels[] = {{"lblFile", "mnuFile", true},
+                  {"lblView", "mnuView", false},
+                  {"lblPlay", "mnuPlay", false},
+                  {"lblHelp", "mnuHelp", false}};
+    const struct
+    {
+        const char *name;
+        Qt::MouseButton button;
+    } buttons[] = {{"left", Qt::LeftButton},
+                   {"right", Qt::RightButton},
+                   {"middle", Qt::MiddleButton},
+                   {"keyboard", Qt::NoButton}};
+    for (const auto &l : labels) {
+        for (const auto &b : buttons) {
+            QTest::addRow("%s, %s", l.label, b.name)
+                << QString::fromLatin1(l.label) << QString::fromLatin1(l.menu) << l.atWindowEdge << b.button;
+        }
+    }
+}
+
+void tst_LabelMenus::popsUpBelowTheRow()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, menu);
+    QFETCH(bool, atWindowEdge);
+    QFETCH(Qt::MouseButton, button);
+
+    auto *lbl = m_w->findChild<MenuLabel *>(label);
+    QVERIFY(lbl);
+    LabelMenuBar *bar = m_w->findChild<LabelMenuBar *>();
+    const QMap<QString, void (LabelMenuBar::*)()> keyboard{{"lblFile", &LabelMenuBar::popUpFile},
+                                                           {"lblView", &LabelMenuBar::popUpView},
+                                                           {"lblPlay", &LabelMenuBar::popUpPlay},
+                                                           {"lblHelp", &LabelMenuBar::popUpHelp}};
+
+    const Popup shown = popupShownBy([&] {
+        if (button == Qt::NoButton) {
+            (bar->*keyboard.value(label))();
+        } else {
+            QTest::mousePress(lbl, button);
+            QTest::mouseRelease(lbl, button);
+        }
+    });
+
+    // Below the row of labels, at the video area's top.
+    const QWidget *video = m_w->controls().MediaPlayer1;
+    const int x = atWindowEdge ? 0 : lbl->x();
+    QCOMPARE(shown.menu, menu);
+    QCOMPARE(shown.pos, m_w->mapToGlobal(QPoint(x, video->y())));
+}
+
+void tst_LabelMenus::followsTheControlsWhereTheyAreNow()
+{
+    // Read at the moment of the pop-up: the video's top and a label's left,
+    // wherever they stand now. File stays at the window's edge.
+    QWidget *video = m_w->controls().MediaPlayer1;
+    video->move(video->x(), video->y() + 7);
+    const int y = video->y();
+    MenuLabel *file = m_w->controls().lblFile;
+    MenuLabel *help = m_w->controls().lblHelp;
+    file->move(90, file->y());
+    help->move(150, help->y());
+
+    const Popup fileMenu = popupShownBy([&] { QTest::mouseClick(file, Qt::LeftButton); });
+    QCOMPARE(fileMenu.menu, QStringLiteral("mnuFile"));
+    QCOMPARE(fileMenu.pos, m_w->mapToGlobal(QPoint(0, y)));
+
+    const Popup helpMenu = popupShownBy([&] { QTest::mouseClick(help, Qt::RightButton); });
+    QCOMPARE(helpMenu.menu, QStringLiteral("mnuHelp"));
+    QCOMPARE(helpMenu.pos, m_w->mapToGlobal(QPoint(150, y)));
+}
+
+void tst_LabelMenus::sameHeightInTheCompactView()
+{
+    MenuLabel *play = m_w->controls().lblPlay;
+    const auto popUpPlay = [&] {
+        const Popup shown = popupShownBy([&] { QTest::mouseClick(play, Qt::LeftButton); });
+        return shown.pos - m_w->mapToGlobal(QPoint(0, 0));
+    };
+    const QPoint full = popUpPlay();
+    m_w->menus().itmCompact->trigger();
+    QVERIFY(m_w->menus().itmCompact->isChecked());
+    QCOMPARE(popUpPlay(), full);
+}
+
+QTEST_MAIN(tst_LabelMenus)
+#include "tst_labelmenus.moc"

@@ -1,0 +1,207 @@
+// The views on a real X display with a window manager, so the window has a
+// frame and its outer size differs from its client size.
+#include "viewsfixture.h"
+
+#include "userfolders.h"
+
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+// The layout the formulas give for the window's outer size now, in the full view.
+QString fullViewMismatch(const Player &p)
+{
+    const double W = p.outerWidth(), H = p.outerHeight();
+    const TwipsRect video = twipsOf(p.c().MediaPlayer1);
+    const TwipsRect list = twipsOf(p.c().List1);
+    const TwipsRect add = twipsOf(p.c().cmdAdd);
+    const std::pair<const char *, std::pair<double, double>> checks[] = {
+        {"video width", {video.width, W - W / 4.5}},
+        {"video height", {video.height, H - 800}},
+        {"video top", {video.top, 250}},
+        {"backdrop height", {twipsOf(p.c().PicBackGround).height, H - 1500}},
+        {"row top", {twipsOf(p.c().cmdNext).top, H - 900}},
+        {"button width", {twipsOf(p.c().cmdNext).width, video.width / 7}},
+        {"list left", {list.left, video.width + 50}},
+        {"list width", {list.width, W - video.width - 150}},
+        {"list height", {list.height, video.height - 570}},
+        {"add top", {add.top, H - (add.height + 787)}},
+        {"List label left", {twipsOf(p.c().lblList).left, W - 550}},
+    };
+    for (const auto &[what, values] : checks) {
+        if (!nearTwips(values.first, values.second))
+            return QStringLiteral("%1 is %2, expected %3 (outer %4 x %5)")
+                .arg(QLatin1StringView(what))
+                .arg(values.first)
+                .arg(values.second)
+                .arg(W)
+                .arg(H);
+    }
+    return {};
+}
+
+bool framed(const Player &p)
+{
+    return !windowgeometry::frameMargins(p.w).isNull();
+}
+
+QString saveScreenshot(const Player &p, const QString &name)
+{
+    const QString file = QStringLiteral("/tmp/ondavia-%1.png").arg(name);
+    QScreen *screen = p.w.screen();
+    const QRect frame = p.w.frameGeometry();
+    screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
+    return file;
+}
+
+} // namespace
+
+class tst_ViewsWm final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init();
+    void cleanup() { m_folders.reset(); }
+
+    void resizedWindowIsLaidOutFromItsOuterSize();
+    void compactWindowTakesTheVideoAreasOuterSize();
+    void maximisedWindowInAndOutOfCompactView();
+    void alwaysOnTopTwiceKeepsThePlace();
+    void screenshots();
+
+private:
+    // A started window, framed by the window manager and at its start size.
+    std::unique_ptr<Player> startFramed();
+
+    std::unique_ptr<UserFolders> m_folders;
+};
+
+void tst_ViewsWm::init()
+{
+    m_folders = std::make_unique<UserFolders>();
+    storeSettings(musicPaths(4));
+}
+
+std::unique_ptr<Player> tst_ViewsWm::startFramed()
+{
+    auto p = std::make_unique<Player>();
+    if (!QTest::qWaitFor([&] { return framed(*p) && nearTwips(p->outerWidth(), 7785) && nearTwips(p->outerHeight(), 5355); },
+                         10000))
+        return nullptr;
+    return p;
+}
+
+void tst_ViewsWm::resizedWindowIsLaidOutFromItsOuterSize()
+{
+    auto p = startFramed();
+    QVERIFY2(p, "the window manager did not frame the window at its start size");
+    QVERIFY(p->w.frameGeometry().height() > p->w.height());
+    QCOMPARE(fullViewMismatch(*p), QString());
+
+    for (const QSize client : {QSize(700, 520), QSize(420, 300), QSize(900, 640)}) {
+        p->w.resize(client);
+        QTRY_COMPARE(p->w.size(), client);
+        QTRY_COMPARE(fullViewMismatch(*p), QString());
+    }
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized());
+    QTRY_VERIFY(p->w.width() > 900);
+    QTRY_COMPARE(fullViewMismatch(*p), QString());
+}
+
+void tst_ViewsWm::compactWindowTakesTheVideoAreasOuterSize()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    const double fullWidth = p->outerWidth(), fullHeight = p->outerHeight();
+    const TwipsRect video = twipsOf(p->c().MediaPlayer1);
+
+    p->w.menus().itmCompact->trigger();
+    // The outer size, frame included, is what the video area measured.
+    QTRY_VERIFY(nearTwips(p->outerWidth(), video.width) && nearTwips(p->outerHeight(), video.height));
+    QTest::qWait(200);
+    QVERIFY(nearTwips(p->outerWidth(), video.width) && nearTwips(p->outerHeight(), video.height));
+    QVERIFY(p->w.height() < p->w.frameGeometry().height());
+    const TwipsRect compactVideo = twipsOf(p->c().MediaPlayer1);
+    QVERIFY(nearTwips(compactVideo.width, p->outerWidth()));
+    QVERIFY(nearTwips(compactVideo.height, p->outerHeight() - 300));
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(nearTwips(p->outerWidth(), fullWidth) && nearTwips(p->outerHeight(), fullHeight));
+    QTRY_COMPARE(fullViewMismatch(*p), QString());
+}
+
+void tst_ViewsWm::maximisedWindowInAndOutOfCompactView()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized() && p->w.width() > 900);
+    QTRY_COMPARE(fullViewMismatch(*p), QString());
+    const QRect maximised = p->w.frameGeometry();
+    const TwipsRect video = twipsOf(p->c().MediaPlayer1);
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTRY_VERIFY(nearTwips(p->outerWidth(), video.width) && nearTwips(p->outerHeight(), video.height));
+    QTest::qWait(200);
+    QVERIFY(nearTwips(p->outerWidth(), video.width) && nearTwips(p->outerHeight(), video.height));
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(p->w.isMaximized());
+    QTRY_COMPARE(p->w.frameGeometry(), maximised);
+    QTRY_COMPARE(fullViewMismatch(*p), QString());
+}
+
+void tst_ViewsWm::alwaysOnTopTwiceKeepsThePlace()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    const QRect frame = p->w.frameGeometry();
+    p->w.menus().itmOnTop->trigger();
+    QTRY_VERIFY(p->w.isVisible() && framed(*p));
+    QTRY_COMPARE(p->w.frameGeometry(), frame);
+    p->w.menus().itmOnTop->trigger();
+    QTRY_VERIFY(p->w.isVisible() && framed(*p));
+    QTRY_COMPARE(p->w.frameGeometry(), frame);
+    QVERIFY(!p->w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // A maximised window stays maximised.
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized() && p->w.width() > 900);
+    const QRect maximised = p->w.frameGeometry();
+    p->w.menus().itmOnTop->trigger();
+    p->w.menus().itmOnTop->trigger();
+    QTRY_VERIFY(p->w.isVisible() && framed(*p));
+    QTest::qWait(200);
+    QVERIFY(p->w.isMaximized());
+    QCOMPARE(p->w.frameGeometry(), maximised);
+}
+
+void tst_ViewsWm::screenshots()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    QTest::qWait(300);
+    const QString full = saveScreenshot(*p, QStringLiteral("views-full"));
+    p->w.menus().itmCompact->trigger();
+    QTest::qWait(300);
+    const QString compact = saveScreenshot(*p, QStringLiteral("views-compact"));
+    // The files menu, popped up from "List".
+    const QString menu = QStringLiteral("/tmp/ondavia-views-files-menu.png");
+    const QStringList shown = p->popUpList([&](QMenu &m) {
+        QTest::qWait(300);
+        const QRect area = p->w.frameGeometry().united(m.geometry()).adjusted(-10, -10, 10, 10);
+        p->w.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(menu);
+    });
+    QCOMPARE(shown.size(), 3 + 4);
+    qInfo("Screenshots: %s %s %s", qPrintable(full), qPrintable(compact), qPrintable(menu));
+    QVERIFY(QFile::exists(full) && QFile::exists(compact) && QFile::exists(menu));
+}
+
+QTEST_MAIN(tst_ViewsWm)
+#include "tst_views_wm.moc"
