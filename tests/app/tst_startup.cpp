@@ -1,5 +1,5 @@
 #include "app/frmplayer.h"
-#include "modalwatcher.h"
+#include "modalcloser.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
 #include "storage/settingskeys.h"
@@ -143,13 +143,13 @@ void tst_Startup::restoresSavedPlaylistAndGeometry()
 
 void tst_Startup::unreadablePlaylistIsTold()
 {
-    ModalWatcher watcher;
+    ModalCloser closer;
     RecordingEngine engine;
     frmPlayer w(engine);
     const QString missing = m_folders->path() + QStringLiteral("/gone.odv");
     QVERIFY(w.Load({missing}));
-    QTRY_COMPARE(watcher.texts.size(), 1);
-    QVERIFY(watcher.texts[0].contains(missing));
+    QTRY_COMPARE(closer.closed.size(), 1);
+    QVERIFY(closer.closed[0].text.contains(missing));
     QVERIFY(w.playlist().isEmpty());
     QCOMPARE(w.selectedIndex(), -1);
 }

@@ -19,13 +19,19 @@ case "${ONDAVIA_PACKAGE_TEST:-}" in
     *) { [ "$(id -u)" -eq 0 ] && [ -f /etc/debian_version ]; } ||
            skip "installs into the system: set ONDAVIA_PACKAGE_TEST=1 to run it" ;;
 esac
+# One package test at a time on this machine: others wait for it.
+exec 9>/tmp/ondavia-package-test.lock
+flock -w 240 9 || fail "another package test holds /tmp/ondavia-package-test.lock"
 status() { dpkg-query -W -f='${db:Status-Status}' ondavia 2>/dev/null || true; }
 [ "$(status)" != installed ] || skip "an ondavia package is installed already; it is left alone"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >"$work/apt.log" 2>&1; }
+# Waits for the package database when another apt-get holds it.
+apt() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=120 "$@" >"$work/apt.log" 2>&1; }
 
 started=$SECONDS
+phases=""
+phase() { phases+=" $1 $((SECONDS - started)) s,"; }
 work=$(mktemp -d)
 installed=0
 cleanup() {
@@ -37,6 +43,7 @@ trap cleanup EXIT
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(echo "$work"/package/ondavia_*.deb)
 [ -f "$deb" ] || fail "cpack made no ondavia_*.deb"
+phase built
 
 # The package's folders that exist already stay; none of its files may exist yet.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/paths"
@@ -49,6 +56,7 @@ done <"$work/paths"
 
 installed=1
 apt install --no-install-recommends "$deb" || { cat "$work/apt.log"; fail "apt-get install"; }
+phase installed
 dpkg -L ondavia | grep -v '^/\.$' >"$work/owned"
 grep -qx /usr/bin/ondavia "$work/owned" || fail "the package does not own /usr/bin/ondavia"
 grep -q ':application/x-ondavia-playlist:\*\.odv$' /usr/share/mime/globs2 ||
@@ -73,7 +81,9 @@ XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=x
     dbus-run-session -- "$xvfb" bash "$work/run.sh" 2>"$work/run.log" ||
     { cat "$work/run.log" >&2; fail "the installed ondavia did not start and end cleanly"; }
 
+phase started
 apt purge ondavia || { cat "$work/apt.log"; fail "apt-get purge"; }
+phase purged
 installed=0
 [ "$(status)" != installed ] || fail "ondavia is still installed"
 left=()
@@ -85,4 +95,4 @@ done <"$work/owned"
 ! grep -q 'x-ondavia-playlist' /usr/share/mime/globs2 || fail "the MIME database still knows *.odv"
 ! grep -q 'io\.github\.ondavia\.Ondavia' /usr/share/applications/mimeinfo.cache ||
     fail "the desktop database still names Ondavia"
-echo "package: built, installed, started, purged in $((SECONDS - started)) s"
+echo "package test passed; at:${phases%,}"

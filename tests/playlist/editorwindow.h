@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/frmplayer.h"
-#include "modalwatcher.h"
+#include "modalaction.h"
 #include "playlist/playlisteditor.h"
 #include "support/recordingengine.h"
 #include "ui/picturebutton.h"
@@ -94,14 +94,14 @@ public:
     bool started = false;
 
 private:
-    ModalWatcher<QMessageBox> m_messageBoxes{[this](QMessageBox &box) {
+    ModalAction<QMessageBox> m_messageBoxes{[this](QMessageBox &box) {
                                                   messages.append(box.text());
                                                   if (QAbstractButton *b = box.button(answer))
                                                       b->click();
                                                   else
                                                       box.accept();
                                               },
-                                              ModalWatcher<QMessageBox>::Repeat};
+                                              ModalAction<QMessageBox>::Repeat};
 };
 
 inline char *toString(const EditorWindow::Asked &a)

@@ -1,4 +1,4 @@
-#include "modalwatcher.h"
+#include "modalaction.h"
 #include "playlist/filedialogs.h"
 #include "support/userfolders.h"
 
@@ -160,7 +160,7 @@ void tst_FileDialogs::filtersAndTitle()
         QStringList names;
         bool ownedAndModal = false;
     } seen;
-    ModalWatcher<QFileDialog> user([&](QFileDialog &d) {
+    ModalAction<QFileDialog> user([&](QFileDialog &d) {
         seen.title = d.windowTitle();
         const auto *box = d.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         for (int i = 0; i < box->count(); ++i)
@@ -199,7 +199,7 @@ void tst_FileDialogs::cancelGivesEmpty()
     QFETCH(int, how);
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("a.mp3")));
-    ModalWatcher<QFileDialog> user([&](QFileDialog &d) {
+    ModalAction<QFileDialog> user([&](QFileDialog &d) {
         // A name is typed, then the dialog is left without choosing it.
         type(d, dir.path(), QStringLiteral("a.mp3"));
         if (how == 0)
@@ -240,7 +240,7 @@ void tst_FileDialogs::returnsChosenPath()
     QTemporaryDir dir;
     if (!existing.isEmpty())
         touch(dir.filePath(existing));
-    ModalWatcher<QFileDialog> user([&](QFileDialog &d) {
+    ModalAction<QFileDialog> user([&](QFileDialog &d) {
         type(d, dir.path(), QString(typed).replace(QLatin1Char('@'), dir.path()));
         pressAccept(d);
     });
@@ -256,9 +256,9 @@ void tst_FileDialogs::openAcceptsOnlyExistingFile()
     QTemporaryDir dir;
     QString message;
     bool stayedOpen = false;
-    ModalWatcher<QFileDialog> user([&](QFileDialog &d) {
+    ModalAction<QFileDialog> user([&](QFileDialog &d) {
         type(d, dir.path(), QStringLiteral("missing.mp3"));
-        ModalWatcher<QMessageBox> warning([&](QMessageBox &box) {
+        ModalAction<QMessageBox> warning([&](QMessageBox &box) {
             message = box.text();
             box.accept();
         });
@@ -282,17 +282,17 @@ void tst_FileDialogs::saveConfirmsReplacing()
     touch(dir.filePath(QStringLiteral("old.odv")));
     bool stayedOpenAfterNo = false;
     int questions = 0;
-    ModalWatcher<QFileDialog> user([&](QFileDialog &d) {
+    ModalAction<QFileDialog> user([&](QFileDialog &d) {
         type(d, dir.path(), QStringLiteral("old.odv"));
         {
-            ModalWatcher<QMessageBox> no([&](QMessageBox &box) {
+            ModalAction<QMessageBox> no([&](QMessageBox &box) {
                 ++questions;
                 box.button(QMessageBox::No)->click();
             });
             pressAccept(d);
             stayedOpenAfterNo = no.seen() && d.isVisible();
         }
-        ModalWatcher<QMessageBox> yes([&](QMessageBox &box) {
+        ModalAction<QMessageBox> yes([&](QMessageBox &box) {
             ++questions;
             box.button(QMessageBox::Yes)->click();
         });

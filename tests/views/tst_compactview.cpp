@@ -4,7 +4,6 @@
 #include "storage/playlistfile.h"
 #include "userfolders.h"
 
-#include <QLabel>
 #include <QSignalSpy>
 
 #include <memory>

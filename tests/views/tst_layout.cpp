@@ -2,8 +2,6 @@
 
 #include "userfolders.h"
 
-#include <QLabel>
-
 #include <memory>
 
 class tst_Layout final : public QObject

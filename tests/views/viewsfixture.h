@@ -5,14 +5,15 @@
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
+#include "ui/menulabel.h"
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
-#include "ui/menulabel.h"
 #include "views/compactview.h"
 #include "views/windowgeometry.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QSizeF>
 #include <QTest>
@@ -74,14 +75,6 @@ inline QStringList musicPaths(int count)
     for (int i = 0; i < count; ++i)
         paths.append(QStringLiteral("/music/song %1.wav").arg(i));
     return paths;
-}
-
-inline QStringList entryTexts(const PlaylistModel &model)
-{
-    QStringList out;
-    for (int i = 0; i < model.count(); ++i)
-        out.append(model.text(i));
-    return out;
 }
 
 // What a menu shows: each item's text, "-" for a separator, " (disabled)"

@@ -12,12 +12,12 @@
 // watching for the next one. Lives on the test's stack around the calls that
 // show the widget.
 template <typename T>
-class ModalWatcher final
+class ModalAction final
 {
 public:
     enum Mode { Once, Repeat };
 
-    explicit ModalWatcher(std::function<void(T &)> act, Mode mode = Once)
+    explicit ModalAction(std::function<void(T &)> act, Mode mode = Once)
         : m_act(std::move(act))
     {
         m_timer.setInterval(5);
