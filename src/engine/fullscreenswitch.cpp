@@ -17,6 +17,7 @@ void FullScreenSwitch::enter()
     if (m_active)
         return;
     m_window = m_widget->window();
+    m_focus = m_window->focusWidget();
     m_windowGeometry = m_window->saveGeometry();
     m_windowState = m_window->windowState();
     m_chain.clear();
@@ -57,6 +58,8 @@ void FullScreenSwitch::leave()
         m_window->setWindowState(m_windowState & ~Qt::WindowFullScreen);
         m_window->restoreGeometry(m_windowGeometry);
     }
+    if (m_focus)
+        m_focus->setFocus(Qt::OtherFocusReason);
     emit activeChanged(false);
 }
 

@@ -46,6 +46,7 @@ private:
     bool m_active = false;
     bool m_fillQueued = false;
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus; // where the keyboard focus was
     QByteArray m_windowGeometry;
     Qt::WindowStates m_windowState;
     QList<Placed> m_chain;              // the widget and its parents below the window

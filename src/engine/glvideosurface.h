@@ -1,29 +1,27 @@
 #pragma once
 
-#include "mpvrendercontext.h"
 #include "videosurface.h"
 
-#include <QOpenGLWidget>
+#include <QWidget>
 
-#include <memory>
-
+class GlVideoWindow;
 class MpvCore;
 
-// The video surface where there is OpenGL: mpv's render API draws into the
-// widget's framebuffer. The render context is made with the widget's GL
-// context (when it is first shown) and freed with that context current,
-// before the core goes. Never reparent this widget: that destroys its GL
-// context, and with it the video output of the file that plays.
-class GlVideoSurface final : public QOpenGLWidget, public VideoSurface
+// The video surface where there is OpenGL: a native window (GlVideoWindow)
+// in a window container filling this widget. mpv draws straight into that
+// window; a QOpenGLWidget would make Qt compose the whole top-level window
+// through OpenGL on every video frame, which with Mesa's software OpenGL
+// costs about twice the CPU of mpv's own player. Never reparent this widget
+// while it plays: the native window and its GL context go with it.
+class GlVideoSurface final : public QWidget, public VideoSurface
 {
     Q_OBJECT
 
 public:
     explicit GlVideoSurface(MpvCore &core, QWidget *parent = nullptr);
-    ~GlVideoSurface() override;
 
     void setVideoActive(bool active) override;
-    bool hasRenderer() const override { return m_renderer != nullptr; }
+    bool hasRenderer() const override;
 
 signals:
     // The render context exists: files may be loaded now.
@@ -32,14 +30,9 @@ signals:
     void failed(const QString &reason);
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void frameReady();
-    void releaseRenderer();
-
-    MpvCore &m_core;
-    std::unique_ptr<MpvRenderContext> m_renderer;
-    bool m_videoActive = false;
+    GlVideoWindow *m_window;
+    QWidget *m_container;
 };

@@ -13,7 +13,6 @@ MediaControl::MediaControl(MediaEngine &engine, QWidget *parent)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
     connect(m_fullScreen, &FullScreenSwitch::activeChanged, this, [this](bool on) {
         layOut();
         emit fullScreenChanged(on);

@@ -21,6 +21,10 @@ class QWidget;
 //  7. setDisplaySize(): Normal with "100%", Half with "50%", Double with "200%",
 //     FullScreen, Fit with "Fit to size".
 //  8. isMuted() reads back the state last written with setMuted().
+//  9. stop() ends playback and unloads the file, as unload() does: fileName()
+//     reads "" and play() returns Failed until the next openFile().
+// 10. When a file turns out not to open, openFailed() is emitted (never from
+//     inside openFile()); from then on fileName() reads "" and play() returns Failed.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject

@@ -1,6 +1,7 @@
 #include "mpvcore.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QVarLengthArray>
 
 #include <clocale>
@@ -89,7 +90,9 @@ void MpvCore::wakeup(void *self)
 void MpvCore::drainEvents()
 {
     m_drainQueued = false;
-    while (m_handle) {
+    // A receiver of what the handler emits may delete this core.
+    const QPointer<MpvCore> alive(this);
+    while (alive && m_handle) {
         const mpv_event *event = mpv_wait_event(m_handle.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;

@@ -87,7 +87,7 @@ bool MpvEngine::useOpenGL() const
 {
     if (m_options.surface != Surface::Automatic)
         return m_options.surface == Surface::OpenGL;
-    // A QOpenGLWidget cannot work on these platforms.
+    // Native OpenGL windows cannot work on these platforms.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1StringView("offscreen") || platform == QLatin1StringView("minimal"))
         return false;

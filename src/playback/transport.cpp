@@ -18,6 +18,9 @@ Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectio
 {
     Q_ASSERT(selection.model() == &playlist);
     connect(&m_engine, &MediaEngine::endOfStream, this, &Transport::playNext);
+    // Queued: an engine may report the failure from inside openFile(), and a
+    // long list of failing entries must not nest one step inside the other.
+    connect(&m_engine, &MediaEngine::openFailed, this, &Transport::skipFailed, Qt::QueuedConnection);
 }
 
 void Transport::bind(QAbstractButton *button, QAction *item, void (Transport::*operation)())
@@ -48,6 +51,7 @@ void Transport::open(const QString &path, Caption caption)
 
 void Transport::play()
 {
+    m_failedInARow = 0;
     const int selected = selectedIndex();
     if (selected >= 0 && !m_engine.fileName().isEmpty()) {
         // A loaded file resumes; when the engine cannot play it, nothing else happens.
@@ -77,6 +81,23 @@ void Transport::stop()
 }
 
 void Transport::playNext()
+{
+    m_failedInARow = 0;
+    next();
+}
+
+void Transport::skipFailed()
+{
+    // Something else was opened since the failure was reported, or the window has closed.
+    if (!m_engine.fileName().isEmpty() || !m_window.isVisible())
+        return;
+    // Every entry of a round failed: playing stops here instead of going round for ever.
+    if (++m_failedInARow >= m_playlist.count())
+        return;
+    next();
+}
+
+void Transport::next()
 {
     if (m_playlist.isEmpty() || !advance())
         return;
@@ -119,6 +140,7 @@ bool Transport::advance()
 
 void Transport::playPrevious()
 {
+    m_failedInARow = 0;
     if (!m_playedFiles.isEmpty()) {
         open(m_playedFiles.takeLast(), Caption::Loaded);
     } else if (const int selected = selectedIndex(); selected > 0) {
@@ -133,6 +155,7 @@ void Transport::playPrevious()
 
 void Transport::openSelected()
 {
+    m_failedInARow = 0;
     const int selected = selectedIndex();
     if (selected < 0)
         return;

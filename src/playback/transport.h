@@ -17,7 +17,9 @@ class QWidget;
 // The transport: Play, Pause, Stop, Next, Previous and opening the selected
 // entry, the entry Next advances from (curIndex) and the play history. The
 // selection is the list view's current row; the window's caption shows what
-// plays. The engine's end of a file runs Next.
+// plays. The engine's end of a file runs Next, and so does a file the engine
+// cannot open: it is skipped like one that ended, until a whole round of the
+// list has failed in a row.
 class Transport final : public QObject
 {
     Q_OBJECT
@@ -55,6 +57,10 @@ private:
     void open(const QString &path, Caption caption);
     // Picks the entry to open by the play mode; false when Next ends here.
     bool advance();
+    // Next, as the end of a file or the user runs it.
+    void next();
+    // The engine could not open the file opened last: step on past it.
+    void skipFailed();
 
     MediaEngine &m_engine;
     PlaylistModel &m_playlist;
@@ -64,6 +70,7 @@ private:
     QWidget &m_window;
 
     int m_curIndex = 0;
+    int m_failedInARow = 0; // opens that failed since a file last ended or the user acted
     QStringList m_playedFiles;
     QList<int> m_playedIndexes;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};

@@ -85,6 +85,12 @@ static QString writeAll(QFileDevice &file, const QByteArray &data)
 
 QString write(const QString &fileName, const QStringList &paths)
 {
+    // A line break would make one entry two when the file is read again.
+    for (const QString &path : paths) {
+        if (path.contains(u'\r') || path.contains(u'\n'))
+            return QStringLiteral("The entry \"%1\" holds a line break, which a playlist file cannot hold.")
+                .arg(QString(path).replace(u'\r', u' ').replace(u'\n', u' '));
+    }
     const QByteArray data = format(paths);
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile() && !info.isDir()) {

@@ -30,7 +30,8 @@ QByteArray format(const QStringList &paths);
 ReadResult read(const QString &fileName);
 // Writes atomically: on failure the old file stays whole. A character device
 // (/dev/null, /dev/full) is written into, never replaced; another kind of
-// special file is refused. Returns "" on success, else the reason.
+// special file is refused, and so is a path holding a line break, which no
+// line can hold. Returns "" on success, else the reason.
 QString write(const QString &fileName, const QStringList &paths);
 
 } // namespace playlistfile

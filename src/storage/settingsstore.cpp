@@ -2,11 +2,18 @@
 
 #include "storage/settingskeys.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringTokenizer>
 
 #include <cmath>
 
 namespace {
+
+// A store with a playlist of 100 000 long paths is a few MiB.
+constexpr qint64 maxStoreSize = 256 * 1024 * 1024;
 
 // The user's Ondavia/Ondavia.conf, where the native format keeps it. The path
 // is looked up afresh each time, so it follows XDG_CONFIG_HOME.
@@ -16,14 +23,63 @@ QString storeFile()
            QStringLiteral("/Ondavia/Ondavia.conf");
 }
 
+// Every line of the INI file is one the reader keeps: blank, a comment, a
+// section or a key with its value. Any other line the reader drops without a
+// word, and writing the store back would lose it.
+bool isIniText(QStringView text)
+{
+    if (text.startsWith(u'\xFEFF')) // a byte-order mark
+        text = text.sliced(1);
+    for (QStringView line : text.tokenize(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'='))
+            continue;
+        if (!(line.startsWith(u'[') && line.endsWith(u']')))
+            return false;
+    }
+    return true;
+}
+
+// Whether the file may be handed to QSettings: what QSettings reads of it is
+// what it holds, and what QSettings writes back loses nothing of it.
+bool canTrust(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return true; // a first start
+    // A pipe would block the start; a device or folder is no store.
+    if (!info.isFile() || info.size() > maxStoreSize)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.read(maxStoreSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > maxStoreSize || data.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(data);
+    return !utf8.hasError() && isIniText(text);
+}
+
+QString textOf(const QVariant &value)
+{
+    // An unquoted value with commas (written by hand) reads as a list.
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
 } // namespace
 
 SettingsStore::SettingsStore()
-    : m_settings(storeFile(), QSettings::IniFormat)
+    : m_fileName(storeFile())
 {
-    // A file that exists but cannot be parsed is left alone: nothing is read
-    // from it and nothing is written over it.
-    m_writable = m_settings.status() == QSettings::NoError;
+    if (!canTrust(m_fileName))
+        return;
+    m_settings.emplace(m_fileName, QSettings::IniFormat);
+    // QSettings reads what it can of a malformed file; such a file is not used.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings.reset();
 }
 
 QString SettingsStore::keyOf(QAnyStringView section, QAnyStringView key)
@@ -33,10 +89,11 @@ QString SettingsStore::keyOf(QAnyStringView section, QAnyStringView key)
 
 QString SettingsStore::read(QAnyStringView section, QAnyStringView key, const QString &fallback) const
 {
-    const QVariant value = m_settings.value(keyOf(section, key));
-    if (!value.isValid())
-        return fallback;
-    return value.toString();
+    const QString name = keyOf(section, key);
+    if (!m_settings)
+        return m_unsaved.value(name, fallback);
+    const QVariant value = m_settings->value(name);
+    return value.isValid() ? textOf(value) : fallback;
 }
 
 double SettingsStore::readNumber(QAnyStringView section, QAnyStringView key, double fallback) const
@@ -48,8 +105,10 @@ double SettingsStore::readNumber(QAnyStringView section, QAnyStringView key, dou
 
 void SettingsStore::write(QAnyStringView section, QAnyStringView key, const QString &value)
 {
-    if (m_writable)
-        m_settings.setValue(keyOf(section, key), value);
+    if (m_settings)
+        m_settings->setValue(keyOf(section, key), value);
+    else
+        m_unsaved.insert(keyOf(section, key), value);
 }
 
 void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, double value)
@@ -60,39 +119,37 @@ void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, doub
 
 void SettingsStore::deleteSection(QAnyStringView section)
 {
-    if (m_writable)
-        m_settings.remove(section.toString());
+    if (m_settings) {
+        m_settings->remove(section.toString());
+        return;
+    }
+    const QString prefix = section.toString() + QLatin1Char('/');
+    m_unsaved.removeIf([&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
 }
 
 QStringList SettingsStore::readPlaylist() const
 {
     QStringList paths;
-    m_settings.beginGroup(QString(settingskeys::playListFiles));
     for (int i = 0;; ++i) {
-        const QString path = m_settings.value(QString::number(i)).toString();
+        const QString path = read(settingskeys::playListFiles, QString::number(i));
         if (path.isEmpty())
             break;
         paths.append(path);
     }
-    m_settings.endGroup();
     return paths;
 }
 
 void SettingsStore::writePlaylist(const QStringList &paths)
 {
-    if (!m_writable)
-        return;
-    m_settings.remove(QString(settingskeys::playListFiles));
-    m_settings.beginGroup(QString(settingskeys::playListFiles));
+    deleteSection(settingskeys::playListFiles);
     for (qsizetype i = 0; i < paths.size(); ++i)
-        m_settings.setValue(QString::number(i), paths[i]);
-    m_settings.endGroup();
+        write(settingskeys::playListFiles, QString::number(i), paths[i]);
 }
 
 bool SettingsStore::sync()
 {
-    if (!m_writable)
+    if (!m_settings)
         return false;
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The per-user settings store: string values addressed by section and key,
-// under the application "Ondavia". A store whose file cannot be parsed is read
-// as empty and never written, so a damaged file is not overwritten.
+// under the application "Ondavia". A store file that cannot be trusted (not a
+// regular file, unreadable, binary, not UTF-8 text, or text the INI reader
+// would silently drop or fail on) is never read nor written: every key reads
+// its default, and what this run writes is kept in memory only, so a damaged
+// file is left as it was.
 class SettingsStore final
 {
 public:
@@ -26,12 +32,13 @@ public:
 
     // Writes pending changes to disk; false when they could not be written.
     bool sync();
-    bool isWritable() const { return m_writable; }
-    QString fileName() const { return m_settings.fileName(); }
+    bool isWritable() const { return m_settings.has_value(); }
+    QString fileName() const { return m_fileName; }
 
 private:
     static QString keyOf(QAnyStringView section, QAnyStringView key);
 
-    mutable QSettings m_settings;
-    bool m_writable = true;
+    QString m_fileName;
+    mutable std::optional<QSettings> m_settings; // the file, when it can be trusted
+    QHash<QString, QString> m_unsaved;            // this run's values, when it cannot
 };

@@ -35,13 +35,6 @@ QString FilesMenu::caption(int element) const
     return m_captions.value(element);
 }
 
-bool FilesMenu::isEnabled(int element) const
-{
-    if (element == 0)
-        return m_element0.isEnabled();
-    return element > 0 && element < count();
-}
-
 void FilesMenu::build(const QStringList &texts)
 {
     if (texts.isEmpty())

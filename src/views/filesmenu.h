@@ -32,7 +32,6 @@ public:
     // Elements, element 0 included.
     int count() const { return int(m_captions.size()); }
     QString caption(int element) const;
-    bool isEnabled(int element) const;
 
     // Element i takes texts[i] and is enabled, made first if it does not
     // exist; elements from texts.size() on keep what they had.

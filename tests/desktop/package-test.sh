@@ -40,7 +40,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+# The project's own package configuration, fed with the install tree. Left to
+# itself cpack first builds the whole project (one job at a time) when any
+# source is newer than the build, under the feet of the tests running from it.
+cmake --install "$build" --prefix "$work/stage/usr" --strip >/dev/null
+(cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$work/package" -D CPACK_INSTALL_CMAKE_PROJECTS= \
+    -D "CPACK_INSTALLED_DIRECTORIES=$work/stage;." >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(echo "$work"/package/ondavia_*.deb)
 [ -f "$deb" ] || fail "cpack made no ondavia_*.deb"
 phase built

@@ -312,10 +312,11 @@ void tst_Mpris::lengthAndSeeking()
 
     m_player->engine.setDuration(4.5);
     QTRY_COMPARE(m_client->shownMetadata(QStringLiteral("mpris:length")).toLongLong(), 4500000);
-    // Time moving on with the same length tells the bus nothing.
+    // Time moving on with the same length, or Play while playing, tells the bus nothing.
     const int signalsSoFar = m_client->changeSignals();
     for (int i = 0; i < 5; ++i)
         emit m_player->engine.timeChanged(i, 4.5);
+    m_player->w.menus().itmplay->trigger();
     QTest::qWait(50);
     QCOMPARE(m_client->changeSignals(), signalsSoFar);
 

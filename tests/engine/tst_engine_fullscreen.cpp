@@ -2,12 +2,16 @@
 // and the way back to the window exactly as it was.
 #include "enginetestbase.h"
 
+#include "engine/glvideowindow.h"
 #include "engine/positionstrip.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +67,14 @@ private:
         return isRed(shot.pixel(upper)) && isBlue(shot.pixel(lower));
     }
 
+    static QWindow *videoWindow()
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        const auto found = std::find_if(windows.cbegin(), windows.cend(),
+                                        [](QWindow *w) { return qobject_cast<GlVideoWindow *>(w); });
+        return found == windows.cend() ? nullptr : *found;
+    }
+
     QString m_video;
 };
 
@@ -103,6 +115,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     const QRect geometry = window.geometry();
     const Qt::WindowStates state = window.windowState();
     const QRect controlGeometry = control->geometry();
+    window.button()->setFocus();
 
     engine.openFile(m_video);
     engine.setFullScreen(true);
@@ -122,9 +135,13 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     case Way::Escape:
         QTest::keyClick(&window, Qt::Key_Escape);
         break;
-    case Way::DoubleClick:
-        QTest::mouseDClick(control->surface(), Qt::LeftButton, {}, control->surface()->rect().center());
+    case Way::DoubleClick: {
+        // On the native window the video is drawn in, as a user's double-click comes.
+        QWindow *video = videoWindow();
+        QVERIFY(video);
+        QTest::mouseDClick(video, Qt::LeftButton, {}, QRect(QPoint(), video->size()).center());
         break;
+    }
     case Way::Call:
         engine.setFullScreen(false);
         break;
@@ -136,6 +153,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     QVERIFY(window.button()->isVisible());
     QVERIFY(window.hiddenLabel()->isHidden());
     QVERIFY(control->strip()->isVisible());
+    QCOMPARE(window.focusWidget(), window.button());
     engine.setFullScreen(false); // leaving twice changes nothing
     QCOMPARE(window.geometry(), geometry);
 

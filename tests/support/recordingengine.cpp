@@ -20,7 +20,7 @@ RecordingEngine::~RecordingEngine()
 void RecordingEngine::openFile(const QString &path)
 {
     record(QStringLiteral("openFile ") + path);
-    if (failOpen) {
+    if (failOpen || unopenable.contains(path)) {
         m_fileName.clear();
         emit openFailed(path, QStringLiteral("cannot open"));
         return;

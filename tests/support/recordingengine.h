@@ -40,6 +40,7 @@ public:
     QStringList opened() const; // the paths passed to openFile, in order
     bool failPlay = false;       // play() returns Failed
     bool failOpen = false;       // openFile() loads nothing and emits openFailed
+    QStringList unopenable;      // paths that fail to open as with failOpen
     DisplaySize displaySize = DisplaySize::Fit;
     bool fullScreen = false;
     bool paused = false;

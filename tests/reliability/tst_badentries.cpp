@@ -1,0 +1,264 @@
+#include "reliabilityfixture.h"
+
+#include "app/frmplayer.h"
+#include "engine/mpvengine.h"
+#include "mediafiles.h"
+#include "modalaction.h"
+#include "playback/transport.h"
+#include "playlist/playlisteditor.h"
+#include "recordingengine.h"
+#include "storage/playlistfile.h"
+#include "storage/settingsstore.h"
+#include "ui/playlistview.h"
+#include "userfolders.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace reliability;
+
+namespace {
+
+void select(frmPlayer &w, int row)
+{
+    w.controls().List1->setCurrentIndex(w.playlist().index(row));
+}
+
+// Names that are plain file names to the program, however they look to a shell or a parser.
+const QStringList awkwardNames{
+    QStringLiteral("quote\"d \"name\".wav"), QStringLiteral("semi;colon; rm -rf x.wav"),
+    QStringLiteral("it's 'single'.wav"),    QStringLiteral("  spaces around  .wav"),
+    QStringLiteral("back\\slash.wav"),      QStringLiteral("#hash=equals[section].wav"),
+    QStringLiteral("%41 percent, comma.wav"), QStringLiteral("ünïcödé ✓ 音.wav"),
+    QStringLiteral("-"),                    QStringLiteral("@at sign.wav"),
+};
+
+} // namespace
+
+// Entries that cannot play fail alone: the rest of the list plays on, in its
+// order, and every name is kept as it was.
+class tst_BadEntries final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init() { m_folders = std::make_unique<UserFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void failingEntriesAreSkipped_data();
+    void failingEntriesAreSkipped();
+    void everyEntryFailingStopsAfterOneRound_data();
+    void everyEntryFailingStopsAfterOneRound();
+    void aLongListOfFailuresDoesNotNest();
+    void realEngineSkipsWhatItCannotOpen();
+    void namesAreSavedBackByteForByte();
+    void aNameWithALineBreakSurvivesTheStore();
+
+private:
+    std::unique_ptr<UserFolders> m_folders;
+};
+
+void tst_BadEntries::failingEntriesAreSkipped_data()
+{
+    QTest::addColumn<QString>("mode"); // the menu item checked, "" for list order
+    QTest::addColumn<int>("ends");     // ends of the files that play
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("list order")
+        << "" << 3 << QStringList{"/a.wav", "/bad1", "/c.wav", "/bad2", "/bad3", "/f.wav", "/bad4"};
+    QTest::newRow("repeat playlist goes round")
+        << "itmRepPlayList" << 4
+        << QStringList{"/a.wav", "/bad1", "/c.wav", "/bad2", "/bad3", "/f.wav", "/bad4", "/a.wav", "/bad1", "/c.wav"};
+}
+
+void tst_BadEntries::failingEntriesAreSkipped()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, ends);
+    QFETCH(QStringList, opened);
+    RecordingEngine engine;
+    engine.unopenable = {"/bad1", "/bad2", "/bad3", "/bad4"};
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    w.playlist().append({"/a.wav", "/bad1", "/c.wav", "/bad2", "/bad3", "/f.wav", "/bad4"});
+    if (!mode.isEmpty())
+        w.findChild<QAction *>(mode)->trigger();
+    select(w, 0);
+    w.menus().itmplay->trigger();
+    for (int i = 0; i < ends; ++i) {
+        QTest::qWait(1); // the skips run from the event loop
+        engine.finishPlaying();
+    }
+    QTest::qWait(20);
+    QCOMPARE(engine.opened(), opened);
+    QCOMPARE(w.playlist().path(w.selectedIndex()), opened.last());
+}
+
+void tst_BadEntries::everyEntryFailingStopsAfterOneRound_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("repeat playlist") << "itmRepPlayList";
+    QTest::newRow("shuffle") << "itmShuffle";
+    QTest::newRow("repeat current file") << "itmRepCurFile";
+    QTest::newRow("list order") << "";
+}
+
+void tst_BadEntries::everyEntryFailingStopsAfterOneRound()
+{
+    QFETCH(QString, mode);
+    RecordingEngine engine;
+    engine.failOpen = true;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    w.playlist().append({"/1", "/2", "/3", "/4"});
+    if (!mode.isEmpty())
+        w.findChild<QAction *>(mode)->trigger();
+    select(w, 0);
+    w.menus().itmplay->trigger();
+    QTest::qWait(100);
+    // Play's own open and at most one round after it; then it rests.
+    const qsizetype opens = engine.opened().size();
+    QVERIFY2(opens >= 1 && opens <= 4, qPrintable(engine.opened().join(' ')));
+    QTest::qWait(100);
+    QCOMPARE(engine.opened().size(), opens);
+
+    // The user's next Play starts a new round.
+    w.menus().itmplay->trigger();
+    QTest::qWait(50);
+    QVERIFY(engine.opened().size() > opens);
+}
+
+void tst_BadEntries::aLongListOfFailuresDoesNotNest()
+{
+    constexpr int entries = 20000;
+    RecordingEngine engine;
+    engine.failOpen = true;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    QStringList paths;
+    for (int i = 0; i < entries; ++i)
+        paths.append(QStringLiteral("/gone/%1.wav").arg(i));
+    w.playlist().append(paths);
+    w.menus().itmRepPlayList->trigger();
+    select(w, 0);
+    w.menus().itmplay->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(engine.opened().size(), entries, 30000);
+    QTest::qWait(50);
+    QCOMPARE(engine.opened().size(), entries);
+}
+
+void tst_BadEntries::realEngineSkipsWhatItCannotOpen()
+{
+    const QDir dir(m_folders->path());
+    QStringList good;
+    for (const QString &name : QStringList{"first.wav"} + awkwardNames + QStringList{"new\nline.wav"}) {
+        good.append(dir.filePath(name));
+        QVERIFY2(testmedia::writeWav(good.last(), 0.15, 8000), qPrintable(good.last()));
+    }
+    QVERIFY(dir.mkdir(QStringLiteral("folder.wav")));
+    const QStringList bad{dir.filePath("missing.wav"), dir.filePath("folder.wav"),
+                          QStringLiteral("av://lavfi:sine"), QStringLiteral("lavfi://sine"),
+                          QStringLiteral("edl://%1").arg(good.first()), QStringLiteral("memory://RIFF"),
+                          QStringLiteral("fd://0"), QStringLiteral("mf://%1").arg(good.first())};
+    // Good and bad in turn, a bad one last; the list is played in list order.
+    QStringList list;
+    for (qsizetype i = 0; i < std::max(good.size(), bad.size()); ++i) {
+        if (i < good.size())
+            list.append(good[i]);
+        if (i < bad.size())
+            list.append(bad[i]);
+    }
+
+    MpvEngine::Options options;
+    options.videoOutput = "null";
+    options.audioOutput = "null";
+    options.surface = MpvEngine::Surface::Software;
+    MpvEngine engine(options);
+    QVERIFY2(engine.isAvailable(), qPrintable(engine.unavailableReason()));
+    // Connected before the window's transport, so each end names the file that ended.
+    QStringList ended;
+    QStringList failed;
+    connect(&engine, &MediaEngine::endOfStream, this, [&] { ended.append(engine.fileName()); });
+    connect(&engine, &MediaEngine::openFailed, this, [&](const QString &path) { failed.append(path); });
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    w.playlist().append(list);
+    select(w, 0);
+    w.menus().itmplay->trigger();
+
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size() + failed.size(), list.size(), 30000);
+    QTest::qWait(500); // and nothing more
+    QCOMPARE(ended, good);
+    QCOMPARE(failed, bad);
+    QCOMPARE(w.selectedIndex(), int(list.size()) - 1);
+}
+
+void tst_BadEntries::namesAreSavedBackByteForByte()
+{
+    const QString list = m_folders->path() + QStringLiteral("/names.odv");
+    QStringList names;
+    for (const QString &name : awkwardNames)
+        names.append(QStringLiteral("/music/") + name);
+    names.append(QStringLiteral("relative/") + awkwardNames.first());
+    QByteArray expected;
+    for (const QString &name : names)
+        expected += name.toUtf8() + "\r\n";
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({}));
+        w.playlist().append(names);
+        PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
+        editor.setDialogs([](QWidget *, const QString &, const QString &) { return QString(); },
+                          [&](QWidget *, const QString &, const QString &) { return list; });
+        editor.saveList();
+        QCOMPARE(readBytes(list), expected);
+        editor.loadPlaylist(list, false);
+        QCOMPARE(w.playlist().paths(), names);
+        w.close(); // into the settings store
+    }
+    QCOMPARE(SettingsStore().readPlaylist(), names);
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    QCOMPARE(w.playlist().paths(), names);
+}
+
+// No line of a playlist file can hold a line break: Save playlist says so
+// and leaves the old file whole. The settings store keeps the name.
+void tst_BadEntries::aNameWithALineBreakSurvivesTheStore()
+{
+    const QString list = m_folders->path() + QStringLiteral("/old.odv");
+    QVERIFY(writeBytes(list, "/old/one.wav\r\n"));
+    const QStringList names{QStringLiteral("/music/a.wav"), QStringLiteral("/music/two\nlines.wav"),
+                            QStringLiteral("/music/cr\ronly.wav")};
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({}));
+        w.playlist().append(names);
+        PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
+        editor.setDialogs([](QWidget *, const QString &, const QString &) { return QString(); },
+                          [&](QWidget *, const QString &, const QString &) { return list; });
+        QStringList told;
+        ModalAction<QMessageBox> box([&](QMessageBox &b) {
+            told.append(b.text());
+            b.accept();
+        });
+        editor.saveList();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("line break")), qPrintable(told.first()));
+        QCOMPARE(readBytes(list), QByteArray("/old/one.wav\r\n"));
+        w.close();
+    }
+    RecordingEngine engine;
+    frmPlayer w(engine);
+    QVERIFY(w.Load({}));
+    QCOMPARE(w.playlist().paths(), names);
+}
+
+QTEST_MAIN(tst_BadEntries)
+#include "tst_badentries.moc"

@@ -1,0 +1,183 @@
+#include "reliabilityfixture.h"
+
+#include "app/frmplayer.h"
+#include "recordingengine.h"
+#include "storage/playlistfile.h"
+#include "userfolders.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+
+using namespace reliability;
+
+namespace {
+
+// Two versions of a list, long enough that a save takes a moment.
+QStringList version(int which)
+{
+    QStringList paths;
+    for (int i = 0; i < 1000; ++i)
+        paths.append(QStringLiteral("/music/version %1/track %2.wav").arg(which).arg(i));
+    if (which == 1)
+        paths.removeLast(); // the two differ in length too
+    return paths;
+}
+
+// The child's loops, killed by the parent at a random moment.
+int savePlaylistLoop(const QString &file, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!playlistfile::write(file, version(i % 2)).isEmpty())
+            return 1;
+    }
+    return 0;
+}
+
+// Starts the window on the saved list, puts the other version in its place
+// and closes it, which saves the store.
+int saveSettingsLoop(int count, int first)
+{
+    for (int i = 0; i < count; ++i) {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        if (!w.Load({}))
+            return 1;
+        w.playlist().clear();
+        w.playlist().append(version((first + i) % 2));
+        w.close();
+    }
+    return 0;
+}
+
+} // namespace
+
+// A save killed at any moment leaves the whole old or the whole new file,
+// never a part of one.
+class tst_KilledSaves final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_folders = std::make_unique<UserFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void killedPlaylistSave();
+    void killedSettingsSave();
+
+private:
+    // Runs the child with the arguments and kills it after a random time of
+    // up to maxMs; returns false when it could not be started.
+    bool runAndKill(const QStringList &arguments, int maxMs);
+    // Runs the child to its end.
+    bool run(const QStringList &arguments);
+    // The files in the folder besides the one named: what a save left behind.
+    static QStringList leftovers(const QString &file);
+
+    std::unique_ptr<UserFolders> m_folders;
+    QRandomGenerator m_random{20240611};
+};
+
+bool tst_KilledSaves::runAndKill(const QStringList &arguments, int maxMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted())
+        return false;
+    QTest::qSleep(int(m_random.bounded(maxMs)));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    return true;
+}
+
+bool tst_KilledSaves::run(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+QStringList tst_KilledSaves::leftovers(const QString &file)
+{
+    QStringList names = QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden);
+    names.removeOne(QFileInfo(file).fileName());
+    return names;
+}
+
+void tst_KilledSaves::killedPlaylistSave()
+{
+    const QString file = m_folders->path() + QStringLiteral("/list.odv");
+    const QByteArray old = playlistfile::format(version(1));
+    const QByteArray saved = playlistfile::format(version(0));
+    QVERIFY(writeBytes(file, old));
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run({QStringLiteral("--save-playlist"), file, QStringLiteral("1000")}));
+    const int loopMs = int(clock.elapsed());
+    qInfo("a thousand saves take %d ms", loopMs);
+
+    for (int round = 0; round < 30; ++round) {
+        QVERIFY(runAndKill({QStringLiteral("--save-playlist"), file, QStringLiteral("1000")}, loopMs + 1));
+        const QByteArray now = readBytes(file);
+        QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+    }
+    // A save killed before its commit may leave its temporary file beside
+    // the list (where the file system has no unnamed temporary files).
+    qInfo("left beside the list: %s", qPrintable(leftovers(file).join(u' ')));
+}
+
+void tst_KilledSaves::killedSettingsSave()
+{
+    const QString file = m_folders->settingsFile();
+    // The store as a whole save of each version leaves it.
+    QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("1")}));
+    const QByteArray old = readBytes(file);
+    QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
+    const QByteArray saved = readBytes(file);
+    QVERIFY(old.contains("version 1/track 998") && !old.contains("version 0"));
+    QVERIFY(saved.contains("version 0/track 999") && !saved.contains("version 1"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("20"), QStringLiteral("1")}));
+    const int loopMs = int(clock.elapsed());
+    qInfo("twenty starts and exits take %d ms", loopMs);
+
+    for (int round = 0; round < 40; ++round) {
+        QElapsedTimer roundClock;
+        roundClock.start();
+        QVERIFY(runAndKill({QStringLiteral("--save-settings"), QStringLiteral("1000"), QStringLiteral("1")}, loopMs));
+        const QByteArray now = readBytes(file);
+        QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+        qInfo("round %d %lld ms", round, roundClock.elapsed());
+    }
+    // QSettings' lock file may be left by a killed save; the next start takes it over.
+    QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
+    QCOMPARE(readBytes(file), saved);
+    QStringList left = leftovers(file);
+    left.removeOne(QStringLiteral("Ondavia.conf.lock"));
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+}
+
+int main(int argc, char *argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--save-playlist" && argc == 4)
+        return savePlaylistLoop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    QApplication app(argc, argv);
+    nameApplication();
+    if (mode == "--save-settings" && argc == 4)
+        return saveSettingsLoop(std::atoi(argv[2]), std::atoi(argv[3]));
+    tst_KilledSaves test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_killedsaves.moc"
