@@ -44,9 +44,19 @@ list=$dir/config/Ondavia/Ondavia.conf
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name Ondavia | head -n1)
 sleep 1
-# Play the first entry: a double-click on it in the list.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 2
+# Play the first entry: a double-click on it in the list (the list starts at
+# seven ninths of the width, 250 twips from the top).
+client=$(xwininfo -id "$win")
+cx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$client")
+cy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$client")
+cw=$(sed -n 's/^ *Width: *//p' <<<"$client")
+xdotool mousemove $((cx + cw * 7 / 9 + 30)) $((cy + 24)) click --repeat 2 --delay 80 1
+sleep 3
+xdotool mousemove $((cx + 10)) $((cy + 100))
+sleep 1
+# The whole frame: the client area grown by the window manager's extents.
+read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' ' ')
+ch=$(sed -n 's/^ *Height: *//p' <<<"$client")
 mkdir -p "$(dirname "$out")"
-import -window root -crop "$(xwininfo -id "$win" -frame | awk '/Width/{w=$2}/Height/{h=$2}/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{printf "%dx%d+%d+%d", w+2, h+25, x-1, y-20}')" "$out"
+import -window root -crop "$((cw + l + r))x$((ch + t + b))+$((cx - l))+$((cy - t))" "$out"
 echo "wrote $out"
