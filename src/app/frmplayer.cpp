@@ -65,14 +65,21 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
     resize(twips::toPixelsX(7665, *this), twips::toPixelsY(4950, *this));
 
     m_controls.List1->setModel(&m_playlist);
+    composePlayback();
+    composePlaylistEditing();
+    composeViews();
+    composeKeysAndHelp();
+    connect(m_menus.itmExit, &QAction::triggered, this, &QWidget::close);
+}
 
+void frmPlayer::composePlayback()
+{
     m_mute = new MuteControl(m_engine, m_store, this);
     connect(m_mute, &MuteControl::muteShown, this,
             [this](bool muted) { m_controls.cmdMute->setPicture(muteIcon(muted)); });
     connect(m_controls.cmdMute, &QPushButton::clicked, m_mute, &MuteControl::toggle);
 
     m_playModes = new PlayModes(m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_store, this);
-    m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
 
     // Before the transport, so the media controls see a file's end before the next file opens.
     new MprisService(m_engine, *m_playModes,
@@ -89,30 +96,26 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
     m_transport->bind(m_controls.cmdNext, m_menus.itmPlNext, &Transport::playNext);
     m_transport->bind(m_controls.cmdPrev, m_menus.itmPlPrev, &Transport::playPrevious);
     connect(m_controls.List1, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
-
-    m_labelMenus = new LabelMenuBar(*this, *m_controls.MediaPlayer1, {m_controls.lblFile, m_menus.mnuFile},
-                                    {m_controls.lblView, m_menus.mnuView}, {m_controls.lblPlay, m_menus.mnuPlay},
-                                    {m_controls.lblHelp, m_menus.mnuHelp}, this);
-
-    new WindowKeys(*this, m_engine,
-                   {m_menus.itmAbout, m_menus.itmAdd, m_menus.itmLoadList, m_menus.itmOpen, m_menus.itmSaveList,
-                    m_controls.lblList, m_controls.lblFile, m_controls.lblView, m_controls.lblPlay,
-                    m_controls.lblHelp},
-                   this);
     connect(m_controls.List1, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
-    connect(m_controls.List1, &PlaylistView::deletePressed, m_controls.cmdRemove, &QAbstractButton::click);
-    connect(m_menus.itmAbout, &QAction::triggered, this,
-            [this] { frmAbout::showAbout(*this, &AlwaysOnTop::SetTopMost); });
+}
 
+void frmPlayer::composePlaylistEditing()
+{
     m_editor = new PlaylistEditor(m_engine, m_playlist, *m_controls.List1, *this, this);
     connect(m_controls.cmdopen, &QAbstractButton::clicked, m_editor, &PlaylistEditor::openFile);
     connect(m_menus.itmOpen, &QAction::triggered, m_editor, &PlaylistEditor::openFile);
     connect(m_controls.cmdAdd, &QAbstractButton::clicked, m_editor, &PlaylistEditor::addFile);
     connect(m_menus.itmAdd, &QAction::triggered, m_editor, &PlaylistEditor::addFileFromMenu);
     connect(m_controls.cmdRemove, &QAbstractButton::clicked, m_editor, &PlaylistEditor::remove);
+    connect(m_controls.List1, &PlaylistView::deletePressed, m_controls.cmdRemove, &QAbstractButton::click);
     connect(m_menus.itmLoadList, &QAction::triggered, m_editor, &PlaylistEditor::loadList);
     connect(m_menus.itmSaveList, &QAction::triggered, m_editor, &PlaylistEditor::saveList);
     connect(m_controls.List1, &PlaylistView::filesDropped, m_editor, &PlaylistEditor::drop);
+}
+
+void frmPlayer::composeViews()
+{
+    m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
 
     m_compactView = new CompactView(*this, m_layout, *m_menus.itmCompact, *m_menus.mnuList,
                                     *m_menus.itmFiles.first(), m_playlist, *m_controls.List1->selectionModel(), this);
@@ -121,12 +124,25 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
     connect(m_editor, &PlaylistEditor::openAppended, m_compactView, &CompactView::entriesAdded);
     connect(m_editor, &PlaylistEditor::addFinished, m_compactView, &CompactView::entriesAdded);
     connect(m_editor, &PlaylistEditor::playlistReplacedFromMenu, m_compactView, &CompactView::playlistReplaced);
+
     m_zoom = new Zoom(m_engine,
                       {m_menus.itmHalfSize, m_menus.itmNormalSize, m_menus.itmDoubleSize, m_menus.itmFittoSize,
                        m_menus.itmFullscr},
                       m_layout, this);
+}
 
-    connect(m_menus.itmExit, &QAction::triggered, this, &QWidget::close);
+void frmPlayer::composeKeysAndHelp()
+{
+    m_labelMenus = new LabelMenuBar(*this, *m_controls.MediaPlayer1, {m_controls.lblFile, m_menus.mnuFile},
+                                    {m_controls.lblView, m_menus.mnuView}, {m_controls.lblPlay, m_menus.mnuPlay},
+                                    {m_controls.lblHelp, m_menus.mnuHelp}, this);
+    new WindowKeys(*this, m_engine,
+                   {m_menus.itmAbout, m_menus.itmAdd, m_menus.itmLoadList, m_menus.itmOpen, m_menus.itmSaveList,
+                    m_controls.lblList, m_controls.lblFile, m_controls.lblView, m_controls.lblPlay,
+                    m_controls.lblHelp},
+                   this);
+    connect(m_menus.itmAbout, &QAction::triggered, this,
+            [this] { frmAbout::showAbout(*this, &AlwaysOnTop::SetTopMost); });
 }
 
 frmPlayer::~frmPlayer() = default;

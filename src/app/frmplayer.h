@@ -55,6 +55,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Each subsystem, built and connected to the controls and menus it serves.
+    void composePlayback();
+    void composePlaylistEditing();
+    void composeViews();
+    void composeKeysAndHelp();
+
     void startWithPlaylistFile(const QString &path);
     void startWithMediaFile(const QString &path, const QString &commandLine);
     void startWithSavedPlaylist();

@@ -53,6 +53,9 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
         {"osd-level", "0"}, {"idle", "yes"},
         // A finished file stays loaded, so "position 0, then play" restarts it.
         {"keep-open", "yes"},
+        // ... without pausing itself there: that pause can land after the next
+        // file's unpause and leave it stalled at its start.
+        {"keep-open-pause", "no"},
         // Gapless audio signals the end early and loses the end of a replayed short file.
         {"gapless-audio", "no"},
         // Without a sound device, audio files still play (silently) and end on time.
