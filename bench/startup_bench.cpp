@@ -1,0 +1,66 @@
+// Start-up to a shown window, and exit (which rewrites the stored list), with
+// a stored playlist of 100 000 entries against an empty store, side by side.
+// Run: QT_QPA_PLATFORM=offscreen ./startup_bench
+#include "app/frmplayer.h"
+#include "recordingengine.h"
+#include "storage/settingsstore.h"
+#include "userfolders.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QStringList paths(int count)
+{
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.append(QStringLiteral("/home/user/Music/Some Artist/Album %1/Track %2.mp3").arg(i / 12).arg(i));
+    return out;
+}
+
+// Stores the list, then starts a window on it and closes it again, timed.
+void startAndExit(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    UserFolders folders;
+    {
+        SettingsStore store;
+        store.writePlaylist(paths(count));
+        store.sync();
+    }
+    double startMs = 0, exitMs = 0;
+    for (auto _ : state) {
+        RecordingEngine engine;
+        frmPlayer window(engine);
+        QElapsedTimer clock;
+        clock.start();
+        window.Load({});
+        QCoreApplication::processEvents();
+        startMs = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        window.close();
+        exitMs = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime((startMs + exitMs) / 1e3);
+    }
+    state.counters["start_ms"] = startMs;
+    state.counters["exit_ms"] = exitMs;
+}
+
+} // namespace
+
+BENCHMARK(startAndExit)->Arg(0)->Arg(100'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ondavia"));
+    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
