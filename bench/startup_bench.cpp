@@ -23,9 +23,12 @@ QStringList paths(int count)
 }
 
 // Stores the list, then starts a window on it and closes it again, timed.
+// With range(1) set, the list gets one more entry before the exit, so the
+// store must be written again.
 void startAndExit(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const bool changed = state.range(1) != 0;
     UserFolders folders;
     {
         SettingsStore store;
@@ -41,6 +44,8 @@ void startAndExit(benchmark::State &state)
         window.Load({});
         QCoreApplication::processEvents();
         startMs = double(clock.nsecsElapsed()) / 1e6;
+        if (changed)
+            window.playlist().append(QStringLiteral("/home/user/Music/added.mp3"));
         clock.restart();
         window.close();
         exitMs = double(clock.nsecsElapsed()) / 1e6;
@@ -52,7 +57,12 @@ void startAndExit(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(startAndExit)->Arg(0)->Arg(100'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(startAndExit)
+    ->Args({0, 0})
+    ->Args({100'000, 0})
+    ->Args({0, 1})
+    ->Args({100'000, 1})
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

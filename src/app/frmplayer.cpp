@@ -26,7 +26,10 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace sk = settingskeys;
 
@@ -237,6 +240,11 @@ void frmPlayer::applySavedGeometry()
                                   compactView ? sk::defaultCompactHeight : sk::defaultHeight);
     g.top = m_store.readNumber(sk::size, sk::top, sk::defaultTop);
     g.left = m_store.readNumber(sk::size, sk::left, sk::defaultLeft);
+    // A damaged store's size larger than all screens together would make a
+    // window no screen shows and no memory can draw: it gets their size.
+    const QRect desktop = screen()->availableVirtualGeometry();
+    g.width = std::min(g.width, twips::fromPixelsX(desktop.width(), *this));
+    g.height = std::min(g.height, twips::fromPixelsY(desktop.height(), *this));
     windowgeometry::setOuterWidth(*this, g.width);
     windowgeometry::setOuterHeight(*this, g.height);
     arrangeControls();

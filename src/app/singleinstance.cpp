@@ -18,8 +18,11 @@ QString lockPath()
 SingleInstance::SingleInstance()
     : m_lock(lockPath())
 {
-    // A lock is stale only when its process is gone; never time it out.
-    m_lock.setStaleLockTime(0);
+    // A lock whose process is gone is stale at once. One that cannot even be
+    // read (its process was killed while writing it) is stale once a few
+    // seconds old; a running instance keeps its lock file locked, so its
+    // lock is never taken, however old.
+    m_lock.setStaleLockTime(5000);
 }
 
 bool SingleInstance::acquire()

@@ -18,6 +18,9 @@ MpvPath localFile(const QString &path)
         return refused(tr("It is a folder, not a media file."));
     if (!info.exists())
         return refused(tr("The file does not exist."));
+    // A pipe may never deliver anything, a device never end.
+    if (!info.isFile())
+        return refused(tr("It is a device or a pipe, not a media file."));
     QByteArray bytes = QFile::encodeName(path);
     if (!bytes.startsWith('/'))
         bytes.prepend("./");

@@ -7,9 +7,10 @@
 // says why it is not handed over at all. Local files go as bytes
 // (QFile::encodeName), so names that are not valid UTF-8 survive; a relative
 // path gets "./" in front, so a name such as "-" is not read as standard
-// input. Folders are refused (mpv would make a playlist of their contents),
-// and so is every address but http and https: mpv's internal sources (av://,
-// lavfi://, edl://, memory://, fd:// …) can run filters or open other files.
+// input. Refused are folders (mpv would make a playlist of their contents),
+// pipes and devices (which may never deliver or never end), and every address
+// but http and https: mpv's internal sources (av://, lavfi://, edl://,
+// memory://, fd:// …) can run filters or open other files.
 struct MpvPath
 {
     QByteArray argument; // what goes to mpv, empty when refused

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -12,6 +15,11 @@ QStringList parse(QByteArrayView data)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
+    // Each line is decoded alone; a byte-order mark inside the file is text
+    // of its path (the default decoder would drop it, and a line of one
+    // would become an empty path).
+    QStringDecoder decode(QStringDecoder::System,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QStringList paths;
     qsizetype start = 0;
     const qsizetype size = data.size();
@@ -19,7 +27,7 @@ QStringList parse(QByteArrayView data)
         if (i < size && data[i] != '\r' && data[i] != '\n')
             continue;
         if (i > start)
-            paths.append(QString::fromLocal8Bit(data.sliced(start, i - start)));
+            paths.append(decode(data.sliced(start, i - start)));
         if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n')
             ++i;
         start = i + 1;
@@ -30,11 +38,28 @@ QStringList parse(QByteArrayView data)
 QByteArray format(const QStringList &paths)
 {
     QByteArray out;
+    // The reader drops one byte-order mark at the start: a first path that
+    // begins with one gets another in front, so it reads back whole.
+    if (!paths.isEmpty() && paths.first().startsWith(QChar(0xFEFF)))
+        out = "\xEF\xBB\xBF";
     for (const QString &path : paths) {
         out += path.toLocal8Bit();
         out += "\r\n";
     }
     return out;
+}
+
+static qsizetype longestLine(QByteArrayView data)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= data.size(); ++i) {
+        if (i == data.size() || data[i] == '\r' || data[i] == '\n') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return longest;
 }
 
 ReadResult read(const QString &fileName)
@@ -60,6 +85,8 @@ ReadResult read(const QString &fileName)
     // No path holds a NUL character: such a file is binary, not a list of paths.
     if (data.contains('\0'))
         return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
+    if (longestLine(data) > maxLineLength)
+        return {{}, QStringLiteral("The file holds a line too long to be a path.")};
     return {parse(data), {}};
 }
 

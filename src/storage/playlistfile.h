@@ -14,6 +14,10 @@ namespace playlistfile {
 // Files larger than this are refused instead of read (a playlist of 100 000
 // long paths is a few MiB).
 inline constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+// No path is longer than this (file names stop at 4 KiB, addresses are far
+// shorter); a file with a longer line is no playlist, and showing such an
+// entry would stall the window.
+inline constexpr qsizetype maxLineLength = 32 * 1024;
 
 struct ReadResult
 {
@@ -26,7 +30,7 @@ QStringList parse(QByteArrayView data);
 QByteArray format(const QStringList &paths);
 
 // Refuses what is no playlist file: missing, a folder, a device or pipe, too
-// large, or binary (holding a NUL byte).
+// large, binary (holding a NUL byte), or with a line too long to be a path.
 ReadResult read(const QString &fileName);
 // Writes atomically: on failure the old file stays whole. A character device
 // (/dev/null, /dev/full) is written into, never replaced; another kind of

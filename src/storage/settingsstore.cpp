@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringTokenizer>
@@ -69,11 +70,26 @@ QString textOf(const QVariant &value)
     return value.toString();
 }
 
+// QSettings locks the store while it writes. A run killed right then can
+// leave the lock file empty, and every later write would wait half a minute
+// on it; such a lock, unlocked and a little old, is taken over and dropped.
+void dropDeadWriteLock(const QString &fileName)
+{
+    const QString lockName = fileName + QStringLiteral(".lock");
+    if (!QFileInfo::exists(lockName))
+        return;
+    QLockFile lock(lockName);
+    lock.setStaleLockTime(2000);
+    if (lock.tryLock(0))
+        lock.unlock();
+}
+
 } // namespace
 
 SettingsStore::SettingsStore()
     : m_fileName(storeFile())
 {
+    dropDeadWriteLock(m_fileName);
     if (!canTrust(m_fileName))
         return;
     m_settings.emplace(m_fileName, QSettings::IniFormat);
@@ -105,10 +121,15 @@ double SettingsStore::readNumber(QAnyStringView section, QAnyStringView key, dou
 
 void SettingsStore::write(QAnyStringView section, QAnyStringView key, const QString &value)
 {
-    if (m_settings)
-        m_settings->setValue(keyOf(section, key), value);
-    else
-        m_unsaved.insert(keyOf(section, key), value);
+    const QString name = keyOf(section, key);
+    if (m_settings) {
+        // Any change makes the whole file be written again at the next sync:
+        // a value that is already stored is left alone.
+        const QVariant stored = m_settings->value(name);
+        if (!stored.isValid() || stored.metaType().id() != QMetaType::QString || stored.toString() != value)
+            m_settings->setValue(name, value);
+    } else
+        m_unsaved.insert(name, value);
 }
 
 void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, double value)
@@ -136,14 +157,36 @@ QStringList SettingsStore::readPlaylist() const
             break;
         paths.append(path);
     }
+    // Remembered when the section holds exactly these keys, so that saving the
+    // list again need only write what changed.
+    if (m_settings) {
+        m_settings->beginGroup(QString(settingskeys::playListFiles));
+        if (m_settings->childKeys().size() == paths.size())
+            m_storedPlaylist = paths;
+        m_settings->endGroup();
+    }
     return paths;
 }
 
 void SettingsStore::writePlaylist(const QStringList &paths)
 {
-    deleteSection(settingskeys::playListFiles);
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        write(settingskeys::playListFiles, QString::number(i), paths[i]);
+    if (!m_settings || !m_storedPlaylist) {
+        deleteSection(settingskeys::playListFiles);
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            write(settingskeys::playListFiles, QString::number(i), paths[i]);
+    } else {
+        // The section ends up the same as deleted and written afresh, but an
+        // unchanged list of 100 000 entries costs nothing to save.
+        const QStringList &stored = *m_storedPlaylist;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (i >= stored.size() || stored[i] != paths[i])
+                write(settingskeys::playListFiles, QString::number(i), paths[i]);
+        }
+        for (qsizetype i = paths.size(); i < stored.size(); ++i)
+            m_settings->remove(keyOf(settingskeys::playListFiles, QString::number(i)));
+    }
+    if (m_settings)
+        m_storedPlaylist = paths;
 }
 
 bool SettingsStore::sync()

@@ -41,4 +41,6 @@ private:
     QString m_fileName;
     mutable std::optional<QSettings> m_settings; // the file, when it can be trusted
     QHash<QString, QString> m_unsaved;            // this run's values, when it cannot
+    // The playlist section as this store last read or wrote it, when known whole.
+    mutable std::optional<QStringList> m_storedPlaylist;
 };

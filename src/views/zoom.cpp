@@ -19,7 +19,7 @@ Zoom::Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObje
                                                 {items.itmFittoSize, Size::Fit}};
     for (const auto &[item, size] : zooms) {
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, size] { zoomTo(size); });
+        connect(item, &QAction::triggered, this, [this, size = size] { zoomTo(size); });
     }
     connect(items.itmFullscr, &QAction::triggered, this, &Zoom::fullScreen);
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <sys/stat.h>
+
 class TestEngine final : public EngineTestBase
 {
     Q_OBJECT
@@ -144,10 +146,14 @@ void TestEngine::muteReadsBack()
 
 void TestEngine::unplayablePathsAreReported_data()
 {
-    QTest::addColumn<QString>("name"); // created in the test folder, unless it is an address
+    // Made in the test folder ("/" at the end: a folder, "|": a pipe), unless
+    // it is an absolute path or an address.
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("missing file") << "missing.wav" << QByteArray();
     QTest::newRow("folder") << "folder.wav/" << QByteArray();
+    QTest::newRow("pipe nobody writes to") << "pipe.wav|" << QByteArray();
+    QTest::newRow("endless device") << "/dev/zero" << QByteArray();
     QTest::newRow("text named .mp3") << "text.mp3" << QByteArray("just some words\n");
     QTest::newRow("empty path") << "" << QByteArray();
     QTest::newRow("av lavfi source") << "av://lavfi:sine=frequency=440:duration=1" << QByteArray();
@@ -165,10 +171,14 @@ void TestEngine::unplayablePathsAreReported()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QString target = name;
-    if (!name.isEmpty() && !name.contains(QLatin1StringView("://"))) {
+    if (!name.isEmpty() && !name.contains(QLatin1StringView("://")) && !name.startsWith(QLatin1Char('/'))) {
         target = path(name);
         if (name.endsWith(QLatin1Char('/')))
             QVERIFY(QDir().mkpath(target));
+        if (name.endsWith(QLatin1Char('|'))) {
+            target.chop(1);
+            QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        }
         if (!content.isEmpty()) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));

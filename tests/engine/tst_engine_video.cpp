@@ -44,6 +44,7 @@ private slots:
     void showsRedOverBlueUpright();
     void drawsAtTheDisplaySize_data();
     void drawsAtTheDisplaySize();
+    void playsWhatWasOpenedBeforeItWasShown();
     void goesBlackWithoutVideo_data();
     void goesBlackWithoutVideo();
 
@@ -141,6 +142,28 @@ void TestEngineVideo::drawsAtTheDisplaySize()
              "the picture is not centred");
     QVERIFY(isRed(image.pixel(box.center().x(), box.top() + box.height() / 4)));
     QVERIFY(isBlue(image.pixel(box.center().x(), box.bottom() - box.height() / 4)));
+}
+
+// mpv's video output needs the render context, which the OpenGL surface makes
+// when it is first shown: a file opened before that waits for it.
+void TestEngineVideo::playsWhatWasOpenedBeforeItWasShown()
+{
+    MpvEngine::Options options;
+    options.audioOutput = "null";
+    MpvEngine engine(options);
+    MediaControl *control = engine.control();
+    engine.openFile(m_video);
+    QCOMPARE(engine.fileName(), m_video);
+    QTest::qWait(300);
+    control->resize(m_engine->control()->size());
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control));
+#ifdef EXPECT_OPENGL
+    const auto shot = [control] { return control->screen()->grabWindow(control->winId()).toImage(); };
+#else
+    const auto shot = [control] { return control->grab().toImage(); };
+#endif
+    QTRY_VERIFY_WITH_TIMEOUT(isRed(shot().pixel(200, 75)) && isBlue(shot().pixel(200, 225)), kTimeoutMs);
 }
 
 void TestEngineVideo::goesBlackWithoutVideo_data()

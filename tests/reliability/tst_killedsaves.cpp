@@ -151,14 +151,13 @@ void tst_KilledSaves::killedSettingsSave()
     qInfo("twenty starts and exits take %d ms", loopMs);
 
     for (int round = 0; round < 40; ++round) {
-        QElapsedTimer roundClock;
-        roundClock.start();
         QVERIFY(runAndKill({QStringLiteral("--save-settings"), QStringLiteral("1000"), QStringLiteral("1")}, loopMs));
         const QByteArray now = readBytes(file);
         QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
-        qInfo("round %d %lld ms", round, roundClock.elapsed());
     }
-    // QSettings' lock file may be left by a killed save; the next start takes it over.
+    // A killed save may leave QSettings' lock file, empty even; the next
+    // start takes it over once it is a little old.
+    QTest::qSleep(2500);
     QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
     QCOMPARE(readBytes(file), saved);
     QStringList left = leftovers(file);

@@ -8,7 +8,9 @@
 #include "userfolders.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
@@ -76,6 +78,7 @@ private slots:
     void storeInPlaceOfSomethingElse();
     void truncatedStoreReadsWhatIsThere();
     void readOnlyFolderLosesNothing();
+    void deadWriteLockDoesNotStallSaving();
     void goodStoreReadsTheSame();
 
 private:
@@ -217,6 +220,27 @@ void tst_SettingsFaults::readOnlyFolderLosesNothing()
     makeWritable(folder);
     QCOMPARE(kept, goodStore);
     QCOMPARE(files, QStringList{QStringLiteral("Ondavia.conf")});
+}
+
+// A run killed while the store was being written left its lock file empty.
+void tst_SettingsFaults::deadWriteLockDoesNotStallSaving()
+{
+    QVERIFY(writeBytes(storeFile(), goodStore));
+    QFile lock(storeFile() + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+    lock.close();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        RecordingEngine engine;
+        frmPlayer w(engine);
+        QVERIFY(w.Load({}));
+        w.playlist().removeAt(0);
+        w.close();
+    }
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("saving took %1 ms").arg(clock.elapsed())));
+    QCOMPARE(SettingsStore().readPlaylist(), QStringList{QStringLiteral("/music/two.wav")});
 }
 
 void tst_SettingsFaults::goodStoreReadsTheSame()

@@ -45,7 +45,58 @@ void appendPlane(QByteArray &out, int width, int height, uchar upper, uchar lowe
     out.append(QByteArray(qsizetype(width) * (height - upperRows), char(lower)));
 }
 
+void putBe(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+// A MIDI variable-length quantity: seven bits a byte, bit 7 set on all but the last.
+void putVarLength(QByteArray &out, quint32 value)
+{
+    QByteArray bytes(1, char(value & 0x7f));
+    while (value >>= 7)
+        bytes.prepend(char(0x80 | (value & 0x7f)));
+    out.append(bytes);
+}
+
 } // namespace
+
+bool writeMidi(const QString &path, double seconds, int voices)
+{
+    constexpr int kTicksPerQuarter = 480;  // a quarter note is half a second at 120 beats a minute
+    constexpr quint32 kStep = 240, kHeld = 200; // a chord every quarter second, held for most of it
+    constexpr quint8 kChord[] = {60, 64, 67, 72, 76, 79, 84, 88};
+    voices = std::clamp(voices, 1, 8);
+    const auto endTick = quint32(std::lround(seconds * 2 * kTicksPerQuarter));
+
+    QByteArray track("\x00\xff\x51\x03\x07\xa1\x20" // tempo: 500000 microseconds a quarter
+                     "\x00\xc0\x00", 10);               // piano
+    quint32 last = 0;
+    for (quint32 tick = 0; tick + kHeld <= endTick; tick += kStep) {
+        for (const bool on : {true, false}) {
+            for (int v = 0; v < voices; ++v) {
+                const quint32 at = on ? tick : tick + kHeld;
+                putVarLength(track, at - last);
+                last = at;
+                track.append(char(0x90)).append(char(kChord[v] + (tick / kStep) % 5));
+                track.append(char(on ? 100 : 0)); // velocity 0 ends the note
+            }
+        }
+    }
+    putVarLength(track, endTick - last);
+    track.append("\xff\x2f\x00", 3); // end of track
+
+    QByteArray out("MThd");
+    putBe(out, 6, 4);
+    putBe(out, 0, 2); // format 0
+    putBe(out, 1, 2); // one track
+    putBe(out, kTicksPerQuarter, 2);
+    out.append("MTrk");
+    putBe(out, quint32(track.size()), 4);
+    out.append(track);
+    return save(path, out);
+}
 
 bool writeWav(const QString &path, double seconds, int sampleRate, double toneHz)
 {

@@ -10,6 +10,11 @@ namespace testmedia {
 // A mono 16-bit PCM WAV file holding a sine tone.
 bool writeWav(const QString &path, double seconds, int sampleRate = 44100, double toneHz = 440);
 
+// A Standard MIDI File (format 0, one track, 120 beats a minute, piano): a
+// chord of `voices` notes (1 to 8) every quarter of a second, its track
+// ending at exactly `seconds`.
+bool writeMidi(const QString &path, double seconds, int voices = 1);
+
 // A YUV4MPEG2 video (raw 4:2:0 frames, which mpv and FFmpeg play) whose top
 // half is one colour and bottom half another. width and height must be even.
 bool writeY4m(const QString &path, int width, int height, int frames, int fps,

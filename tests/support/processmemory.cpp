@@ -3,16 +3,21 @@
 #include <QByteArray>
 #include <QFile>
 
-qint64 residentKiB()
+namespace {
+
+qint64 statusField(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    // /proc files report a size of 0: read line by line.
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
 }
+
+} // namespace
+
+qint64 residentKiB() { return statusField("VmRSS"); }
+qint64 peakResidentKiB() { return statusField("VmHWM"); }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (library instrumented, AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs each for a bounded time, all three
+# side by side. A finding is kept as BUILD-DIR/fuzz-findings/TARGET-crash-…
+# and fails the run; replay it with: BUILD-DIR/fuzz/TARGET FILE
+# Usage: run.sh [build-dir] [seconds per target]   (defaults: build-fuzz, 60)
+# By hand, for longer: run.sh build-fuzz 3600
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build-fuzz}
+seconds=${2:-60}
+targets=(fuzz_playlistfile fuzz_settings fuzz_titles)
+
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DONDAVIA_FUZZ=ON \
+        -DONDAVIA_TESTS=OFF -DONDAVIA_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+
+seeds=$dir/fuzz-seeds
+rm -rf "$seeds"
+"$root/fuzz/make-corpus.sh" "$seeds"
+mkdir -p "$dir/fuzz-findings"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+pids=()
+for t in "${targets[@]}"; do
+    mkdir -p "$dir/fuzz-corpus/${t#fuzz_}"
+    # The first folder gathers what the run finds; the seeds are only read.
+    "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$dir/fuzz-findings/$t-" \
+        "$dir/fuzz-corpus/${t#fuzz_}" "$seeds/${t#fuzz_}" >"$dir/fuzz-findings/$t.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    t=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/fuzz-findings/$t.log")
+        echo "$t: ${runs:-?} runs in ${seconds} s, no finding"
+    else
+        failed=1
+        echo "$t: FINDING (log: $dir/fuzz-findings/$t.log)"
+        tail -n 40 "$dir/fuzz-findings/$t.log"
+    fi
+done
+exit $failed
