@@ -161,15 +161,27 @@ QStringList SettingsStore::readPlaylist() const
     // list again need only write what changed.
     if (m_settings) {
         m_settings->beginGroup(QString(settingskeys::playListFiles));
-        if (m_settings->childKeys().size() == paths.size())
+        if (m_settings->childKeys().size() == paths.size()) {
             m_storedPlaylist = paths;
+            m_storedFile = fileState();
+        }
         m_settings->endGroup();
     }
     return paths;
 }
 
+SettingsStore::FileState SettingsStore::fileState() const
+{
+    const QFileInfo info(m_fileName);
+    return {info.lastModified(), info.size()};
+}
+
 void SettingsStore::writePlaylist(const QStringList &paths)
 {
+    // What was read is only known to be what the file holds while nobody
+    // (another run, the user's editor, a save of this run) has written the file.
+    if (m_storedPlaylist && fileState() != m_storedFile)
+        m_storedPlaylist.reset();
     if (!m_settings || !m_storedPlaylist) {
         deleteSection(settingskeys::playListFiles);
         for (qsizetype i = 0; i < paths.size(); ++i)
@@ -185,8 +197,10 @@ void SettingsStore::writePlaylist(const QStringList &paths)
         for (qsizetype i = paths.size(); i < stored.size(); ++i)
             m_settings->remove(keyOf(settingskeys::playListFiles, QString::number(i)));
     }
-    if (m_settings)
+    if (m_settings) {
         m_storedPlaylist = paths;
+        m_storedFile = fileState();
+    }
 }
 
 bool SettingsStore::sync()

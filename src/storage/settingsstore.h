@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QSettings>
 #include <QString>
@@ -41,6 +42,15 @@ private:
     QString m_fileName;
     mutable std::optional<QSettings> m_settings; // the file, when it can be trusted
     QHash<QString, QString> m_unsaved;            // this run's values, when it cannot
-    // The playlist section as this store last read or wrote it, when known whole.
+    // The playlist section as this store last read or wrote it, when known
+    // whole, and the file's state at that moment.
+    struct FileState
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const FileState &) const = default;
+    };
+    FileState fileState() const;
     mutable std::optional<QStringList> m_storedPlaylist;
+    mutable FileState m_storedFile;
 };

@@ -19,6 +19,8 @@ private slots:
     void roundTripOfEveryKey();
     void playlistStopsAtFirstGap();
     void writingPlaylistReplacesSection();
+    void rewritingReadPlaylistGivesTheNewListOnly_data();
+    void rewritingReadPlaylistGivesTheNewListOnly();
     void numbersThatAreNotNumbersReadAsDefault_data();
     void numbersThatAreNotNumbersReadAsDefault();
 
@@ -102,6 +104,51 @@ void tst_SettingsStore::writingPlaylistReplacesSection()
     store.sync();
     QFile file(settingsFile());
     QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains("PlayListFiles"));
+}
+
+// A playlist read at the start and saved at the exit: whatever the store held
+// (a longer list, keys after a gap, an edit from outside in between), the
+// section then holds exactly the new list.
+void tst_SettingsStore::rewritingReadPlaylistGivesTheNewListOnly_data()
+{
+    QTest::addColumn<QStringList>("storedKeys"); // "key=value"
+    QTest::addColumn<QStringList>("newList");
+    QTest::addColumn<bool>("editFromOutside");
+    const QStringList four{"0=/a", "1=/b", "2=/c", "3=/d"};
+    QTest::newRow("shorter") << four << QStringList{"/a", "/x"} << false;
+    QTest::newRow("longer") << four << QStringList{"/a", "/b", "/c", "/d", "/e"} << false;
+    QTest::newRow("unchanged") << four << QStringList{"/a", "/b", "/c", "/d"} << false;
+    QTest::newRow("emptied") << four << QStringList{} << false;
+    QTest::newRow("keys after a gap") << QStringList{"0=/a", "1=/b", "3=/d"} << QStringList{"/a", "/b"} << false;
+    QTest::newRow("edited from outside") << four << QStringList{"/a", "/b", "/c", "/d"} << true;
+}
+
+void tst_SettingsStore::rewritingReadPlaylistGivesTheNewListOnly()
+{
+    QFETCH(QStringList, storedKeys);
+    QFETCH(QStringList, newList);
+    QFETCH(bool, editFromOutside);
+    {
+        SettingsStore store;
+        for (const QString &kv : storedKeys)
+            store.write(sk::playListFiles, kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        store.sync();
+    }
+    SettingsStore store;
+    store.readPlaylist();
+    if (editFromOutside) {
+        QTest::qWait(20); // a new modification time
+        SettingsStore other;
+        other.write(sk::playListFiles, QStringLiteral("1"), QStringLiteral("/changed"));
+        other.sync();
+    }
+    store.writePlaylist(newList);
+    QVERIFY(store.sync());
+
+    const SettingsStore after;
+    QCOMPARE(after.readPlaylist(), newList);
+    for (int i = int(newList.size()); i < 6; ++i)
+        QCOMPARE(after.read(sk::playListFiles, QString::number(i), QStringLiteral("none")), QStringLiteral("none"));
 }
 
 void tst_SettingsStore::numbersThatAreNotNumbersReadAsDefault_data()
