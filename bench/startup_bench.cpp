@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -66,11 +68,5 @@ BENCHMARK(startAndExit)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
