@@ -2,7 +2,7 @@
 
 #include "engine/mediaengine.h"
 #include "playback/mutecontrol.h"
-#include "playback/playingcaption.h"
+#include "common/playingcaption.h"
 #include "playback/playmodes.h"
 #include "playlist/playlistmodel.h"
 

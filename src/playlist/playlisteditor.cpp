@@ -1,5 +1,6 @@
 #include "playlist/playlisteditor.h"
 
+#include "common/playingcaption.h"
 #include "engine/mediaengine.h"
 #include "playlist/filedialogs.h"
 #include "playlist/filetitle.h"
@@ -34,8 +35,7 @@ QString openedCaption(const QString &path)
         ++first;
     while (last > first && path[last - 1] == u' ')
         --last;
-    constexpr QChar quote = u'"';
-    return quote + path.sliced(first, last - first) + quote + QStringLiteral(" - ") + appTitle;
+    return playingCaption(path.sliced(first, last - first));
 }
 
 } // namespace
