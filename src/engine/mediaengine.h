@@ -23,8 +23,8 @@ class QWidget;
 //  8. isMuted() reads back the state last written with setMuted().
 //  9. stop() ends playback and unloads the file, as unload() does: fileName()
 //     reads "" and play() returns Failed until the next openFile().
-// 10. When a file turns out not to open, openFailed() is emitted (never from
-//     inside openFile()); from then on fileName() reads "" and play() returns Failed.
+// 10. When a file turns out not to open, openFailed() is emitted; from then
+//     on fileName() reads "" and play() returns Failed.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject

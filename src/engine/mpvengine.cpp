@@ -24,6 +24,7 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     : MediaEngine(parent), m_options(options),
       m_core(coreOptions(options), [this](const mpv_event &event) { handleEvent(event); })
 {
+    m_midi.registerWith(m_core.handle());
     m_core.observe("eof-reached", MPV_FORMAT_FLAG);
     m_core.observe("time-pos", MPV_FORMAT_DOUBLE);
     m_core.observe("duration", MPV_FORMAT_DOUBLE);
@@ -140,10 +141,12 @@ void MpvEngine::openFile(const QString &path)
     m_core.setString("start", start.constData());
     // Pause carries over from the file before.
     m_core.setFlag("pause", false);
+    // MIDI files go to mpv through the engine's synthesiser.
+    const QByteArray argument = m_midi.route(target.argument);
     if (m_outputReady)
-        load(target.argument);
+        load(argument);
     else
-        m_pendingLoad = target.argument;
+        m_pendingLoad = argument;
 }
 
 void MpvEngine::beginOpen(const QString &path)

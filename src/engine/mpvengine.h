@@ -2,6 +2,7 @@
 
 #include "mediacontrol.h"
 #include "mediaengine.h"
+#include "midiprotocol.h"
 #include "mpvcore.h"
 
 #include <QPointer>
@@ -16,8 +17,9 @@
 //    not to open; when openFailed() is emitted it reads "" (nothing is
 //    loaded), so a later Play opens the entry afresh. play() returns Failed
 //    from the moment the failure is known. Paths refused without asking mpv
-//    (empty, a folder, a missing file, an address other than http/https)
-//    are reported the same way, from the event loop, never from inside openFile().
+//    (empty, a folder, a missing file, a pipe or device, an address other
+//    than http/https) are reported the same way, from the event loop, never
+//    from inside openFile().
 //  - stop() unloads the file (fileName() reads ""), like unload().
 //  - setStartPosition() applies to every file opened after it, until changed.
 //  - While in full screen the video is fitted to the screen; the display size
@@ -47,6 +49,8 @@ public:
     bool isAvailable() const { return m_core.isAvailable(); }
     QString unavailableReason() const { return m_core.errorString(); }
     MediaControl *control() const { return m_control; }
+    // The engine's own MIDI source (tests check that no path reaches it).
+    const MidiProtocol &midiProtocol() const { return m_midi; }
 
     void openFile(const QString &path) override;
     PlayResult play() override;
@@ -90,6 +94,7 @@ private:
     bool isCurrent(qint64 entryId) const;
 
     Options m_options;
+    MidiProtocol m_midi; // before the core, which calls it until destroyed
     MpvCore m_core;
     QPointer<MediaControl> m_control;
     bool m_outputReady = false;

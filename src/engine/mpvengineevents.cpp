@@ -68,7 +68,8 @@ void MpvEngine::handleEndFile(const mpv_event_end_file &end)
         m_firstEntry = end.playlist_insert_id;
         m_lastEntry = end.playlist_insert_id + end.playlist_insert_num_entries - 1;
     } else if (end.reason == MPV_END_FILE_REASON_ERROR && end.playlist_entry_id == m_lastEntry) {
-        fail(QString::fromUtf8(mpv_error_string(end.error)));
+        const QString midiError = m_midi.openError();
+        fail(midiError.isEmpty() ? QString::fromUtf8(mpv_error_string(end.error)) : midiError);
     }
 }
 

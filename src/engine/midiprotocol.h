@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <mpv/client.h>
+#include <mpv/stream_cb.h>
+
+#include <mutex>
+
+// The engine's own stream protocol, through which mpv plays MIDI files (it has
+// no MIDI decoder): a local file that is MIDI by its content goes to mpv as an
+// address of this protocol, and opening that address gives mpv a MidiStream
+// of the file, with a synthesiser of its own.
+// No path can reach the protocol: its name is random for each engine, and an
+// address names no file, only a random token standing for the file routed last.
+class MidiProtocol final
+{
+public:
+    MidiProtocol();
+
+    // Registers the protocol with the core, which must not outlive this object.
+    bool registerWith(mpv_handle *mpv);
+
+    // What loadfile gets for an argument MpvPath accepted: the address of a
+    // local MIDI file in this protocol; any other argument as it is.
+    QByteArray route(const QByteArray &argument);
+    // The address of the file routed last; empty when it was not MIDI.
+    QByteArray address() const;
+    // Why the file routed last could not be opened; empty when nothing failed.
+    QString openError() const;
+
+private:
+    static int openCallback(void *self, char *uri, mpv_stream_cb_info *info);
+    int open(const QByteArray &uri, mpv_stream_cb_info &info);
+
+    const QByteArray m_name;
+    bool m_registered = false;
+    mutable std::mutex m_mutex; // mpv's thread opens while the GUI thread routes
+    QByteArray m_address;
+    QString m_path;
+    QString m_error;
+};
