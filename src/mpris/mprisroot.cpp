@@ -25,7 +25,7 @@ QStringList MprisRoot::supportedMimeTypes() const
     // The media types the desktop entry opens.
     return {
         QStringLiteral("audio/aac"), QStringLiteral("audio/ac3"),
-        QStringLiteral("audio/flac"), QStringLiteral("audio/mp4"),
+        QStringLiteral("audio/flac"), QStringLiteral("audio/midi"), QStringLiteral("audio/mp4"),
         QStringLiteral("audio/mpeg"), QStringLiteral("audio/ogg"),
         QStringLiteral("audio/webm"), QStringLiteral("audio/x-aiff"),
         QStringLiteral("audio/x-ape"), QStringLiteral("audio/x-matroska"),
