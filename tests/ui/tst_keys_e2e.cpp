@@ -227,7 +227,8 @@ void tst_KeysEndToEnd::altFThenXExitsAndSaves()
 {
     QVERIFY(!newWindowAfter("alt+f").isEmpty());
     key("x");
-    QVERIFY(m_player.waitForFinished(10000));
+    // Saving and shutting the engine down take a while in a sanitizer build on a busy machine.
+    QVERIFY(m_player.waitForFinished(30000));
     QCOMPARE(m_player.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_player.exitCode(), 0);
     QFile conf(settingsFile());
