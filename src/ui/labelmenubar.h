@@ -24,13 +24,12 @@ public:
     LabelMenuBar(QWidget &window, QWidget &mediaPlayer1, Entry file, Entry view, Entry play, Entry help,
                  QObject *parent = nullptr);
 
-    // What a press on each label does; the keyboard runs the same.
+private:
+    // What a press on each label does (the keyboard presses the labels too).
     void popUpFile();
     void popUpView();
     void popUpPlay();
     void popUpHelp();
-
-private:
     // Pops the menu up at x twips from the window's left edge, at the video area's top.
     void popUp(QMenu *menu, double xTwips);
     double leftTwips(const QWidget *label) const;

@@ -77,19 +77,19 @@ void WindowKeys::altKey(const QKeyEvent &key)
     }
     switch (key.key()) {
     case Qt::Key_L:
-        emit m_targets.lblList->mouseDown();
+        m_targets.lblList->press();
         break;
     case Qt::Key_F:
-        emit m_targets.lblFile->mouseDown();
+        m_targets.lblFile->press();
         break;
     case Qt::Key_V:
-        emit m_targets.lblView->mouseDown();
+        m_targets.lblView->press();
         break;
     case Qt::Key_P:
-        emit m_targets.lblPlay->mouseDown();
+        m_targets.lblPlay->press();
         break;
     case Qt::Key_H:
-        emit m_targets.lblHelp->mouseDown();
+        m_targets.lblHelp->press();
         break;
     default:
         break;

@@ -2,7 +2,6 @@
 #include "app/playermenus.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
-#include "ui/labelmenubar.h"
 #include "ui/menulabel.h"
 
 #include <QAction>
@@ -122,15 +121,9 @@ void tst_LabelMenus::popsUpBelowTheRow()
 
     auto *lbl = m_w->findChild<MenuLabel *>(label);
     QVERIFY(lbl);
-    LabelMenuBar *bar = m_w->findChild<LabelMenuBar *>();
-    const QMap<QString, void (LabelMenuBar::*)()> keyboard{{"lblFile", &LabelMenuBar::popUpFile},
-                                                           {"lblView", &LabelMenuBar::popUpView},
-                                                           {"lblPlay", &LabelMenuBar::popUpPlay},
-                                                           {"lblHelp", &LabelMenuBar::popUpHelp}};
-
     const Popup shown = popupShownBy([&] {
         if (button == Qt::NoButton) {
-            (bar->*keyboard.value(label))();
+            lbl->press(); // what the keyboard does
         } else {
             QTest::mousePress(lbl, button);
             QTest::mouseRelease(lbl, button);

@@ -134,7 +134,7 @@ struct Player
         if (c().lblList->isVisible())
             QTest::mouseClick(c().lblList, Qt::LeftButton);
         else
-            emit c().lblList->mouseDown();
+            c().lblList->press();
         QCoreApplication::processEvents(); // the check runs even when no menu blocked
         return shown;
     }
