@@ -8,6 +8,7 @@
 #include "playback/transport.h"
 #include "playlist/filedialogs.h"
 #include "playlist/filetitle.h"
+#include "playlist/listselection.h"
 #include "playlist/playlistio.h"
 #include "playlist/playlisteditor.h"
 #include "storage/settingskeys.h"
@@ -212,13 +213,12 @@ void frmPlayer::startWithSavedPlaylist()
 void frmPlayer::selectFirstEntry()
 {
     if (!m_playlist.isEmpty())
-        m_controls.List1->setCurrentIndex(m_playlist.index(0));
+        listselection::select(*m_controls.List1->selectionModel(), 0);
 }
 
 int frmPlayer::selectedIndex() const
 {
-    const QModelIndex current = m_controls.List1->selectionModel()->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return listselection::selected(*m_controls.List1->selectionModel());
 }
 
 void frmPlayer::reportUnreadablePlaylist(const QString &path, const QString &reason)

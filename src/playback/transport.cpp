@@ -1,9 +1,10 @@
 #include "playback/transport.h"
 
+#include "common/playingcaption.h"
 #include "engine/mediaengine.h"
 #include "playback/mutecontrol.h"
-#include "common/playingcaption.h"
 #include "playback/playmodes.h"
+#include "playlist/listselection.h"
 #include "playlist/playlistmodel.h"
 
 #include <QAbstractButton>
@@ -31,16 +32,12 @@ void Transport::bind(QAbstractButton *button, QAction *item, void (Transport::*o
 
 int Transport::selectedIndex() const
 {
-    const QModelIndex current = m_selection.currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return listselection::selected(m_selection);
 }
 
 void Transport::select(int row)
 {
-    if (row >= 0 && row < m_playlist.count())
-        m_selection.setCurrentIndex(m_playlist.index(row), QItemSelectionModel::ClearAndSelect);
-    else
-        m_selection.clear();
+    listselection::select(m_selection, row);
 }
 
 void Transport::open(const QString &path, Caption caption)

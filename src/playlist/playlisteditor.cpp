@@ -4,6 +4,7 @@
 #include "engine/mediaengine.h"
 #include "playlist/filedialogs.h"
 #include "playlist/filetitle.h"
+#include "playlist/listselection.h"
 #include "playlist/playlistio.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/waitcursor.h"
@@ -56,17 +57,12 @@ void PlaylistEditor::setDialogs(FileDialog open, FileDialog save)
 
 int PlaylistEditor::selectedIndex() const
 {
-    const QModelIndex current = m_list.selectionModel()->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return listselection::selected(*m_list.selectionModel());
 }
 
 void PlaylistEditor::select(int row)
 {
-    QItemSelectionModel &selection = *m_list.selectionModel();
-    if (row >= 0 && row < m_playlist.count())
-        selection.setCurrentIndex(m_playlist.index(row), QItemSelectionModel::ClearAndSelect);
-    else
-        selection.clear();
+    listselection::select(*m_list.selectionModel(), row);
 }
 
 void PlaylistEditor::openFile()

@@ -1,6 +1,7 @@
 #include "views/compactview.h"
 
 #include "common/twips.h"
+#include "playlist/listselection.h"
 #include "playlist/playlistmodel.h"
 #include "views/controllayout.h"
 #include "views/windowgeometry.h"
@@ -137,7 +138,7 @@ void CompactView::choose(int element)
 
 void CompactView::select(int row)
 {
-    m_selection.setCurrentIndex(m_playlist.index(row), QItemSelectionModel::ClearAndSelect);
+    listselection::select(m_selection, row);
 }
 
 void CompactView::setWindowState(Qt::WindowStates state)

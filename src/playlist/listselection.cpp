@@ -1,0 +1,23 @@
+#include "playlist/listselection.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+
+namespace listselection {
+
+int selected(const QItemSelectionModel &selection)
+{
+    const QModelIndex current = selection.currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void select(QItemSelectionModel &selection, int row)
+{
+    const QAbstractItemModel *model = selection.model();
+    if (model && row >= 0 && row < model->rowCount())
+        selection.setCurrentIndex(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    else
+        selection.clear();
+}
+
+} // namespace listselection
