@@ -1,5 +1,6 @@
 #include "app/frmplayer.h"
 
+#include "common/playingcaption.h"
 #include "common/twips.h"
 #include "engine/mediaengine.h"
 #include "mpris/mprisservice.h"
@@ -26,7 +27,6 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -36,7 +36,6 @@ namespace sk = settingskeys;
 
 namespace {
 
-const QString appTitle = QStringLiteral("Ondavia");
 constexpr QChar quote = u'"';
 
 QString muteIcon(bool muted)
@@ -224,10 +223,7 @@ int frmPlayer::selectedIndex() const
 void frmPlayer::reportUnreadablePlaylist(const QString &path, const QString &reason)
 {
     // Told once the window is on screen, so the message has its owner.
-    QTimer::singleShot(0, this, [this, path, reason] {
-        QMessageBox::warning(this, appTitle,
-                             QStringLiteral("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
-    });
+    QTimer::singleShot(0, m_editor, [this, path, reason] { m_editor->tellUnreadable(path, reason); });
 }
 
 void frmPlayer::applySavedGeometry()

@@ -72,7 +72,7 @@ void Transport::stop()
     m_engine.stop();
     m_engine.setStartPosition(0);
     m_engine.unload();
-    m_window.setWindowTitle(QStringLiteral("Ondavia"));
+    m_window.setWindowTitle(appTitle);
     m_engine.setLoopFile(false);
     m_engine.setAutoRewind(false);
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString appTitle = QStringLiteral("Ondavia");
-
 QString filterPair(const QString &description, const QString &pattern)
 {
     return description + QChar(0) + pattern + QChar(0);

@@ -45,6 +45,9 @@ public:
     void loadList();
     void saveList();
 
+    // Tells the user that the playlist file could not be read, and why.
+    void tellUnreadable(const QString &path, const QString &reason);
+
 signals:
     // Open file appended a media file's entry; the file is opened right after.
     void openAppended();
@@ -60,7 +63,6 @@ private:
     // Reads the file with the wait pointer shown and selects entry 0; returns
     // "" or the reason the file could not be read.
     QString read(const QString &path, bool append);
-    void tellUnreadable(const QString &path, const QString &reason);
     void tellUnsaved(const QString &path, const QString &reason);
     bool confirmReplace(const QString &path);
 
