@@ -1,8 +1,19 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
+
+// A large user's playlist: paths of the length music libraries have.
+inline QStringList libraryPaths(int count)
+{
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.append(QStringLiteral("/home/user/Music/Some Artist/Album %1/Track %2.mp3").arg(i / 12).arg(i));
+    return out;
+}
 
 // The main of every benchmark: a Qt application named as the program (the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise), then Google Benchmark.

@@ -15,15 +15,6 @@
 
 namespace {
 
-QStringList paths(int count)
-{
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i)
-        out.append(QStringLiteral("/home/user/Music/Some Artist/Album %1/Track %2.mp3").arg(i / 12).arg(i));
-    return out;
-}
-
 // Stores the list, then starts a window on it and closes it again, timed.
 // With range(1) set, the list gets one more entry before the exit, so the
 // store must be written again.
@@ -34,7 +25,7 @@ void startAndExit(benchmark::State &state)
     UserFolders folders;
     {
         SettingsStore store;
-        store.writePlaylist(paths(count));
+        store.writePlaylist(libraryPaths(count));
         store.sync();
     }
     double startMs = 0, exitMs = 0;

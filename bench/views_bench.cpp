@@ -22,15 +22,6 @@ namespace {
 
 constexpr int entries = 100'000;
 
-QStringList paths(int count)
-{
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i)
-        out.append(QStringLiteral("/home/user/Music/Some Artist/Album %1/Track %2.mp3").arg(i / 12).arg(i));
-    return out;
-}
-
 // Reports the time from start until menu first paints, then closes it.
 class FirstPaint final : public QObject
 {
@@ -64,7 +55,7 @@ struct Window
     Window()
     {
         w.Load({});
-        w.playlist().append(paths(entries));
+        w.playlist().append(libraryPaths(entries));
         if (!QTest::qWaitForWindowExposed(&w))
             qWarning("the window was not exposed");
     }

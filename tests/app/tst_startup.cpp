@@ -1,5 +1,6 @@
 #include "app/frmplayer.h"
 #include "modalcloser.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
 #include "storage/settingskeys.h"
@@ -320,8 +321,7 @@ static int runAsInstance(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    nameApplication();
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--second-instance") == 0)
             return runAsInstance(argc, argv);

@@ -5,6 +5,7 @@
 #include "mprisclient.h"
 #include "mpris/mprisservice.h"
 #include "privatebus.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
@@ -108,8 +109,7 @@ private:
 
 void tst_Mpris::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    nameApplication();
     m_bus = std::make_unique<PrivateBus>();
     QVERIFY2(!m_bus->address().isEmpty(), "dbus-daemon could not be started (package dbus-daemon)");
 }

@@ -2,6 +2,7 @@
 // message box, no warnings, at most one debug line from the media controls.
 #include "app/frmplayer.h"
 #include "mpris/mprisservice.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/settingsstore.h"
 #include "userfolders.h"
@@ -44,8 +45,7 @@ void tst_MprisNoBus::initTestCase()
 {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("DISPLAY"); // nor a bus started for an X display
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    nameApplication();
     QLoggingCategory::setFilterRules(QStringLiteral("ondavia.mpris.debug=true"));
     previousHandler = qInstallMessageHandler(recordMessage);
 }

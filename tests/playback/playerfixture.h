@@ -2,6 +2,7 @@
 
 #include "app/frmplayer.h"
 #include "playback/transport.h"
+#include "programnames.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
 #include "ui/playlistview.h"
@@ -11,12 +12,6 @@
 #include <QItemSelectionModel>
 #include <QSettings>
 #include <QTest>
-
-inline void nameApplication()
-{
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
-}
 
 // The real store as the program sees it, for preparing and checking what it holds.
 inline QSettings savedSettings()

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "programnames.h"
+
 #include <QApplication>
 #include <QFile>
 
 // What the fault tests share.
 namespace reliability {
-
-inline void nameApplication()
-{
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
-}
 
 inline QByteArray readBytes(const QString &file)
 {

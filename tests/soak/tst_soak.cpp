@@ -4,6 +4,7 @@
 #include "mediafiles.h"
 #include "playback/transport.h"
 #include "processmemory.h"
+#include "programnames.h"
 #include "ui/playlistview.h"
 #include "userfolders.h"
 
@@ -54,8 +55,7 @@ int tst_Soak::endsWanted()
 
 void tst_Soak::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    nameApplication();
     for (int i = 0; i < 5; ++i) {
         m_files.append(m_folders.path() + QStringLiteral("/short %1.wav").arg(i));
         QVERIFY(testmedia::writeWav(m_files.last(), 0.005 + 0.002 * i, 8000));

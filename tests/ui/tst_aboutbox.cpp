@@ -1,6 +1,7 @@
 #include "common/twips.h"
 #include "modalcloser.h"
 #include "playerwindow.h"
+#include "programnames.h"
 #include "support/userfolders.h"
 #include "ui/frmabout.h"
 #include "ui/picturebutton.h"
@@ -34,8 +35,7 @@ class tst_AboutBox final : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName(QStringLiteral("Ondavia"));
-        QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+        nameApplication();
     }
     void init() { m_folders = std::make_unique<UserFolders>(); }
     void cleanup() { m_folders.reset(); }

@@ -1,5 +1,6 @@
 #include "app/frmplayer.h"
 #include "app/playermenus.h"
+#include "programnames.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
 #include "ui/menulabel.h"
@@ -49,8 +50,7 @@ class tst_LabelMenus final : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName(QStringLiteral("Ondavia"));
-        QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+        nameApplication();
     }
     void init();
     void cleanup();

@@ -1,5 +1,6 @@
 #include "modalcloser.h"
 #include "playerwindow.h"
+#include "programnames.h"
 #include "support/userfolders.h"
 #include "ui/menulabel.h"
 #include "ui/picturebutton.h"
@@ -83,8 +84,7 @@ class tst_WindowKeys final : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName(QStringLiteral("Ondavia"));
-        QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+        nameApplication();
     }
     void init() { m_folders = std::make_unique<UserFolders>(); }
     void cleanup() { m_folders.reset(); }

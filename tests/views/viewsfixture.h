@@ -2,6 +2,7 @@
 
 #include "app/frmplayer.h"
 #include "common/twips.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
@@ -22,13 +23,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-
-// Names the application as main() does, so the real settings store is used.
-inline void nameApplication()
-{
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
-}
 
 // Values are applied in whole pixels, 15 twips each here: a figure read back
 // may differ from the formula's by up to one pixel.
