@@ -3,6 +3,7 @@
 #include "app/frmplayer.h"
 #include "storage/settingsstore.h"
 #include "support/recordingengine.h"
+#include "support/userfolders.h"
 #include "ui/playlistview.h"
 
 #include <QTest>
@@ -10,8 +11,8 @@
 inline const QStringList threeFiles{QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav"),
                                     QStringLiteral("/music/c.wav")};
 
-// A started window on the recording engine, active, its saved playlist
-// restored and the second entry selected.
+// A started window on the recording engine, on a store of its own, active,
+// its saved playlist restored and the second entry selected.
 struct PlayerWindow
 {
     explicit PlayerWindow(const QStringList &playlist = threeFiles)
@@ -50,6 +51,7 @@ struct PlayerWindow
         return out;
     }
 
+    UserFolders folders; // first: the window's store and lock live in it
     RecordingEngine engine;
     frmPlayer w{engine};
     bool started = false;

@@ -2,7 +2,6 @@
 #include "modalcloser.h"
 #include "playerwindow.h"
 #include "programnames.h"
-#include "support/userfolders.h"
 #include "ui/frmabout.h"
 #include "ui/picturebutton.h"
 
@@ -37,8 +36,6 @@ private slots:
     {
         nameApplication();
     }
-    void init() { m_folders = std::make_unique<UserFolders>(); }
-    void cleanup() { m_folders.reset(); }
 
     void composition();
     void closes_data();
@@ -46,9 +43,6 @@ private slots:
     void freshBoxEachTimeWithTheWindowsIcon();
     void opensAboveAnAlwaysOnTopWindow();
     void cannotBeMadeTopmostIsToldAndShown();
-
-private:
-    std::unique_ptr<UserFolders> m_folders;
 };
 
 void tst_AboutBox::composition()

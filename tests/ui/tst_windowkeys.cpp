@@ -1,7 +1,6 @@
 #include "modalcloser.h"
 #include "playerwindow.h"
 #include "programnames.h"
-#include "support/userfolders.h"
 #include "ui/menulabel.h"
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
@@ -86,8 +85,6 @@ private slots:
     {
         nameApplication();
     }
-    void init() { m_folders = std::make_unique<UserFolders>(); }
-    void cleanup() { m_folders.reset(); }
 
     void keyTable_data();
     void keyTable();
@@ -102,9 +99,6 @@ private slots:
     void altLettersOpenMenusWhereClicksDo();
     void altLOnlyInTheCompactView();
     void keysOfOtherWindowsAreLeftAlone();
-
-private:
-    std::unique_ptr<UserFolders> m_folders;
 };
 
 void tst_WindowKeys::keyTable_data()
