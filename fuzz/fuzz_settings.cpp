@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
-    static QApplication app(*argc, *argv);
+    // Never destroyed: libFuzzer ends with exit(), and a QApplication torn
+    // down among the exit handlers meets Qt Gui's globals already gone.
+    new QApplication(*argc, *argv);
     QApplication::setApplicationName(QStringLiteral("Ondavia"));
     QApplication::setOrganizationName(QStringLiteral("Ondavia"));
     return 0;

@@ -59,7 +59,7 @@ void checkTexts(const PlaylistModel &model, const QStringList &separators)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
+    new QCoreApplication(*argc, *argv); // lives until exit, like the settings target's
     return 0;
 }
 
