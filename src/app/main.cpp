@@ -1,5 +1,7 @@
 #include "app/frmplayer.h"
 #include "app/terminationwatcher.h"
+#include "common/desktopentry.h"
+#include "common/playingcaption.h"
 #include "engine/mpvengine.h"
 
 #include <QApplication>
@@ -9,9 +11,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ondavia"));
-    QApplication::setOrganizationName(QStringLiteral("Ondavia"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ondavia.Ondavia"));
+    QApplication::setApplicationName(appTitle);
+    QApplication::setOrganizationName(appTitle);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopentry::appId));
 
     MpvEngine engine;
     frmPlayer window(engine);
@@ -20,7 +22,7 @@ int main(int argc, char *argv[])
 
     if (!engine.isAvailable()) {
         QTimer::singleShot(0, &window, [&] {
-            QMessageBox::warning(&window, QStringLiteral("Ondavia"),
+            QMessageBox::warning(&window, appTitle,
                                  QStringLiteral("The media engine could not be started, so nothing can be "
                                                 "played.\n%1").arg(engine.unavailableReason()));
         });

@@ -1,17 +1,20 @@
 #include "mpris/mprisroot.h"
 
+#include "common/desktopentry.h"
+#include "common/playingcaption.h"
+
 #include <QWidget>
 
 MprisRoot::MprisRoot(QWidget &window, QObject *object) : QDBusAbstractAdaptor(object), m_window(window) {}
 
 QString MprisRoot::identity() const
 {
-    return QStringLiteral("Ondavia");
+    return appTitle;
 }
 
 QString MprisRoot::desktopEntry() const
 {
-    return QStringLiteral("io.github.ondavia.Ondavia");
+    return QString::fromLatin1(desktopentry::appId);
 }
 
 QStringList MprisRoot::supportedUriSchemes() const
@@ -22,24 +25,10 @@ QStringList MprisRoot::supportedUriSchemes() const
 
 QStringList MprisRoot::supportedMimeTypes() const
 {
-    // The media types the desktop entry opens.
-    return {
-        QStringLiteral("audio/aac"), QStringLiteral("audio/ac3"),
-        QStringLiteral("audio/flac"), QStringLiteral("audio/midi"), QStringLiteral("audio/mp4"),
-        QStringLiteral("audio/mpeg"), QStringLiteral("audio/ogg"),
-        QStringLiteral("audio/webm"), QStringLiteral("audio/x-aiff"),
-        QStringLiteral("audio/x-ape"), QStringLiteral("audio/x-matroska"),
-        QStringLiteral("audio/x-ms-wma"), QStringLiteral("audio/x-opus+ogg"),
-        QStringLiteral("audio/x-speex"), QStringLiteral("audio/x-vorbis+ogg"),
-        QStringLiteral("audio/x-wav"), QStringLiteral("audio/x-wavpack"),
-        QStringLiteral("application/vnd.ms-asf"), QStringLiteral("video/3gpp"),
-        QStringLiteral("video/mp2t"), QStringLiteral("video/mp4"),
-        QStringLiteral("video/mpeg"), QStringLiteral("video/ogg"),
-        QStringLiteral("video/quicktime"), QStringLiteral("video/webm"),
-        QStringLiteral("video/x-flv"), QStringLiteral("video/x-matroska"),
-        QStringLiteral("video/x-ms-wmv"), QStringLiteral("video/x-msvideo"),
-        QStringLiteral("video/x-ogm+ogg"), QStringLiteral("video/x-theora+ogg"),
-    };
+    // The media types the desktop entry opens; its playlists are not media.
+    QStringList types = QString::fromLatin1(desktopentry::mimeTypes).split(u';', Qt::SkipEmptyParts);
+    types.removeAll(QStringLiteral("application/x-ondavia-playlist"));
+    return types;
 }
 
 void MprisRoot::Raise()
