@@ -28,6 +28,7 @@
 #include "engine/mpvengine.h"
 #include "engine/mpvpath.h"
 #include "support/mediafiles.h"
+#include "support/silentengine.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -169,10 +170,7 @@ void BM_MidiOpen(benchmark::State &state)
 // CPU seconds of this process while the engine plays the first seconds of the file.
 double engineCpu(const QString &path)
 {
-    MpvEngine::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    MpvEngine engine(options);
+    MpvEngine engine(silentEngineOptions());
     engine.openFile(path);
     QEventLoop loop;
     QObject::connect(&engine, &MediaEngine::openFailed, &loop, &QEventLoop::quit);

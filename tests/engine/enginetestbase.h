@@ -2,6 +2,7 @@
 
 #include "engine/mpvengine.h"
 #include "support/mediafiles.h"
+#include "support/silentengine.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -22,10 +23,7 @@ protected:
 
     static std::unique_ptr<MpvEngine> nullEngine()
     {
-        MpvEngine::Options options;
-        options.videoOutput = "null";
-        options.audioOutput = "null";
-        return std::make_unique<MpvEngine>(options);
+        return std::make_unique<MpvEngine>(silentEngineOptions());
     }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }

@@ -3,6 +3,7 @@
 #include "app/playermenus.h"
 #include "engine/mpvengine.h"
 #include "support/mediafiles.h"
+#include "support/silentengine.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -49,11 +50,7 @@ void tst_Playthrough::init()
     for (qsizetype i = 0; i < m_files.size(); ++i)
         s.setValue(QStringLiteral("PlayListFiles/%1").arg(i), m_files[i]);
 
-    MpvEngine::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    options.surface = MpvEngine::Surface::Software;
-    m_engine = std::make_unique<MpvEngine>(options);
+    m_engine = std::make_unique<MpvEngine>(silentEngineOptions(MpvEngine::Surface::Software));
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));
     m_w = std::make_unique<frmPlayer>(*m_engine);
     m_ends = std::make_unique<QSignalSpy>(m_engine.get(), &MediaEngine::endOfStream);

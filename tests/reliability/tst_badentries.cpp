@@ -7,6 +7,7 @@
 #include "playback/transport.h"
 #include "playlist/playlisteditor.h"
 #include "recordingengine.h"
+#include "silentengine.h"
 #include "storage/playlistfile.h"
 #include "storage/settingsstore.h"
 #include "ui/playlistview.h"
@@ -172,11 +173,7 @@ void tst_BadEntries::realEngineSkipsWhatItCannotOpen()
             list.append(bad[i]);
     }
 
-    MpvEngine::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    options.surface = MpvEngine::Surface::Software;
-    MpvEngine engine(options);
+    MpvEngine engine(silentEngineOptions(MpvEngine::Surface::Software));
     QVERIFY2(engine.isAvailable(), qPrintable(engine.unavailableReason()));
     // Connected before the window's transport, so each end names the file that ended.
     QStringList ended;

@@ -4,6 +4,7 @@
 #include "mediafiles.h"
 #include "playback/transport.h"
 #include "processmemory.h"
+#include "silentengine.h"
 #include "programnames.h"
 #include "ui/playlistview.h"
 #include "userfolders.h"
@@ -64,11 +65,7 @@ void tst_Soak::initTestCase()
 
 void tst_Soak::init()
 {
-    MpvEngine::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    options.surface = MpvEngine::Surface::Software;
-    m_engine = std::make_unique<MpvEngine>(options);
+    m_engine = std::make_unique<MpvEngine>(silentEngineOptions(MpvEngine::Surface::Software));
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));
     m_w = std::make_unique<frmPlayer>(*m_engine);
     QVERIFY(m_w->Load({}));
