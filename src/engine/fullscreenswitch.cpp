@@ -23,7 +23,7 @@ void FullScreenSwitch::enter()
     m_chain.clear();
     m_hidden.clear();
     for (QWidget *w = m_widget; w != m_window; w = w->parentWidget()) {
-        m_chain.append({w, w->geometry()});
+        m_chain.append({w, w->geometry(), siblingAbove(w)});
         for (QObject *child : w->parentWidget()->children()) {
             auto *sibling = qobject_cast<QWidget *>(child);
             if (sibling && sibling != w && !sibling->isWindow() && !sibling->isHidden()) {
@@ -47,8 +47,11 @@ void FullScreenSwitch::leave()
     m_active = false;
     watch(false);
     for (const Placed &placed : std::as_const(m_chain)) {
-        if (placed.widget)
-            placed.widget->setGeometry(placed.geometry);
+        if (!placed.widget)
+            continue;
+        placed.widget->setGeometry(placed.geometry);
+        if (placed.above)
+            placed.widget->stackUnder(placed.above);
     }
     for (const QPointer<QWidget> &sibling : std::as_const(m_hidden)) {
         if (sibling)
@@ -61,6 +64,18 @@ void FullScreenSwitch::leave()
     if (m_focus)
         m_focus->setFocus(Qt::OtherFocusReason);
     emit activeChanged(false);
+}
+
+QWidget *FullScreenSwitch::siblingAbove(const QWidget *w)
+{
+    // Siblings are stacked in the order of their parent's children.
+    const QObjectList &siblings = w->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+        auto *sibling = qobject_cast<QWidget *>(siblings[i]);
+        if (sibling && !sibling->isWindow())
+            return sibling;
+    }
+    return nullptr;
 }
 
 void FullScreenSwitch::fill()

@@ -11,7 +11,8 @@
 // sits in: the window goes full screen, the widget and its parents fill it
 // and every sibling on the way is hidden. Nothing is reparented, so an OpenGL
 // child keeps its context. Esc leaves; leaving puts back the window's
-// geometry and state, the widgets' geometry and the siblings that were shown.
+// geometry and state, the widgets' geometry and stacking, and the siblings
+// that were shown.
 class FullScreenSwitch final : public QObject
 {
     Q_OBJECT
@@ -35,8 +36,10 @@ private:
     {
         QPointer<QWidget> widget;
         QRect geometry;
+        QPointer<QWidget> above; // the sibling stacked right above it, if any
     };
 
+    static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();
     void watch(bool on);

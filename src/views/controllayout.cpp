@@ -9,7 +9,6 @@
 ControlLayout::ControlLayout(QWidget &window, const Controls &controls, const QAction &itmCompact)
     : m_window(window), m_c(controls), m_itmCompact(itmCompact)
 {
-    keepTransportAboveVideo();
 }
 
 void ControlLayout::arrangeControls()
@@ -59,8 +58,6 @@ void ControlLayout::arrangeFullView(double W, double H)
     setWidth(m_c.cmdAdd, width(m_c.List1) - 30);
     setTop(m_c.cmdRemove, top(m_c.cmdAdd) + height(m_c.cmdAdd));
     setWidth(m_c.cmdRemove, width(m_c.List1) - 30);
-
-    keepTransportAboveVideo();
 }
 
 void ControlLayout::arrangeCompactView(double W, double H)
@@ -70,17 +67,6 @@ void ControlLayout::arrangeCompactView(double W, double H)
     setHeight(m_c.PicBackGround, H - 1000);
     setWidth(m_c.MediaPlayer1, W);
     setHeight(m_c.MediaPlayer1, H - 300);
-}
-
-void ControlLayout::keepTransportAboveVideo()
-{
-    // The row overlaps the video area's lower edge; raise only a button that
-    // lies under it, so an unchanged stacking order costs nothing.
-    const QObjectList &stack = m_window.children();
-    for (QWidget *button : m_c.transportRow()) {
-        if (stack.indexOf(button) < stack.indexOf(m_c.MediaPlayer1))
-            button->raise();
-    }
 }
 
 double ControlLayout::left(const QWidget *w) const { return twips::fromPixelsX(w->x(), m_window); }

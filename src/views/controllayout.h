@@ -48,7 +48,6 @@ public:
 private:
     void arrangeFullView(double W, double H);
     void arrangeCompactView(double W, double H);
-    void keepTransportAboveVideo();
 
     // Reads and writes in twips; a negative width or height is not taken.
     double left(const QWidget *w) const;

@@ -19,7 +19,7 @@ bool isRed(QRgb p) { return qRed(p) > 150 && qBlue(p) < 100 && qGreen(p) < 100; 
 bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
 
 // A window without a layout manager that places its controls whenever its
-// size changes, as the player's window does.
+// size changes and stacks its button over the video, as the player's window does.
 class PlacingWindow final : public QWidget
 {
 public:
@@ -28,6 +28,7 @@ public:
           m_hiddenLabel(new QLabel(QStringLiteral("hidden"), this))
     {
         control->setParent(this);
+        control->stackUnder(m_button);
         m_hiddenLabel->hide();
     }
     QPushButton *button() const { return m_button; }
@@ -115,6 +116,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     const QRect geometry = window.geometry();
     const Qt::WindowStates state = window.windowState();
     const QRect controlGeometry = control->geometry();
+    const QObjectList stacking = window.children();
     window.button()->setFocus();
 
     engine.openFile(m_video);
@@ -150,6 +152,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     QTRY_COMPARE(window.geometry(), geometry);
     QCOMPARE(window.windowState(), state);
     QTRY_COMPARE(control->geometry(), controlGeometry);
+    QCOMPARE(window.children(), stacking);
     QVERIFY(window.button()->isVisible());
     QVERIFY(window.hiddenLabel()->isHidden());
     QVERIFY(control->strip()->isVisible());
