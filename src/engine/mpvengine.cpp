@@ -64,6 +64,9 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
         // Decoding is in software: load no hardware-decoding interop (libmpv
         // would load every one, CUDA's among them, when video output starts).
         {"gpu-hwdec-interop", "no"},
+        // Frames are drawn on the GUI thread: a render must not wait there for
+        // the frame's display time (by default up to 50 ms a frame).
+        {"video-timing-offset", "0"},
         {"vo", options.videoOutput},
     };
     if (!options.audioOutput.isEmpty())
@@ -142,7 +145,7 @@ void MpvEngine::openFile(const QString &path)
     // Pause carries over from the file before.
     m_core.setFlag("pause", false);
     // MIDI files go to mpv through the engine's synthesiser.
-    const QByteArray argument = m_midi.route(target.argument);
+    const QByteArray argument = m_midi.route(target);
     if (m_outputReady)
         load(argument);
     else
