@@ -128,7 +128,7 @@ double firstAudioMs(const QString &path)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    const QByteArray argument = midi.route(MpvPath::fromUserPath(path).argument);
+    const QByteArray argument = midi.route(MpvPath::fromUserPath(path));
     core.command({"loadfile", argument.constData()});
     loop.exec();
     return started ? double(clock.nsecsElapsed()) / 1e6 : -1;

@@ -108,18 +108,14 @@ bool FullScreenSwitch::isPlaced(const QObject *o) const
 
 void FullScreenSwitch::watch(bool on)
 {
-    const auto apply = [this, on](QObject *o) {
-        if (!o)
-            return;
-        if (on)
-            o->installEventFilter(this);
-        else
-            o->removeEventFilter(this);
-    };
-    apply(qApp);
-    apply(m_window);
-    for (const Placed &placed : std::as_const(m_chain))
-        apply(placed.widget);
+    // The application's filter sees the events of every widget: Esc wherever
+    // the focus is, and the window's and the placed widgets' moves and resizes.
+    if (!qApp)
+        return;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)

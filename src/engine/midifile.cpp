@@ -211,10 +211,15 @@ double startUsPerTick(quint32 division)
     return 1e6 / (rate * ticksPerFrame);
 }
 
+bool isRmid(QByteArrayView head)
+{
+    return head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "RMID";
+}
+
 // The MIDI data of an RMID file: its "data" chunk. Other bytes are returned as they are.
 QByteArrayView unwrapRiff(QByteArrayView bytes)
 {
-    if (!bytes.startsWith("RIFF") || bytes.size() < 12 || bytes.sliced(8, 4) != "RMID")
+    if (!isRmid(bytes))
         return bytes;
     Reader in{bytes, 12};
     QByteArrayView id;
@@ -239,8 +244,7 @@ std::optional<MidiFile> refused(QString *error, const QString &reason)
 
 bool MidiFile::looksLikeMidi(QByteArrayView head)
 {
-    return head.startsWith("MThd")
-           || (head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "RMID");
+    return head.startsWith("MThd") || isRmid(head);
 }
 
 std::optional<MidiFile> MidiFile::read(const QString &path, QString *error)

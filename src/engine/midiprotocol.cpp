@@ -5,7 +5,6 @@
 #include "midisynth.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -19,12 +18,10 @@ QByteArray randomHex(int words)
     return hex;
 }
 
-// Only regular files are looked into: reading a pipe could wait for ever.
 bool isMidiFile(const QString &path)
 {
     QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
-           && MidiFile::looksLikeMidi(file.read(MidiFile::kHeadSize));
+    return file.open(QIODevice::ReadOnly) && MidiFile::looksLikeMidi(file.read(MidiFile::kHeadSize));
 }
 
 } // namespace
@@ -37,16 +34,17 @@ bool MidiProtocol::registerWith(mpv_handle *mpv)
     return m_registered;
 }
 
-QByteArray MidiProtocol::route(const QByteArray &argument)
+QByteArray MidiProtocol::route(const MpvPath &target)
 {
-    const bool local = argument.startsWith('/') || argument.startsWith("./");
-    const QString path = local ? QFileInfo(QFile::decodeName(argument)).absoluteFilePath() : QString();
-    const bool midi = m_registered && local && isMidiFile(path);
+    // Only regular files are looked into (MpvPath accepts no others): reading
+    // a pipe could wait for ever.
+    const QString &path = target.localPath;
+    const bool midi = m_registered && !path.isEmpty() && isMidiFile(path);
     const std::lock_guard lock(m_mutex);
     m_address = midi ? m_name + "://" + randomHex(2) : QByteArray();
     m_path = midi ? path : QString();
     m_error.clear();
-    return midi ? m_address : argument;
+    return midi ? m_address : target.argument;
 }
 
 QByteArray MidiProtocol::address() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mpvpath.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +26,7 @@ public:
 
     // What loadfile gets for an argument MpvPath accepted: the address of a
     // local MIDI file in this protocol; any other argument as it is.
-    QByteArray route(const QByteArray &argument);
+    QByteArray route(const MpvPath &target);
     // The address of the file routed last; empty when it was not MIDI.
     QByteArray address() const;
     // Why the file routed last could not be opened; empty when nothing failed.

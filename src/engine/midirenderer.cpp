@@ -33,7 +33,7 @@ void MidiRenderer::seek(qint64 frame)
             send(events[m_next]);
     }
     m_frame = blockStart;
-    std::vector<float> skipped(size_t(2 * (frame - blockStart)));
+    std::vector<float> skipped(size_t(MidiSynth::kChannels * (frame - blockStart)));
     render(skipped.data(), int(frame - blockStart));
 }
 
@@ -46,7 +46,7 @@ int MidiRenderer::render(float *frames, int count)
         for (; m_next < events.size() && frameOf(events[m_next].time) <= m_frame; ++m_next)
             send(events[m_next]);
         const qint64 until = m_next < events.size() ? std::min(end, frameOf(events[m_next].time)) : end;
-        m_synth->render(frames + 2 * (m_frame - start), int(until - m_frame));
+        m_synth->render(frames + MidiSynth::kChannels * (m_frame - start), int(until - m_frame));
         m_frame = until;
     }
     return int(end - start);

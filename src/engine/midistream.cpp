@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kChannels = 2;
+constexpr int kChannels = MidiSynth::kChannels;
 constexpr qint64 kFrameBytes = kChannels * sizeof(float);
 constexpr qint64 kHeaderBytes = 44;
 // The RIFF size field counts the whole file but its first 8 bytes.
@@ -85,8 +85,7 @@ QByteArrayView MidiStream::rendered() const
 void MidiStream::renderFrom(qint64 offset)
 {
     const qint64 frame = (offset - kHeaderBytes) / kFrameBytes;
-    if (m_renderer.position() != frame)
-        m_renderer.seek(frame);
+    m_renderer.seek(frame);
     m_samples.resize(size_t(std::min<qint64>(kChunkFrames, m_frameCount - frame) * kChannels));
     m_renderer.render(m_samples.data(), int(m_samples.size() / kChannels));
     m_samplesOffset = kHeaderBytes + frame * kFrameBytes;

@@ -137,7 +137,7 @@ void MidiSynth::reset()
     fluid_synth_all_sounds_off(m_synth.get(), -1);
     const int block = blockFrames();
     const int dropped = int((block - m_rendered % block) % block) + 2 * block;
-    std::vector<float> samples(size_t(2 * dropped));
+    std::vector<float> samples(size_t(kChannels * dropped));
     render(samples.data(), dropped);
     fluid_synth_system_reset(m_synth.get());
     m_rendered = 0;
@@ -145,6 +145,6 @@ void MidiSynth::reset()
 
 void MidiSynth::render(float *frames, int count)
 {
-    fluid_synth_write_float(m_synth.get(), count, frames, 0, 2, frames, 1, 2);
+    fluid_synth_write_float(m_synth.get(), count, frames, 0, kChannels, frames, 1, kChannels);
     m_rendered += count;
 }

@@ -16,6 +16,7 @@ class MidiSynth final
 {
 public:
     static constexpr int kSampleRate = 44100;
+    static constexpr int kChannels = 2; // interleaved stereo
 
     // The SoundFont MIDI files are played with: the file ONDAVIA_SOUNDFONT names
     // when it is set; otherwise the system's default General MIDI SoundFont

@@ -9,7 +9,7 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("MpvPath", text); }
 
-MpvPath refused(const QString &reason) { return {{}, reason}; }
+MpvPath refused(const QString &reason) { return {{}, reason, {}}; }
 
 MpvPath localFile(const QString &path)
 {
@@ -24,7 +24,7 @@ MpvPath localFile(const QString &path)
     QByteArray bytes = QFile::encodeName(path);
     if (!bytes.startsWith('/'))
         bytes.prepend("./");
-    return {bytes, {}};
+    return {bytes, {}, info.absoluteFilePath()};
 }
 
 } // namespace

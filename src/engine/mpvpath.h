@@ -15,6 +15,7 @@ struct MpvPath
 {
     QByteArray argument; // what goes to mpv, empty when refused
     QString error;       // why it was refused, empty when accepted
+    QString localPath;   // the accepted regular file's absolute path; empty for addresses
 
     bool isAccepted() const { return error.isEmpty(); }
 
