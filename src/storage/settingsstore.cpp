@@ -157,50 +157,32 @@ QStringList SettingsStore::readPlaylist() const
             break;
         paths.append(path);
     }
-    // Remembered when the section holds exactly these keys, so that saving the
-    // list again need only write what changed.
-    if (m_settings) {
-        m_settings->beginGroup(QString(settingskeys::playListFiles));
-        if (m_settings->childKeys().size() == paths.size()) {
-            m_storedPlaylist = paths;
-            m_storedFile = fileState();
-        }
-        m_settings->endGroup();
-    }
     return paths;
-}
-
-SettingsStore::FileState SettingsStore::fileState() const
-{
-    const QFileInfo info(m_fileName);
-    return {info.lastModified(), info.size()};
 }
 
 void SettingsStore::writePlaylist(const QStringList &paths)
 {
-    // What was read is only known to be what the file holds while nobody
-    // (another run, the user's editor, a save of this run) has written the file.
-    if (m_storedPlaylist && fileState() != m_storedFile)
-        m_storedPlaylist.reset();
-    if (!m_settings || !m_storedPlaylist) {
+    if (!m_settings) {
         deleteSection(settingskeys::playListFiles);
         for (qsizetype i = 0; i < paths.size(); ++i)
             write(settingskeys::playListFiles, QString::number(i), paths[i]);
-    } else {
-        // The section ends up the same as deleted and written afresh, but an
-        // unchanged list of 100 000 entries costs nothing to save.
-        const QStringList &stored = *m_storedPlaylist;
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            if (i >= stored.size() || stored[i] != paths[i])
-                write(settingskeys::playListFiles, QString::number(i), paths[i]);
-        }
-        for (qsizetype i = paths.size(); i < stored.size(); ++i)
-            m_settings->remove(keyOf(settingskeys::playListFiles, QString::number(i)));
+        return;
     }
-    if (m_settings) {
-        m_storedPlaylist = paths;
-        m_storedFile = fileState();
+    // The section ends up as if deleted and written afresh, but only what
+    // differs from the file is changed (write() leaves equal values alone),
+    // so saving an unchanged list of 100 000 entries rewrites nothing. The
+    // sync first takes in what others (another run, the user's editor) wrote.
+    m_settings->sync();
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        write(settingskeys::playListFiles, QString::number(i), paths[i]);
+    m_settings->beginGroup(QString(settingskeys::playListFiles));
+    for (const QString &key : m_settings->childKeys()) {
+        bool ok = false;
+        const qsizetype i = key.toLongLong(&ok);
+        if (!ok || i < 0 || i >= paths.size() || key != QString::number(i))
+            m_settings->remove(key);
     }
+    m_settings->endGroup();
 }
 
 bool SettingsStore::sync()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QSettings>
 #include <QString>
@@ -40,17 +39,6 @@ private:
     static QString keyOf(QAnyStringView section, QAnyStringView key);
 
     QString m_fileName;
-    mutable std::optional<QSettings> m_settings; // the file, when it can be trusted
+    std::optional<QSettings> m_settings;         // the file, when it can be trusted
     QHash<QString, QString> m_unsaved;            // this run's values, when it cannot
-    // The playlist section as this store last read or wrote it, when known
-    // whole, and the file's state at that moment.
-    struct FileState
-    {
-        QDateTime modified;
-        qint64 size = -1;
-        bool operator==(const FileState &) const = default;
-    };
-    FileState fileState() const;
-    mutable std::optional<QStringList> m_storedPlaylist;
-    mutable FileState m_storedFile;
 };
