@@ -170,7 +170,7 @@ bool frmPlayer::Load(const QStringList &arguments)
     path.remove(quote);
 
     if (!path.isEmpty() && isPlaylistPath(path, PlaylistTest::CaseInsensitive))
-        startWithPlaylistFile(path);
+        m_editor->loadAtStart(path);
     else if (!path.isEmpty())
         startWithMediaFile(path, commandLine);
     else
@@ -182,19 +182,11 @@ bool frmPlayer::Load(const QStringList &arguments)
     return true;
 }
 
-void frmPlayer::startWithPlaylistFile(const QString &path)
-{
-    const QString error = loadPlaylistInto(m_playlist, path, false);
-    if (!error.isEmpty())
-        reportUnreadablePlaylist(path, error);
-    selectFirstEntry();
-}
-
 void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLine)
 {
     m_playlist.append(path);
     m_engine.openFile(path);
-    setWindowTitle(commandLine + QStringLiteral(" - ") + appTitle);
+    setWindowTitle(captionNaming(commandLine));
     selectFirstEntry();
 }
 
@@ -218,12 +210,6 @@ void frmPlayer::selectFirstEntry()
 int frmPlayer::selectedIndex() const
 {
     return listselection::selected(*m_controls.List1->selectionModel());
-}
-
-void frmPlayer::reportUnreadablePlaylist(const QString &path, const QString &reason)
-{
-    // Told once the window is on screen, so the message has its owner.
-    QTimer::singleShot(0, m_editor, [this, path, reason] { m_editor->tellUnreadable(path, reason); });
 }
 
 void frmPlayer::applySavedGeometry()
@@ -276,11 +262,6 @@ void frmPlayer::getPlayModeFromReg()
 {
     m_playModes->restore();
     m_onTop->restore();
-}
-
-void frmPlayer::setOnTop()
-{
-    m_onTop->setOnTop();
 }
 
 void frmPlayer::closeEvent(QCloseEvent *event)

@@ -61,17 +61,14 @@ private:
     void composeViews();
     void composeKeysAndHelp();
 
-    void startWithPlaylistFile(const QString &path);
     void startWithMediaFile(const QString &path, const QString &commandLine);
     void startWithSavedPlaylist();
     void applySavedGeometry();
     void selectFirstEntry();
-    void reportUnreadablePlaylist(const QString &path, const QString &reason);
 
     void Unload();
     void saveSettings();
     void getMuteFromReg();
-    void setOnTop();
     void arrangeControls();
 
     // The outer size and position the start applies, kept until the window

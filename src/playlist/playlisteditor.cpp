@@ -136,7 +136,7 @@ void PlaylistEditor::drop(const QStringList &paths)
     }
     // Told after the drop has returned, so the file manager is not kept waiting.
     if (!failedPath.isEmpty())
-        QTimer::singleShot(0, this, [this, failedPath, reason] { tellUnreadable(failedPath, reason); });
+        tellUnreadableLater(failedPath, reason);
 }
 
 QString PlaylistEditor::read(const QString &path, bool append)
@@ -155,6 +155,13 @@ void PlaylistEditor::loadPlaylist(const QString &path, bool append)
     const QString error = read(path, append);
     if (!error.isEmpty())
         tellUnreadable(path, error);
+}
+
+void PlaylistEditor::loadAtStart(const QString &path)
+{
+    const QString error = read(path, false);
+    if (!error.isEmpty())
+        tellUnreadableLater(path, error);
 }
 
 void PlaylistEditor::loadList()
@@ -186,6 +193,11 @@ void PlaylistEditor::tellUnreadable(const QString &path, const QString &reason)
 {
     QMessageBox::warning(&m_window, appTitle,
                          QStringLiteral("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
+}
+
+void PlaylistEditor::tellUnreadableLater(const QString &path, const QString &reason)
+{
+    QTimer::singleShot(0, this, [this, path, reason] { tellUnreadable(path, reason); });
 }
 
 void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)

@@ -42,11 +42,11 @@ public:
     void remove();
     void drop(const QStringList &paths);
     void loadPlaylist(const QString &path, bool append);
+    // The start's playlist file: read as loadPlaylist reads it, with a failure
+    // told once the event loop runs, when the window is on screen.
+    void loadAtStart(const QString &path);
     void loadList();
     void saveList();
-
-    // Tells the user that the playlist file could not be read, and why.
-    void tellUnreadable(const QString &path, const QString &reason);
 
 signals:
     // Open file appended a media file's entry; the file is opened right after.
@@ -63,6 +63,9 @@ private:
     // Reads the file with the wait pointer shown and selects entry 0; returns
     // "" or the reason the file could not be read.
     QString read(const QString &path, bool append);
+    // Tells the user that the playlist file could not be read, and why.
+    void tellUnreadable(const QString &path, const QString &reason);
+    void tellUnreadableLater(const QString &path, const QString &reason);
     void tellUnsaved(const QString &path, const QString &reason);
     bool confirmReplace(const QString &path);
 
