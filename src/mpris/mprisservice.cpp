@@ -25,11 +25,12 @@ MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const MprisCon
                            QObject *parent)
     : QObject(parent), m_state(new PlaybackState(engine, modes, controls, this))
 {
-    auto *root = new MprisRoot(window, this);
+    new MprisRoot(window, this);
     auto *player = new MprisPlayer(engine, modes, *m_state, controls, this);
     if (!registerOnBus())
         return;
-    m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {root, player}, this);
+    // The root interface's properties never change; only the player's are watched.
+    m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {player}, this);
     watchChanges(engine, controls);
 }
 

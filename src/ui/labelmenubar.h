@@ -25,19 +25,9 @@ public:
                  QObject *parent = nullptr);
 
 private:
-    // What a press on each label does (the keyboard presses the labels too).
-    void popUpFile();
-    void popUpView();
-    void popUpPlay();
-    void popUpHelp();
-    // Pops the menu up at x twips from the window's left edge, at the video area's top.
-    void popUp(QMenu *menu, double xTwips);
-    double leftTwips(const QWidget *label) const;
+    // Pops the menu up at x pixels from the window's left edge, at the video area's top.
+    void popUp(QMenu *menu, int x);
 
     QWidget &m_window;
     QWidget &m_mediaPlayer1;
-    Entry m_file;
-    Entry m_view;
-    Entry m_play;
-    Entry m_help;
 };

@@ -8,7 +8,14 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
+
+bool isLocalFile(const QUrl &url)
+{
+    return url.isLocalFile() && !url.toLocalFile().isEmpty();
+}
 
 QStringList localPaths(const QMimeData *data)
 {
@@ -16,10 +23,21 @@ QStringList localPaths(const QMimeData *data)
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+        if (isLocalFile(url))
             paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+// A drag is taken while it carries a local file; each move asks again.
+void answerDrag(QDragMoveEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
+    if (std::any_of(urls.cbegin(), urls.cend(), isLocalFile))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 } // namespace
@@ -45,18 +63,12 @@ void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PlaylistView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (localPaths(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    answerDrag(event);
 }
 
 void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (localPaths(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    answerDrag(event);
 }
 
 void PlaylistView::dropEvent(QDropEvent *event)
