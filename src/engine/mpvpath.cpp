@@ -40,7 +40,7 @@ MpvPath MpvPath::fromUserPath(const QString &path)
         return localFile(path);
     const QString scheme = path.left(schemeEnd).toLower();
     if (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https"))
-        return {path.toUtf8(), {}};
+        return {path.toUtf8(), {}, {}};
     if (scheme == QLatin1StringView("file")) {
         const QUrl url(path);
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
