@@ -4,6 +4,7 @@
 #include "app/frmplayer.h"
 #include "playlist/playlisteditor.h"
 #include "storage/playlistfile.h"
+#include "support/processmemory.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
 #include "ui/playlistview.h"
@@ -20,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -68,11 +68,7 @@ struct Bench
 
 double residentMiB()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(residentKiB()) / 1024.0;
 }
 
 void PlaylistLoadReplace(benchmark::State &state)

@@ -3,7 +3,7 @@
 // Run: QT_QPA_PLATFORM=offscreen ./startup_bench
 #include "app/frmplayer.h"
 #include "recordingengine.h"
-#include "storage/settingsstore.h"
+#include "storedplaylist.h"
 #include "userfolders.h"
 
 #include <QApplication>
@@ -23,10 +23,9 @@ void startAndExit(benchmark::State &state)
     const int count = int(state.range(0));
     const bool changed = state.range(1) != 0;
     UserFolders folders;
-    {
-        SettingsStore store;
-        store.writePlaylist(libraryPaths(count));
-        store.sync();
+    if (!storePlaylist(libraryPaths(count))) {
+        state.SkipWithError("cannot write the settings store");
+        return;
     }
     double startMs = 0, exitMs = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 // store could not trust is left byte for byte; a trusted one is saved back
 // with the playlist the window showed.
 #include "app/frmplayer.h"
+#include "filebytes.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
@@ -32,17 +33,9 @@ QString storeFile()
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Ondavia/Ondavia.conf");
 }
 
-QByteArray readAll(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeRaw(QByteArrayView bytes)
 {
-    QFile f(storeFile());
-    check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes.data(), bytes.size());
+    check(writeBytes(storeFile(), bytes.toByteArray()));
 }
 
 // Values separated by NUL bytes go to the keys in turn; what is left over
@@ -99,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     else
         writeValues(rest);
 
-    const QByteArray before = readAll(storeFile());
+    const QByteArray before = readBytes(storeFile());
     const bool trusted = SettingsStore().isWritable();
     QStringList shown;
     {
@@ -115,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (!trusted)
-        check(readAll(storeFile()) == before);
+        check(readBytes(storeFile()) == before);
     else
         check(SettingsStore().readPlaylist() == shown);
     return 0;

@@ -1,10 +1,13 @@
 #include "app/frmplayer.h"
+#include "filebytes.h"
 #include "modalcloser.h"
 #include "programnames.h"
 #include "recordingengine.h"
+#include "rowtexts.h"
 #include "storage/playlistfile.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
+#include "storedplaylist.h"
 #include "ui/picturebutton.h"
 #include "userfolders.h"
 
@@ -17,31 +20,6 @@
 #include <QTimer>
 
 namespace sk = settingskeys;
-
-namespace {
-
-QByteArray readAll(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList texts(const PlaylistModel &model)
-{
-    QStringList out;
-    for (int i = 0; i < model.count(); ++i)
-        out.append(model.text(i));
-    return out;
-}
-
-void storePlaylist(const QStringList &paths)
-{
-    SettingsStore store;
-    store.writePlaylist(paths);
-    store.sync();
-}
-
-} // namespace
 
 class tst_Startup final : public QObject
 {
@@ -77,7 +55,7 @@ void tst_Startup::playlistFileOnCommandLine()
     RecordingEngine engine;
     frmPlayer w(engine);
     QVERIFY(w.Load({list}));
-    QCOMPARE(texts(w.playlist()), (QStringList{QStringLiteral("1. My song.mp3"), QStringLiteral("2. B.wav")}));
+    QCOMPARE(rowTexts(w.playlist()), (QStringList{QStringLiteral("1. My song.mp3"), QStringLiteral("2. B.wav")}));
     QCOMPARE(w.selectedIndex(), 0);
     QVERIFY(engine.opened().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("Ondavia"));
@@ -88,7 +66,7 @@ void tst_Startup::mediaFileOnCommandLine()
     RecordingEngine engine;
     frmPlayer w(engine);
     QVERIFY(w.Load({QStringLiteral("\"/music/a.mp3\"")}));
-    QCOMPARE(texts(w.playlist()), QStringList{QStringLiteral("1. A.mp3")});
+    QCOMPARE(rowTexts(w.playlist()), QStringList{QStringLiteral("1. A.mp3")});
     QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/music/a.mp3")});
     QCOMPARE(engine.opened(), QStringList{QStringLiteral("/music/a.mp3")});
     QCOMPARE(w.windowTitle(), QStringLiteral("\"/music/a.mp3\" - Ondavia"));
@@ -97,7 +75,7 @@ void tst_Startup::mediaFileOnCommandLine()
 
 void tst_Startup::onlyQuotesRestoresSavedPlaylist()
 {
-    storePlaylist({QStringLiteral("/saved.mp3")});
+    QVERIFY(storePlaylist({QStringLiteral("/saved.mp3")}));
     RecordingEngine engine;
     frmPlayer w(engine);
     QVERIFY(w.Load({QStringLiteral("\"\"")}));
@@ -124,7 +102,7 @@ void tst_Startup::emptyStoreGivesDefaultWindow()
 
 void tst_Startup::restoresSavedPlaylistAndGeometry()
 {
-    storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/C.MP3")});
+    QVERIFY(storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/C.MP3")}));
     {
         SettingsStore store;
         store.writeNumber(sk::size, sk::width, 9000);
@@ -136,7 +114,7 @@ void tst_Startup::restoresSavedPlaylistAndGeometry()
     RecordingEngine engine;
     frmPlayer w(engine);
     QVERIFY(w.Load({}));
-    QCOMPARE(texts(w.playlist()),
+    QCOMPARE(rowTexts(w.playlist()),
              (QStringList{QStringLiteral("1. A.mp3"), QStringLiteral("2. B.mp3"), QStringLiteral("3. C.mp3")}));
     QCOMPARE(w.selectedIndex(), 0);
     QCOMPARE(w.frameGeometry(), QRect(100, 50, 600, 400));
@@ -198,8 +176,8 @@ void tst_Startup::savedStatesAreApplied()
 
 void tst_Startup::exitSavesEverything()
 {
-    storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/c.mp3"),
-                   QStringLiteral("/d.mp3")});
+    QVERIFY(storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/c.mp3"),
+                           QStringLiteral("/d.mp3")}));
     {
         RecordingEngine engine;
         frmPlayer w(engine);
@@ -222,7 +200,7 @@ void tst_Startup::exitSavesEverything()
 
 void tst_Startup::exitWithEmptyListLeavesNoPlaylistSection()
 {
-    storePlaylist({QStringLiteral("/a.mp3")});
+    QVERIFY(storePlaylist({QStringLiteral("/a.mp3")}));
     {
         RecordingEngine engine;
         frmPlayer w(engine);
@@ -230,13 +208,13 @@ void tst_Startup::exitWithEmptyListLeavesNoPlaylistSection()
         w.playlist().clear();
         w.close();
     }
-    QVERIFY(!readAll(m_folders->settingsFile()).contains("PlayListFiles"));
+    QVERIFY(!readBytes(m_folders->settingsFile()).contains("PlayListFiles"));
 }
 
 void tst_Startup::minimisedExitSavesNothing()
 {
-    storePlaylist({QStringLiteral("/a.mp3")});
-    const QByteArray before = readAll(m_folders->settingsFile());
+    QVERIFY(storePlaylist({QStringLiteral("/a.mp3")}));
+    const QByteArray before = readBytes(m_folders->settingsFile());
     {
         RecordingEngine engine;
         frmPlayer w(engine);
@@ -246,7 +224,7 @@ void tst_Startup::minimisedExitSavesNothing()
         QTRY_VERIFY(w.isMinimized());
         w.close();
     }
-    QCOMPARE(readAll(m_folders->settingsFile()), before);
+    QCOMPARE(readBytes(m_folders->settingsFile()), before);
 }
 
 void tst_Startup::argumentAfterCompactExitUsesFullViewSizes()
@@ -278,13 +256,13 @@ void tst_Startup::secondInstanceEndsAtOnce()
     RecordingEngine engine;
     auto first = std::make_unique<frmPlayer>(engine);
     QVERIFY(first->Load({}));
-    const QByteArray before = readAll(m_folders->settingsFile());
+    const QByteArray before = readBytes(m_folders->settingsFile());
 
     QProcess second;
     second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance")});
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 3); // Load refused: another instance runs
-    QCOMPARE(readAll(m_folders->settingsFile()), before);
+    QCOMPARE(readBytes(m_folders->settingsFile()), before);
 
     // A lock left by a killed instance does not block the next start.
     first.reset();

@@ -9,6 +9,7 @@
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
+#include "storedplaylist.h"
 #include "userfolders.h"
 
 #include <QAbstractButton>
@@ -41,10 +42,7 @@ struct Player
         QStringList paths;
         for (int i = 0; i < entries; ++i)
             paths.append(QStringLiteral("/music/%1.wav").arg(QChar(u'a' + i)));
-        SettingsStore store;
-        store.writePlaylist(paths);
-        store.sync();
-        started = w.Load({});
+        started = storePlaylist(paths) && w.Load({});
     }
 
     QString busName() { return w.findChild<MprisService *>()->busName(); }

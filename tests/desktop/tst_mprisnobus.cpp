@@ -4,7 +4,7 @@
 #include "mpris/mprisservice.h"
 #include "programnames.h"
 #include "recordingengine.h"
-#include "storage/settingsstore.h"
+#include "storedplaylist.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -58,11 +58,7 @@ void tst_MprisNoBus::cleanupTestCase()
 void tst_MprisNoBus::playerWorksWithoutBus()
 {
     UserFolders folders; // no runtime folder with a bus socket in it either
-    {
-        SettingsStore store;
-        store.writePlaylist({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")});
-        store.sync();
-    }
+    QVERIFY(storePlaylist({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")}));
     RecordingEngine engine;
     frmPlayer w(engine);
     QVERIFY(w.Load({}));

@@ -29,8 +29,9 @@ echo "outer geometry: $x $y $w $h"
 sed -i 's|^1=/music/b.wav|1=/changed|' "$E2E_CONF"
 
 # File label (left top of the client area), then the Exit item by its access key.
+before=$(e2e_windows)
 e2e_click_client 6 6
-sleep 0.5
+e2e_await_new_window "$before" || fail "the File menu did not open"
 xdotool key x
 e2e_wait_exit
 

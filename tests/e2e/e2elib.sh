@@ -27,6 +27,29 @@ e2e_start() {
     sleep 1 # let the window manager frame it and the program settle
 }
 
+# The program's visible windows: its main window, and any menu or message it shows.
+e2e_windows() { xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | sort -u; }
+e2e_count_windows() { e2e_windows | wc -l; }
+
+# e2e_await_windows N: waits up to ten seconds until the program shows N windows.
+e2e_await_windows() {
+    for _ in $(seq 100); do
+        [ "$(e2e_count_windows)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_await_new_window BEFORE: waits up to ten seconds for a window that is not
+# in BEFORE, a list from e2e_windows.
+e2e_await_new_window() {
+    for _ in $(seq 100); do
+        [ -n "$(comm -13 <(echo "$1") <(e2e_windows))" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Outer geometry (frame included) as "X Y W H".
 e2e_client_geometry() { # sets X Y WIDTH HEIGHT of the client area, in root coordinates
     local info

@@ -4,12 +4,17 @@
 #include "support/mediafiles.h"
 #include "support/silentengine.h"
 
+#include <QColor>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+// The two colours of the test videos (testmedia::writeY4m), as a renderer gives them back.
+inline bool isRed(QRgb p) { return qRed(p) > 150 && qBlue(p) < 100 && qGreen(p) < 100; }
+inline bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
 
 // What the engine tests share: a folder for the media they write and an
 // engine with silent outputs.

@@ -1,6 +1,7 @@
 // The libmpv engine on real files with null outputs: the contract the window
 // relies on, failures, and file names that must stay file names.
 #include "enginetestbase.h"
+#include "support/filebytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -179,11 +180,8 @@ void TestEngine::unplayablePathsAreReported()
             target.chop(1);
             QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
         }
-        if (!content.isEmpty()) {
-            QFile file(target);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
+        if (!content.isEmpty())
+            QVERIFY(writeBytes(target, content));
     }
     auto engine = nullEngine();
     QSignalSpy failures(engine.get(), &MediaEngine::openFailed);

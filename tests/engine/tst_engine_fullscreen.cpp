@@ -15,9 +15,6 @@
 
 namespace {
 
-bool isRed(QRgb p) { return qRed(p) > 150 && qBlue(p) < 100 && qGreen(p) < 100; }
-bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
-
 // A window without a layout manager that places its controls whenever its
 // size changes and stacks its button over the video, as the player's window does.
 class PlacingWindow final : public QWidget

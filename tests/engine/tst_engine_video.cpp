@@ -14,8 +14,6 @@
 namespace {
 
 bool isBlack(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 90; }
-bool isRed(QRgb p) { return qRed(p) > 150 && qBlue(p) < 100 && qGreen(p) < 100; }
-bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
 
 // The smallest rectangle holding every pixel that is not black.
 QRect picture(const QImage &image)

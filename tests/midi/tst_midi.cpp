@@ -5,33 +5,11 @@
 
 #include "engine/midisynth.h"
 #include "engine/positionstrip.h"
+#include "support/filebytes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The MIDI bytes wrapped in a RIFF RMID file.
-QByteArray rmid(const QByteArray &midi)
-{
-    const auto le32 = [](qsizetype value) {
-        QByteArray out;
-        for (int i = 0; i < 4; ++i)
-            out.append(char(quint32(value) >> (8 * i) & 0xff));
-        return out;
-    };
-    const QByteArray form = "RMIDdata" + le32(midi.size()) + midi + QByteArray(midi.size() % 2, '\0');
-    return "RIFF" + le32(form.size()) + form;
-}
-
-} // namespace
 
 class TestMidi final : public EngineTestBase
 {
@@ -58,10 +36,10 @@ private:
     }
     QString write(const QString &name, const QByteArray &bytes)
     {
-        QFile file(path(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-        return file.fileName();
+        const QString file = path(name);
+        if (!writeBytes(file, bytes))
+            qFatal("cannot write %s", qPrintable(file));
+        return file;
     }
 };
 
@@ -134,8 +112,8 @@ void TestMidi::damagedAndDisguisedFiles_data()
     QTest::addColumn<double>("duration"); // 0: it must not open
     QTest::addColumn<double>("tolerance");
 
-    const QByteArray song = contents(midi(QStringLiteral("source.mid"), 2.0));
-    const QByteArray wave = contents(wav(QStringLiteral("source.wav"), 0.5));
+    const QByteArray song = readBytes(midi(QStringLiteral("source.mid"), 2.0));
+    const QByteArray wave = readBytes(wav(QStringLiteral("source.wav"), 0.5));
     QByteArray noise(4096, '\0');
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
 
@@ -146,7 +124,7 @@ void TestMidi::damagedAndDisguisedFiles_data()
     QTest::newRow("WAV named .mid") << "wave.mid" << wave << 0.5 << 0.01;
     QTest::newRow("MIDI named .wav") << "song.wav" << song << 2.0 << 0.01;
     QTest::newRow("MIDI named .kar") << "song.kar" << song << 2.0 << 0.01;
-    QTest::newRow("RIFF RMID") << "song.rmi" << rmid(song) << 2.0 << 0.01;
+    QTest::newRow("RIFF RMID") << "song.rmi" << testmedia::rmid(song) << 2.0 << 0.01;
 }
 
 // No crash, no hang: what plays ends, what cannot is reported, and the engine

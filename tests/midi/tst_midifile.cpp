@@ -1,6 +1,7 @@
 // Reading MIDI files: the timing of every event through tempo changes and
 // tracks, the kinds of event, wrapped, damaged and invalid files.
 #include "engine/midifile.h"
+#include "support/mediafiles.h"
 
 #include <QTest>
 
@@ -12,14 +13,6 @@ Bytes be(quint32 value, int size)
 {
     Bytes out;
     for (int i = size - 1; i >= 0; --i)
-        out.append(char(value >> (8 * i) & 0xff));
-    return out;
-}
-
-Bytes le(quint32 value)
-{
-    Bytes out;
-    for (int i = 0; i < 4; ++i)
         out.append(char(value >> (8 * i) & 0xff));
     return out;
 }
@@ -40,19 +33,6 @@ const Bytes kEnd("\x00\xff\x2f\x00", 4);
 const Bytes kNote("\x00\x90\x3c\x64\x83\x60\x80\x3c\x00", 9);
 // A tempo change at the tick of the event before it.
 Bytes tempo(quint32 usPerQuarter) { return Bytes("\x00\xff\x51\x03", 4) + be(usPerQuarter, 3); }
-
-// RIFF chunks have little-endian sizes and are padded to an even length.
-Bytes riffChunk(const char *id, const Bytes &body)
-{
-    Bytes out = Bytes(id) + le(quint32(body.size())) + body;
-    return body.size() % 2 ? out + '\0' : out;
-}
-
-Bytes rmid(const Bytes &midi)
-{
-    const Bytes form = Bytes("RMID") + riffChunk("LIST", "INFOname!") + riffChunk("data", midi);
-    return Bytes("RIFF") + le(quint32(form.size())) + form;
-}
 
 } // namespace
 
@@ -77,7 +57,7 @@ void TestMidiFile::recognisesMidiByContent_data()
     QTest::addColumn<Bytes>("head");
     QTest::addColumn<bool>("midi");
     QTest::newRow("standard MIDI file") << smf({kNote + kEnd}).left(12) << true;
-    QTest::newRow("RIFF RMID") << rmid(smf({kNote + kEnd})).left(12) << true;
+    QTest::newRow("RIFF RMID") << testmedia::rmid(smf({kNote + kEnd})).left(12) << true;
     QTest::newRow("RIFF WAVE") << Bytes("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << false;
     QTest::newRow("short") << Bytes("MTh") << false;
     QTest::newRow("text") << Bytes("just some words") << false;
@@ -118,7 +98,7 @@ void TestMidiFile::timesEveryEvent_data()
     QTest::newRow("SMPTE timing")
         << smf({tempo(1000000) + Bytes("\x83\x74\x90\x3c\x64", 5) + kEnd}, 0xe728)
         << Times{500000} << qint64(500000);
-    QTest::newRow("RMID") << rmid(smf({kNote + kEnd})) << Times{0, 500000} << qint64(500000);
+    QTest::newRow("RMID") << testmedia::rmid(smf({kNote + kEnd})) << Times{0, 500000} << qint64(500000);
     QTest::newRow("unknown chunk skipped")
         << smf({kNote + kEnd}).insert(14, chunk("XFIH", Bytes(5, 'x'))) << Times{0, 500000} << qint64(500000);
     // A file cut inside its second note keeps what came before the cut.
@@ -171,7 +151,7 @@ void TestMidiFile::refusesFilesWithoutMusic_data()
     QTest::newRow("no tracks") << smf({});
     QTest::newRow("only an end of track") << smf({kEnd});
     QTest::newRow("notes all at the start") << smf({Bytes("\x00\x90\x3c\x64", 4) + kEnd});
-    QTest::newRow("RMID without data") << rmid(smf({kNote + kEnd})).left(12 + 18);
+    QTest::newRow("RMID without data") << testmedia::rmid(smf({kNote + kEnd})).left(12 + 18);
 }
 
 void TestMidiFile::refusesFilesWithoutMusic()

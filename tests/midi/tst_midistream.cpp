@@ -2,9 +2,9 @@
 // samples, synthesised sound that does not depend on how it is read, and
 // seeking that keeps the song's instruments.
 #include "engine/midistream.h"
+#include "support/filebytes.h"
 #include "support/mediafiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -33,10 +33,9 @@ QByteArray chords(double seconds)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chords.mid"));
-    QFile file(path);
-    if (!testmedia::writeMidi(path, seconds, 3) || !file.open(QIODevice::ReadOnly))
+    if (!testmedia::writeMidi(path, seconds, 3))
         qFatal("cannot write %s", qPrintable(path));
-    return file.readAll();
+    return readBytes(path);
 }
 
 std::unique_ptr<MidiStream> stream(const QByteArray &midi)

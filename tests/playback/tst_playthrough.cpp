@@ -4,6 +4,7 @@
 #include "engine/mpvengine.h"
 #include "support/mediafiles.h"
 #include "support/silentengine.h"
+#include "support/storedplaylist.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -45,10 +46,8 @@ void tst_Playthrough::initTestCase()
 
 void tst_Playthrough::init()
 {
-    QSettings s = savedSettings();
-    s.clear();
-    for (qsizetype i = 0; i < m_files.size(); ++i)
-        s.setValue(QStringLiteral("PlayListFiles/%1").arg(i), m_files[i]);
+    savedSettings().clear();
+    QVERIFY(storePlaylist(m_files));
 
     m_engine = std::make_unique<MpvEngine>(silentEngineOptions(MpvEngine::Surface::Software));
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));

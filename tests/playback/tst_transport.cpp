@@ -2,6 +2,7 @@
 
 #include "app/playermenus.h"
 #include "playback/playmodes.h"
+#include "support/storedplaylist.h"
 #include "ui/picturebutton.h"
 
 #include <QAction>
@@ -74,16 +75,6 @@ void arrange(Player &p, Position position)
         break;
     }
     p.engine.calls.clear();
-}
-
-QStringList openedIn(const QStringList &calls)
-{
-    QStringList paths;
-    for (const QString &c : calls) {
-        if (c.startsWith(QLatin1StringView("openFile ")))
-            paths.append(c.mid(9));
-    }
-    return paths;
 }
 
 } // namespace
@@ -203,7 +194,7 @@ void tst_Transport::next()
 
     if (anyEntry) {
         // One existing entry is opened, and it is the one selected and current.
-        const QStringList opened = openedIn(p.engine.calls);
+        const QStringList opened = p.engine.opened();
         QCOMPARE(p.engine.calls.size(), 1);
         QCOMPARE(opened.size(), 1);
         selected = int(p.w.playlist().paths().indexOf(opened.first()));
@@ -253,12 +244,8 @@ void tst_Transport::nextAfterStart()
     QFETCH(QStringList, calls);
     QFETCH(int, selected);
 
-    {
-        QSettings s = savedSettings();
-        for (qsizetype i = 0; i < saved.size(); ++i)
-            s.setValue(QStringLiteral("PlayListFiles/%1").arg(i), saved[i]);
-        s.setValue(QStringLiteral("PlayMode/PlayMode"), savedMode);
-    }
+    QVERIFY(storePlaylist(saved));
+    savedSettings().setValue(QStringLiteral("PlayMode/PlayMode"), savedMode);
     Player p(arguments);
     QVERIFY(p.started);
     QCOMPARE(p.transport().curIndex(), 0);

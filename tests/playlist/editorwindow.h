@@ -4,6 +4,7 @@
 #include "modalaction.h"
 #include "playlist/playlisteditor.h"
 #include "support/recordingengine.h"
+#include "support/rowtexts.h"
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
 
@@ -46,14 +47,7 @@ public:
     const PlayerControls &controls() const { return w.controls(); }
 
     // What the list shows.
-    QStringList texts() const
-    {
-        QStringList out;
-        const QAbstractItemModel &m = *list()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            out.append(m.index(r, 0).data().toString());
-        return out;
-    }
+    QStringList texts() const { return rowTexts(*list()->model()); }
     int selected() const { return w.selectedIndex(); }
     void select(int row)
     {

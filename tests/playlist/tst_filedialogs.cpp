@@ -1,12 +1,12 @@
 #include "modalaction.h"
 #include "playlist/filedialogs.h"
+#include "support/filebytes.h"
 #include "support/userfolders.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -36,12 +36,6 @@ QString pairs(std::initializer_list<const char *> pieces, bool closingNul)
 
 const QString loadFilter = pairs({"Ondavia playlist files (*.odv)", "*.odv"}, true);
 const QString saveFilter = pairs({"Ondavia playlist files(*.odv)", "*.odv"}, true);
-
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
 
 // The names the dialog's file list shows in its current folder, sorted.
 QStringList shownNames(QFileDialog &dialog)
@@ -148,7 +142,7 @@ void tst_FileDialogs::filtersAndTitle()
 
     QTemporaryDir dir;
     for (const char *name : {"BIG.ODV", "a.wav", "list.odv", "noext", "song.mp3"})
-        touch(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(writeBytes(dir.filePath(QString::fromLatin1(name)), {}));
     QWidget owner;
     owner.show();
 
@@ -198,7 +192,7 @@ void tst_FileDialogs::cancelGivesEmpty()
     QFETCH(Kind, kind);
     QFETCH(int, how);
     QTemporaryDir dir;
-    touch(dir.filePath(QStringLiteral("a.mp3")));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.mp3")), {}));
     ModalAction<QFileDialog> user([&](QFileDialog &d) {
         // A name is typed, then the dialog is left without choosing it.
         type(d, dir.path(), QStringLiteral("a.mp3"));
@@ -239,7 +233,7 @@ void tst_FileDialogs::returnsChosenPath()
 
     QTemporaryDir dir;
     if (!existing.isEmpty())
-        touch(dir.filePath(existing));
+        QVERIFY(writeBytes(dir.filePath(existing), {}));
     ModalAction<QFileDialog> user([&](QFileDialog &d) {
         type(d, dir.path(), QString(typed).replace(QLatin1Char('@'), dir.path()));
         pressAccept(d);
@@ -279,7 +273,7 @@ void tst_FileDialogs::openAcceptsOnlyExistingFile()
 void tst_FileDialogs::saveConfirmsReplacing()
 {
     QTemporaryDir dir;
-    touch(dir.filePath(QStringLiteral("old.odv")));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("old.odv")), {}));
     bool stayedOpenAfterNo = false;
     int questions = 0;
     ModalAction<QFileDialog> user([&](QFileDialog &d) {

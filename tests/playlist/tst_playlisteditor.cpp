@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 #include "playlist/filedialogs.h"
+#include "support/filebytes.h"
 #include "support/userfolders.h"
 
 #include <QDir>
@@ -22,18 +23,6 @@ const QStringList abTexts{"1. A.wav", "2. B.wav"};
 QString filterPair(const char *description)
 {
     return QString::fromUtf8(description) + QChar(0) + QStringLiteral("*.odv") + QChar(0);
-}
-
-bool write(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 QByteArray garbage(bool withNul)
@@ -113,17 +102,17 @@ private:
 void tst_PlaylistEditor::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(write(file("party.odv"), "/d/d.mp3\r\n/d/e.mp3\r\n"));
-    QVERIFY(write(file("PARTY.ODV"), "/u/u.mp3\r\n/u/v.mp3\r\n"));
-    QVERIFY(write(file("other.odv"), "/o/f.wav\r\n/o/g.wav"));
-    QVERIFY(write(file("three.odv"), "C:\\a.mp3\r\nC:\\b.wav\r\nC:\\c.avi\r\n"));
-    QVERIFY(write(file("empty.odv"), ""));
-    QVERIFY(write(file("gaps.odv"), "\r\n/a.mp3\r\n\r\n\n\r/b.mp3"));
-    QVERIFY(write(file("binary.odv"), garbage(true)));
-    QVERIFY(write(file("noisy.odv"), garbage(false)));
+    QVERIFY(writeBytes(file("party.odv"), "/d/d.mp3\r\n/d/e.mp3\r\n"));
+    QVERIFY(writeBytes(file("PARTY.ODV"), "/u/u.mp3\r\n/u/v.mp3\r\n"));
+    QVERIFY(writeBytes(file("other.odv"), "/o/f.wav\r\n/o/g.wav"));
+    QVERIFY(writeBytes(file("three.odv"), "C:\\a.mp3\r\nC:\\b.wav\r\nC:\\c.avi\r\n"));
+    QVERIFY(writeBytes(file("empty.odv"), ""));
+    QVERIFY(writeBytes(file("gaps.odv"), "\r\n/a.mp3\r\n\r\n\n\r/b.mp3"));
+    QVERIFY(writeBytes(file("binary.odv"), garbage(true)));
+    QVERIFY(writeBytes(file("noisy.odv"), garbage(false)));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Album")));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.odv")));
-    QVERIFY(write(file("locked.odv"), "/l/l.mp3\r\n"));
+    QVERIFY(writeBytes(file("locked.odv"), "/l/l.mp3\r\n"));
     QVERIFY(QFile::setPermissions(file("locked.odv"), {}));
 }
 
@@ -446,7 +435,7 @@ void tst_PlaylistEditor::saveNames()
 
     QTemporaryDir dir;
     if (!existing.isEmpty())
-        QVERIFY(write(dir.filePath(existing), "old"));
+        QVERIFY(writeBytes(dir.filePath(existing), "old"));
     EditorWindow win({"/m/a.wav", QString::fromUtf8("/ü/日本 x.flac")}, 1, PlaylistModel::Separator::Dropped);
     win.answer = answer;
     win.saveAnswers = {typed.isEmpty() ? QString() : dir.filePath(typed)};
@@ -458,12 +447,12 @@ void tst_PlaylistEditor::saveNames()
     QCOMPARE(win.messages.size(), questions);
     QStringList files = QDir(dir.path()).entryList(QDir::Files);
     if (!written.isEmpty()) {
-        QCOMPARE(contents(dir.filePath(written)), QString::fromUtf8("/m/a.wav\r\n/ü/日本 x.flac\r\n").toUtf8());
+        QCOMPARE(readBytes(dir.filePath(written)), QString::fromUtf8("/m/a.wav\r\n/ü/日本 x.flac\r\n").toUtf8());
         files.removeOne(written);
     }
     for (const QString &other : files) {
         QCOMPARE(other, existing);
-        QCOMPARE(contents(dir.filePath(other)), QByteArray("old"));
+        QCOMPARE(readBytes(dir.filePath(other)), QByteArray("old"));
     }
     QCOMPARE(win.texts(), texts);
     QCOMPARE(win.selected(), 1);
@@ -491,7 +480,7 @@ void tst_PlaylistEditor::saveAndLoadAgain()
     EditorWindow win(paths, -1, PlaylistModel::Separator::Dropped);
     win.saveAnswers = {dir.filePath(QStringLiteral("list"))};
     win.menus().itmSaveList->trigger();
-    QCOMPARE(contents(dir.filePath(QStringLiteral("list.odv"))), file);
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("list.odv"))), file);
 
     win.w.playlist().append(QStringLiteral("/m/other.wav"));
     win.openAnswers = {dir.filePath(QStringLiteral("list.odv"))};
@@ -518,7 +507,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
     const QString old = dir.filePath(QStringLiteral("old.odv"));
     QString target;
     if (kind == "below a regular file") {
-        QVERIFY(write(old, "old"));
+        QVERIFY(writeBytes(old, "old"));
         target = old + QStringLiteral("/sub.odv");
     } else if (kind == "missing folder") {
         target = dir.filePath(QStringLiteral("nofolder/list.odv"));
@@ -530,13 +519,13 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
     } else if (kind == "disk full midway") {
         // The process may write only a few bytes into any file.
         target = old;
-        QVERIFY(write(old, "old"));
+        QVERIFY(writeBytes(old, "old"));
     } else if (kind == "read-only folder") {
         if (runningAsRoot())
             QSKIP("root may write into a read-only folder");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
         target = dir.filePath(QStringLiteral("ro/list.odv"));
-        QVERIFY(write(target, "old"));
+        QVERIFY(writeBytes(target, "old"));
         QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
                                       QFile::ReadOwner | QFile::ExeOwner));
     } else if (kind == "pipe") {
@@ -566,7 +555,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
     QVERIFY2(lines.size() > 1 && !lines.at(1).isEmpty(), qPrintable(win.messages.first()));
 
     if (kind == "below a regular file" || kind == "disk full midway")
-        QCOMPARE(contents(old), QByteArray("old"));
+        QCOMPARE(readBytes(old), QByteArray("old"));
     if (kind == "missing folder")
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nofolder"))));
     if (kind == "full device") {
@@ -574,7 +563,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
     }
     if (kind == "read-only folder") {
-        QCOMPARE(contents(target), QByteArray("old"));
+        QCOMPARE(readBytes(target), QByteArray("old"));
         QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner |
                                                                       QFile::ExeOwner);
     }
@@ -655,7 +644,7 @@ void tst_PlaylistEditor::noEntryLimit()
     for (int i = 0; i < count; ++i)
         data += "/m/" + QByteArray::number(i) + ".wav\r\n";
     QTemporaryDir dir;
-    QVERIFY(write(dir.filePath(QStringLiteral("big.odv")), data));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("big.odv")), data));
 
     EditorWindow win;
     win.openAnswers = {dir.filePath(QStringLiteral("big.odv")), "/m/added.wav"};

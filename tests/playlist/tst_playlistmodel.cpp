@@ -1,5 +1,6 @@
 #include "playlist/filetitle.h"
 #include "playlist/playlistmodel.h"
+#include "support/rowtexts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -76,28 +77,22 @@ void tst_PlaylistModel::textsFollowEveryChange()
     // their numbers change (and dataChanged says so), so it checks the appends.
     auto tester = std::make_unique<QAbstractItemModelTester>(&model,
                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const auto texts = [&model] {
-        QStringList out;
-        for (int r = 0; r < model.rowCount(); ++r)
-            out.append(model.index(r).data().toString());
-        return out;
-    };
 
     model.append({"/m/a.mp3", "/m/b.mp3"});
     model.append({"/m/C.WAV", "/m/d.wav"}, PlaylistModel::Separator::Dropped);
-    QCOMPARE(texts(), (QStringList{"1. A.mp3", "2. B.mp3", "3.C.wav", "4.D.wav"}));
+    QCOMPARE(rowTexts(model), (QStringList{"1. A.mp3", "2. B.mp3", "3.C.wav", "4.D.wav"}));
     QCOMPARE(model.index(2).data(PlaylistModel::PathRole).toString(), QStringLiteral("/m/C.WAV"));
 
     tester.reset();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.removeAt(0);
-    QCOMPARE(texts(), (QStringList{"1. B.mp3", "2.C.wav", "3.D.wav"}));
+    QCOMPARE(rowTexts(model), (QStringList{"1. B.mp3", "2.C.wav", "3.D.wav"}));
     QCOMPARE(changed.size(), 1); // the rows after the removed one were renumbered
     model.removeAt(7);
     QCOMPARE(model.count(), 3);
 
     model.renumber();
-    QCOMPARE(texts(), (QStringList{"1. B.mp3", "2. C.wav", "3. D.wav"}));
+    QCOMPARE(rowTexts(model), (QStringList{"1. B.mp3", "2. C.wav", "3. D.wav"}));
     QCOMPARE(model.paths(), (QStringList{"/m/b.mp3", "/m/C.WAV", "/m/d.wav"}));
     model.clear();
     QCOMPARE(model.rowCount(), 0);

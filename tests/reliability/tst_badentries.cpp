@@ -1,11 +1,11 @@
-#include "reliabilityfixture.h"
-
 #include "app/frmplayer.h"
 #include "engine/mpvengine.h"
+#include "filebytes.h"
 #include "mediafiles.h"
 #include "modalaction.h"
 #include "playback/transport.h"
 #include "playlist/playlisteditor.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "silentengine.h"
 #include "storage/playlistfile.h"
@@ -19,13 +19,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace reliability;
-
 namespace {
 
 void select(frmPlayer &w, int row)
 {
     w.controls().List1->setCurrentIndex(w.playlist().index(row));
+}
+
+// Save playlist is answered with file; no file is chosen to open.
+void answerSaveWith(PlaylistEditor &editor, const QString &file)
+{
+    editor.setDialogs([](QWidget *, const QString &, const QString &) { return QString(); },
+                      [file](QWidget *, const QString &, const QString &) { return file; });
 }
 
 // Names that are plain file names to the program, however they look to a shell or a parser.
@@ -90,11 +95,11 @@ void tst_BadEntries::failingEntriesAreSkipped()
     select(w, 0);
     w.menus().itmplay->trigger();
     for (int i = 0; i < ends; ++i) {
-        QTest::qWait(1); // the skips run from the event loop
+        // The skips run from the event loop: a file plays once they are done.
+        QTRY_VERIFY(!engine.fileName().isEmpty());
         engine.finishPlaying();
     }
-    QTest::qWait(20);
-    QCOMPARE(engine.opened(), opened);
+    QTRY_COMPARE(engine.opened(), opened);
     QCOMPARE(w.playlist().path(w.selectedIndex()), opened.last());
 }
 
@@ -209,8 +214,7 @@ void tst_BadEntries::namesAreSavedBackByteForByte()
         QVERIFY(w.Load({}));
         w.playlist().append(names);
         PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
-        editor.setDialogs([](QWidget *, const QString &, const QString &) { return QString(); },
-                          [&](QWidget *, const QString &, const QString &) { return list; });
+        answerSaveWith(editor, list);
         editor.saveList();
         QCOMPARE(readBytes(list), expected);
         editor.loadPlaylist(list, false);
@@ -238,8 +242,7 @@ void tst_BadEntries::aNameWithALineBreakSurvivesTheStore()
         QVERIFY(w.Load({}));
         w.playlist().append(names);
         PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
-        editor.setDialogs([](QWidget *, const QString &, const QString &) { return QString(); },
-                          [&](QWidget *, const QString &, const QString &) { return list; });
+        answerSaveWith(editor, list);
         QStringList told;
         ModalAction<QMessageBox> box([&](QMessageBox &b) {
             told.append(b.text());

@@ -1,6 +1,5 @@
-#include "reliabilityfixture.h"
-
 #include "app/frmplayer.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
 #include "storage/settingskeys.h"
@@ -10,7 +9,6 @@
 #include <QScreen>
 #include <QTest>
 
-using namespace reliability;
 namespace sk = settingskeys;
 
 // What the fuzzers found, kept as cases.

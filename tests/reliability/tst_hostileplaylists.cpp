@@ -1,9 +1,9 @@
-#include "reliabilityfixture.h"
-
 #include "app/frmplayer.h"
+#include "filebytes.h"
 #include "modalaction.h"
 #include "playlist/playlisteditor.h"
 #include "processmemory.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
 #include "ui/playlistview.h"
@@ -16,8 +16,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-using namespace reliability;
 
 namespace {
 
@@ -85,21 +83,23 @@ void tst_HostilePlaylists::loadIsBoundedAndTheWindowAnswers()
     frmPlayer w(engine);
     QVERIFY(w.Load({}));
     w.playlist().append({QStringLiteral("/music/kept.wav")});
-    QStringList told;
-    ModalAction<QMessageBox> box([&](QMessageBox &b) {
-        told.append(b.text());
-        b.accept();
-    });
-    // The event loop runs while the load's message is up: a ticking timer shows it.
+    // The event loop runs while the load's message is up: a ticking timer shows
+    // it. The message is answered on a tick, so it stays up for at least one.
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
     ticker.start(10);
+    QStringList told;
+    ModalAction<QMessageBox> box([&](QMessageBox &b) {
+        told.append(b.text());
+        connect(&ticker, &QTimer::timeout, &b, &QMessageBox::accept, Qt::SingleShotConnection);
+    });
 
     const qint64 peakBefore = peakResidentKiB();
     QElapsedTimer clock;
     clock.start();
     w.findChild<PlaylistEditor *>()->loadPlaylist(path, false);
+    const int ticksDuringLoad = ticks;
     // The list, with whatever it now holds, is painted and answers at once.
     w.controls().List1->viewport()->repaint();
     QTest::qWait(50);
@@ -109,8 +109,8 @@ void tst_HostilePlaylists::loadIsBoundedAndTheWindowAnswers()
 
     QVERIFY2(elapsed < boundMs, "the load took too long");
     QVERIFY2(grownMiB < 600, "the load took too much memory");
-    QVERIFY(ticks > 0);
     if (refused) {
+        QVERIFY(ticksDuringLoad > 0);
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().contains(path));
         QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/music/kept.wav")});

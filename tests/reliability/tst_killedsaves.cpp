@@ -1,10 +1,11 @@
-#include "reliabilityfixture.h"
-
 #include "app/frmplayer.h"
+#include "filebytes.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
 #include "userfolders.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -12,8 +13,6 @@
 #include <QTest>
 
 #include <csignal>
-
-using namespace reliability;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "reliabilityfixture.h"
-
 #include "app/frmplayer.h"
+#include "filebytes.h"
+#include "programnames.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
@@ -19,8 +19,6 @@
 #include <sys/stat.h>
 #include <sched.h>
 #include <unistd.h>
-
-using namespace reliability;
 
 namespace {
 

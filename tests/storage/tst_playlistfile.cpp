@@ -1,6 +1,6 @@
 #include "storage/playlistfile.h"
+#include "support/filebytes.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,9 +54,7 @@ void tst_PlaylistFile::writeGivesCrLfLines()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("two.odv"));
     QCOMPARE(playlistfile::write(file, {QStringLiteral("C:\\a.mp3"), QStringLiteral("D:\\b.wav")}), QString());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("C:\\a.mp3\r\nD:\\b.wav\r\n"));
+    QCOMPARE(readBytes(file), QByteArray("C:\\a.mp3\r\nD:\\b.wav\r\n"));
 
     QCOMPARE(playlistfile::write(file, {}), QString());
     QCOMPARE(QFileInfo(file).size(), 0);

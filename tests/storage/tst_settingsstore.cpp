@@ -1,8 +1,8 @@
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
+#include "support/filebytes.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,8 +102,7 @@ void tst_SettingsStore::writingPlaylistReplacesSection()
     QCOMPARE(SettingsStore().readPlaylist(), QStringList{QStringLiteral("/x")});
     store.writePlaylist({});
     store.sync();
-    QFile file(settingsFile());
-    QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains("PlayListFiles"));
+    QVERIFY(!readBytes(settingsFile()).contains("PlayListFiles"));
 }
 
 // A playlist read at the start and saved at the exit: whatever the store held

@@ -51,6 +51,17 @@ void putBe(QByteArray &out, quint32 value, int bytes)
         out.append(char((value >> (8 * i)) & 0xff));
 }
 
+// A RIFF chunk: its size is little-endian and its body padded to an even length.
+QByteArray riffChunk(const char *id, const QByteArray &body)
+{
+    QByteArray out(id);
+    putLe(out, quint32(body.size()), 4);
+    out.append(body);
+    if (body.size() % 2)
+        out.append('\0');
+    return out;
+}
+
 // A MIDI variable-length quantity: seven bits a byte, bit 7 set on all but the last.
 void putVarLength(QByteArray &out, quint32 value)
 {
@@ -96,6 +107,11 @@ bool writeMidi(const QString &path, double seconds, int voices)
     putBe(out, quint32(track.size()), 4);
     out.append(track);
     return save(path, out);
+}
+
+QByteArray rmid(const QByteArray &midi)
+{
+    return riffChunk("RIFF", "RMID" + riffChunk("LIST", "INFOname!") + riffChunk("data", midi));
 }
 
 bool writeWav(const QString &path, double seconds, int sampleRate, double toneHz)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
-// Media files written by code, for tests and benchmarks. Each function
+// Media files written by code, for tests and benchmarks. Each write function
 // writes the whole file at path and returns false when it could not.
 namespace testmedia {
+
+// The bytes of a Standard MIDI File wrapped in a RIFF RMID file, with an
+// INFO list before the data chunk as real ones carry.
+QByteArray rmid(const QByteArray &midi);
 
 // A mono 16-bit PCM WAV file holding a sine tone.
 bool writeWav(const QString &path, double seconds, int sampleRate = 44100, double toneHz = 440);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/frmplayer.h"
-#include "storage/settingsstore.h"
 #include "support/recordingengine.h"
+#include "support/storedplaylist.h"
 #include "support/userfolders.h"
 #include "ui/playlistview.h"
 
@@ -17,10 +17,7 @@ struct PlayerWindow
 {
     explicit PlayerWindow(const QStringList &playlist = threeFiles)
     {
-        SettingsStore store;
-        store.writePlaylist(playlist);
-        store.sync();
-        started = w.Load({});
+        started = storePlaylist(playlist) && w.Load({});
         if (!playlist.isEmpty())
             list()->setCurrentIndex(w.playlist().index(1));
         w.activateWindow();

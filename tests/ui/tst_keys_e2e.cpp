@@ -1,3 +1,5 @@
+#include "support/filebytes.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -78,10 +80,7 @@ void tst_KeysEndToEnd::init()
     QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A value the program reads as the full view and writes back as "0".
-    QFile conf(settingsFile());
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("[View]\nCompact=not yet saved\n");
-    conf.close();
+    QVERIFY(writeBytes(settingsFile(), "[View]\nCompact=not yet saved\n"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
@@ -231,9 +230,7 @@ void tst_KeysEndToEnd::altFThenXExitsAndSaves()
     QVERIFY(m_player.waitForFinished(30000));
     QCOMPARE(m_player.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_player.exitCode(), 0);
-    QFile conf(settingsFile());
-    QVERIFY(conf.open(QIODevice::ReadOnly));
-    const QByteArray saved = conf.readAll();
+    const QByteArray saved = readBytes(settingsFile());
     QVERIFY2(saved.contains("Compact=0") && saved.contains("[Size]"), saved.constData());
 }
 

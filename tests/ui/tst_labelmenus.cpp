@@ -1,44 +1,35 @@
 #include "app/frmplayer.h"
 #include "app/playermenus.h"
 #include "programnames.h"
+#include "support/modalcloser.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
 #include "ui/menulabel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
 
-struct Popup
+// A menu and where it stood in the window: "mnuFile at 0,21".
+QString shownAt(const QString &menu, QPoint pos)
 {
-    QString menu;
-    QPoint pos;
-};
+    return QStringLiteral("%1 at %2,%3").arg(menu).arg(pos.x()).arg(pos.y());
+}
 
-// Runs what pops up a modal menu and closes the menu from a timer once it is
-// shown, reporting which menu it was and where it stood.
-Popup popupShownBy(const std::function<void()> &popUp)
+// Runs what pops up modal menus; each is closed once it is shown. Which
+// menus they were and where they stood in the window, in order.
+QStringList popupsShownBy(const QWidget &window, const std::function<void()> &popUp)
 {
-    Popup seen;
-    QTimer poll;
-    int ticks = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget *menu = QApplication::activePopupWidget()) {
-            seen = {menu->objectName(), menu->pos()};
-            menu->close();
-        } else if (++ticks > 200) {
-            poll.stop();
-        }
-    });
-    poll.start(10);
+    ModalCloser closer;
     popUp();
-    return seen;
+    QStringList shown;
+    for (const ModalCloser::Closed &menu : closer.closed)
+        shown.append(shownAt(menu.objectName, window.mapFromGlobal(menu.pos)));
+    return shown;
 }
 
 } // namespace
@@ -121,7 +112,7 @@ void tst_LabelMenus::popsUpBelowTheRow()
 
     auto *lbl = m_w->findChild<MenuLabel *>(label);
     QVERIFY(lbl);
-    const Popup shown = popupShownBy([&] {
+    const QStringList shown = popupsShownBy(*m_w, [&] {
         if (button == Qt::NoButton) {
             lbl->press(); // what the keyboard does
         } else {
@@ -133,8 +124,7 @@ void tst_LabelMenus::popsUpBelowTheRow()
     // Below the row of labels, at the video area's top.
     const QWidget *video = m_w->controls().MediaPlayer1;
     const int x = atWindowEdge ? 0 : lbl->x();
-    QCOMPARE(shown.menu, menu);
-    QCOMPARE(shown.pos, m_w->mapToGlobal(QPoint(x, video->y())));
+    QCOMPARE(shown, QStringList{shownAt(menu, QPoint(x, video->y()))});
 }
 
 void tst_LabelMenus::followsTheControlsWhereTheyAreNow()
@@ -149,23 +139,18 @@ void tst_LabelMenus::followsTheControlsWhereTheyAreNow()
     file->move(90, file->y());
     help->move(150, help->y());
 
-    const Popup fileMenu = popupShownBy([&] { QTest::mouseClick(file, Qt::LeftButton); });
-    QCOMPARE(fileMenu.menu, QStringLiteral("mnuFile"));
-    QCOMPARE(fileMenu.pos, m_w->mapToGlobal(QPoint(0, y)));
-
-    const Popup helpMenu = popupShownBy([&] { QTest::mouseClick(help, Qt::RightButton); });
-    QCOMPARE(helpMenu.menu, QStringLiteral("mnuHelp"));
-    QCOMPARE(helpMenu.pos, m_w->mapToGlobal(QPoint(150, y)));
+    QCOMPARE(popupsShownBy(*m_w, [&] { QTest::mouseClick(file, Qt::LeftButton); }),
+             QStringList{shownAt(QStringLiteral("mnuFile"), QPoint(0, y))});
+    QCOMPARE(popupsShownBy(*m_w, [&] { QTest::mouseClick(help, Qt::RightButton); }),
+             QStringList{shownAt(QStringLiteral("mnuHelp"), QPoint(150, y))});
 }
 
 void tst_LabelMenus::sameHeightInTheCompactView()
 {
     MenuLabel *play = m_w->controls().lblPlay;
-    const auto popUpPlay = [&] {
-        const Popup shown = popupShownBy([&] { QTest::mouseClick(play, Qt::LeftButton); });
-        return shown.pos - m_w->mapToGlobal(QPoint(0, 0));
-    };
-    const QPoint full = popUpPlay();
+    const auto popUpPlay = [&] { return popupsShownBy(*m_w, [&] { QTest::mouseClick(play, Qt::LeftButton); }); };
+    const QStringList full = popUpPlay();
+    QCOMPARE(full.size(), 1);
     m_w->menus().itmCompact->trigger();
     QVERIFY(m_w->menus().itmCompact->isChecked());
     QCOMPARE(popUpPlay(), full);

@@ -104,7 +104,7 @@ void tst_CompactView::enterWithEmptyList()
 
 void tst_CompactView::enterWithThreeEntries()
 {
-    storeSettings(musicPaths(3));
+    QVERIFY(storeSettings(musicPaths(3)));
     Player p;
     QCOMPARE(p.selected(), 0);
     p.w.menus().itmCompact->trigger();
@@ -116,7 +116,7 @@ void tst_CompactView::enterWithThreeEntries()
 void tst_CompactView::choosingAFileItemPlaysIt()
 {
     const QStringList paths = musicPaths(3);
-    storeSettings(paths);
+    QVERIFY(storeSettings(paths));
     Player p;
     p.w.menus().itmCompact->trigger();
     p.popUpList([](QMenu &menu) { clickItem(menu, itemNamed(menu, QStringLiteral("2. Song 1.wav"))); });
@@ -128,7 +128,7 @@ void tst_CompactView::choosingAFileItemPlaysIt()
 void tst_CompactView::itemWhoseEntryIsGoneDoesNothing()
 {
     // Opening a playlist file in the compact view leaves the menu as it was built.
-    storeSettings(musicPaths(3));
+    QVERIFY(storeSettings(musicPaths(3)));
     Player p;
     p.w.menus().itmCompact->trigger();
     const QString loaded = QStringLiteral("/other/only.wav");
@@ -149,7 +149,7 @@ void tst_CompactView::itemWhoseEntryIsGoneDoesNothing()
 
 void tst_CompactView::leaveRestoresSizeAndKeepsFirstCaption()
 {
-    storeSettings(musicPaths(3));
+    QVERIFY(storeSettings(musicPaths(3)));
     {
         SettingsStore store;
         store.writeNumber(sk::size, sk::width, 9000);
@@ -212,7 +212,7 @@ void tst_CompactView::maximisedWindow()
 
 void tst_CompactView::addFileWhileCompact()
 {
-    storeSettings(musicPaths(3));
+    QVERIFY(storeSettings(musicPaths(3)));
     Player p;
     p.w.menus().itmCompact->trigger();
     const QSizeF size = outerSize(p);
@@ -228,7 +228,7 @@ void tst_CompactView::addFileWhileCompact()
 
 void tst_CompactView::openFileWhileCompact()
 {
-    storeSettings(musicPaths(2));
+    QVERIFY(storeSettings(musicPaths(2)));
     Player p;
     const QSizeF before = outerSize(p);
     p.w.menus().itmCompact->trigger();
@@ -259,7 +259,7 @@ void tst_CompactView::loadPlaylistWhileCompact_data()
 void tst_CompactView::loadPlaylistWhileCompact()
 {
     QFETCH(bool, cancel);
-    storeSettings(musicPaths(5));
+    QVERIFY(storeSettings(musicPaths(5)));
     Player p;
     p.w.menus().itmCompact->trigger();
     const QString file = writePlaylistFile(QStringLiteral("two.odv"), {QStringLiteral("/l/x.wav"), QStringLiteral("/l/y.wav")});
@@ -270,7 +270,7 @@ void tst_CompactView::loadPlaylistWhileCompact()
 
 void tst_CompactView::startRestoresCompactView()
 {
-    storeSettings(musicPaths(3), true);
+    QVERIFY(storeSettings(musicPaths(3), true));
     Player p;
     QVERIFY(p.w.menus().itmCompact->isChecked());
     // Entry 0 was selected first; building the menu ended on the last entry.
@@ -295,7 +295,7 @@ void tst_CompactView::startWithArgumentStaysFull_data()
 void tst_CompactView::startWithArgumentStaysFull()
 {
     QFETCH(bool, playlistFile);
-    storeSettings(musicPaths(3), true);
+    QVERIFY(storeSettings(musicPaths(3), true));
     const QString argument = playlistFile ? writePlaylistFile(QStringLiteral("l.odv"), {QStringLiteral("/x.wav")})
                                           : QStringLiteral("/music/x.wav");
     Player p({argument});
@@ -308,7 +308,7 @@ void tst_CompactView::startWithArgumentStaysFull()
 
 void tst_CompactView::listLabelDoesNothingInFullView()
 {
-    storeSettings(musicPaths(3));
+    QVERIFY(storeSettings(musicPaths(3)));
     Player p;
     QVERIFY(p.popUpList().isEmpty());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
@@ -400,7 +400,7 @@ void tst_CompactView::rangesOfRanges()
 
 void tst_CompactView::captionsShowAmpersands()
 {
-    storeSettings({QStringLiteral("/m/rock & roll.wav"), QStringLiteral("/m/b&b.wav")});
+    QVERIFY(storeSettings({QStringLiteral("/m/rock & roll.wav"), QStringLiteral("/m/b&b.wav")}));
     Player p;
     p.w.menus().itmCompact->trigger();
     QCOMPARE(p.compactView().filesMenu().caption(1), QStringLiteral("2. B&b.wav"));

@@ -89,13 +89,15 @@ void tst_Layout::rowAndListFollowWhatControlsReport()
 void tst_Layout::lowWindowSkipsNegativeSizes_data()
 {
     QTest::addColumn<double>("H");
-    QTest::newRow("lower than the backdrop needs") << 1200.0;
-    QTest::newRow("lower than the video area needs") << 600.0;
+    QTest::addColumn<double>("addTop"); // H - (290 + 787): negative when the window is low enough
+    QTest::newRow("lower than the backdrop needs") << 1200.0 << 123.0;
+    QTest::newRow("lower than the video area needs") << 600.0 << -477.0;
 }
 
 void tst_Layout::lowWindowSkipsNegativeSizes()
 {
     QFETCH(double, H);
+    QFETCH(double, addTop);
     Player p;
     const TwipsRect before = twipsOf(p.c().PicBackGround);
     const TwipsRect videoBefore = twipsOf(p.c().MediaPlayer1);
@@ -118,7 +120,7 @@ void tst_Layout::lowWindowSkipsNegativeSizes()
     QCOMPARE_TWIPS(twipsOf(p.c().cmdStop).top, H - 900);
     const TwipsRect add = twipsOf(p.c().cmdAdd);
     QCOMPARE_TWIPS(add.top, H - (add.height + 787));
-    QVERIFY(add.top < 0 || H > 1077);
+    QCOMPARE_TWIPS(add.top, addTop);
     // The steps after a skipped one still ran.
     QCOMPARE_TWIPS(twipsOf(p.c().cmdRemove).top, add.top + add.height);
     QCOMPARE_TWIPS(twipsOf(p.c().cmdMute).left, 6 * twipsOf(p.c().cmdPrev).width);

@@ -47,13 +47,18 @@ bool framed(const Player &p)
     return !windowgeometry::frameMargins(p.w).isNull();
 }
 
-QString saveScreenshot(const Player &p, const QString &name)
+// Where a screenshot for a person to look at goes.
+QString screenshotFile(const char *name)
 {
-    const QString file = QStringLiteral("/tmp/ondavia-%1.png").arg(name);
-    QScreen *screen = p.w.screen();
-    const QRect frame = p.w.frameGeometry();
-    screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
-    return file;
+    return QStringLiteral("/tmp/ondavia-%1.png").arg(QLatin1StringView(name));
+}
+
+// Saves what the screen shows in area; false when it could not. The file of
+// an earlier run goes first, so it cannot pass for this run's.
+bool saveScreenshot(const Player &p, const QRect &area, const QString &file)
+{
+    QFile::remove(file);
+    return p.w.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file);
 }
 
 } // namespace
@@ -83,7 +88,7 @@ private:
 void tst_ViewsWm::init()
 {
     m_folders = std::make_unique<UserFolders>();
-    storeSettings(musicPaths(4));
+    QVERIFY(storeSettings(musicPaths(4)));
 }
 
 std::unique_ptr<Player> tst_ViewsWm::startFramed()
@@ -188,18 +193,21 @@ void tst_ViewsWm::screenshots()
     auto p = startFramed();
     QVERIFY(p);
     QTest::qWait(300);
-    const QString full = saveScreenshot(*p, QStringLiteral("views-full"));
+    const QString full = screenshotFile("views-full");
+    QVERIFY(saveScreenshot(*p, p->w.frameGeometry(), full));
     p->w.menus().itmCompact->trigger();
     QTest::qWait(300);
-    const QString compact = saveScreenshot(*p, QStringLiteral("views-compact"));
+    const QString compact = screenshotFile("views-compact");
+    QVERIFY(saveScreenshot(*p, p->w.frameGeometry(), compact));
     // The files menu, popped up from "List".
-    const QString menu = QStringLiteral("/tmp/ondavia-views-files-menu.png");
+    const QString menu = screenshotFile("views-files-menu");
+    bool menuSaved = false;
     const QStringList shown = p->popUpList([&](QMenu &m) {
         QTest::qWait(300);
-        const QRect area = p->w.frameGeometry().united(m.geometry()).adjusted(-10, -10, 10, 10);
-        p->w.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(menu);
+        menuSaved = saveScreenshot(*p, p->w.frameGeometry().united(m.geometry()).adjusted(-10, -10, 10, 10), menu);
     });
     QCOMPARE(shown.size(), 3 + 4);
+    QVERIFY(menuSaved);
     qInfo("Screenshots: %s %s %s", qPrintable(full), qPrintable(compact), qPrintable(menu));
     QVERIFY(QFile::exists(full) && QFile::exists(compact) && QFile::exists(menu));
 }

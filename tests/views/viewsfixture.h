@@ -6,6 +6,7 @@
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
+#include "storedplaylist.h"
 #include "ui/menulabel.h"
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
@@ -54,13 +55,15 @@ inline TwipsRect twipsOf(const QWidget *w)
             twips::fromPixelsY(w->height(), *w)};
 }
 
-inline void storeSettings(const QStringList &playlist, bool compact = false)
+// Stores the playlist and the view to start in; false when the store could not be written.
+inline bool storeSettings(const QStringList &playlist, bool compact = false)
 {
+    if (!storePlaylist(playlist))
+        return false;
     SettingsStore store;
-    store.writePlaylist(playlist);
     store.write(settingskeys::view, settingskeys::compact,
                 compact ? settingskeys::compactOn : settingskeys::compactOff);
-    store.sync();
+    return store.sync();
 }
 
 inline QStringList musicPaths(int count)
