@@ -154,9 +154,10 @@ void tst_KilledSaves::killedSettingsSave()
         const QByteArray now = readBytes(file);
         QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
-    // A killed save may leave QSettings' lock file, empty even; the next
-    // start takes it over once it is a little old.
-    QTest::qSleep(2500);
+    // A run killed while it wrote a lock file (QSettings' write lock, or the
+    // single-instance lock) may leave it empty; the next start takes such a
+    // lock over once it is a little old: two and five seconds.
+    QTest::qSleep(5500);
     QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
     QCOMPARE(readBytes(file), saved);
     QStringList left = leftovers(file);
