@@ -24,18 +24,20 @@ QString storeFile()
            QStringLiteral("/Ondavia/Ondavia.conf");
 }
 
-// Every line of the INI file is one the reader keeps: blank, a comment, a
-// section or a key with its value. Any other line the reader drops without a
-// word, and writing the store back would lose it.
-bool isIniText(QStringView text)
+// Every line of the INI file is one the reader keeps whole: blank, a ";"
+// comment, a section (the reader ends it at its "]" and drops the rest of the
+// line) or a key with its value. The reader ends lines at CR too. Any other
+// line it drops, and writing the store back would lose it.
+bool isIniText(QString text)
 {
     if (text.startsWith(u'\xFEFF')) // a byte-order mark
-        text = text.sliced(1);
-    for (QStringView line : text.tokenize(u'\n')) {
+        text.remove(0, 1);
+    text.replace(u'\r', u'\n');
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'='))
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (!(line.startsWith(u'[') && line.endsWith(u']')))
+        if (line.startsWith(u'[') ? !line.endsWith(u']') : !line.contains(u'='))
             return false;
     }
     return true;
@@ -94,6 +96,8 @@ SettingsStore::SettingsStore()
         return;
     m_settings.emplace(m_fileName, QSettings::IniFormat);
     // QSettings reads what it can of a malformed file; such a file is not used.
+    // It tells only the first of its objects on a file (the others share what
+    // that one read), so the text check above is what decides; this is a backstop.
     if (m_settings->status() != QSettings::NoError)
         m_settings.reset();
 }

@@ -126,6 +126,13 @@ void tst_SettingsFaults::damagedStoreIsLeftAlone_data()
     // A line with no "=" is dropped by the reader without a word.
     QTest::newRow("a line that is no key") << QByteArray(goodStore).replace("W=9000", "W 9000");
     QTest::newRow("unterminated section") << QByteArray(goodStore).replace("[Sound]", "[Sound");
+    // Read as the section "Size=inf" (found by the fuzzer).
+    QTest::newRow("unterminated section with an equals sign") << QByteArray(goodStore).replace("[Sound]", "[Size=inf");
+    // The reader ends a section at its "]" and drops the rest of the line.
+    QTest::newRow("a key after a section on its line") << QByteArray(goodStore).replace("[Sound]", "[Sound]Mute=On");
+    QTest::newRow("a # comment") << QByteArray(goodStore).replace("[Sound]", "# sound\n[Sound]");
+    // A lone CR ends a line for the reader, so the text after it is a line of its own.
+    QTest::newRow("a lone CR") << QByteArray(goodStore).replace("W=9000", "W=9000\rjunk");
     QTest::newRow("printable garbage") << QByteArray("Lorem ipsum dolor sit amet\nconsectetur\n");
 }
 
