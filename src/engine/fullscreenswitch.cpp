@@ -57,13 +57,22 @@ void FullScreenSwitch::leave()
         if (sibling)
             sibling->show();
     }
-    if (m_window) {
-        m_window->setWindowState(m_windowState & ~Qt::WindowFullScreen);
-        m_window->restoreGeometry(m_windowGeometry);
-    }
+    if (m_window)
+        restoreWindow();
     if (m_focus)
         m_focus->setFocus(Qt::OtherFocusReason);
     emit activeChanged(false);
+}
+
+void FullScreenSwitch::restoreWindow()
+{
+    const Qt::WindowStates state = m_windowState & ~Qt::WindowFullScreen;
+    m_window->setWindowState(state);
+    // A maximised window gets its size from the window manager. Restoring the
+    // saved geometry would also send the normal size, which a window manager
+    // may take as the end of maximised if it arrives after the state.
+    if (!(state & Qt::WindowMaximized))
+        m_window->restoreGeometry(m_windowGeometry);
 }
 
 QWidget *FullScreenSwitch::siblingAbove(const QWidget *w)

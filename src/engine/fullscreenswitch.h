@@ -39,6 +39,7 @@ private:
         QPointer<QWidget> above; // the sibling stacked right above it, if any
     };
 
+    void restoreWindow();
     static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();

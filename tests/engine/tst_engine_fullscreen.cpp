@@ -146,6 +146,9 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
         break;
     }
     QTRY_VERIFY(!window.isFullScreen());
+    // The window manager takes back full screen and gives back maximised in
+    // steps of its own; the window is back once both have arrived.
+    QTRY_COMPARE(window.windowState(), state);
     QTRY_COMPARE(window.geometry(), geometry);
     QCOMPARE(window.windowState(), state);
     QTRY_COMPARE(control->geometry(), controlGeometry);
@@ -162,6 +165,11 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     const QPoint videoUpper(video.center().x(), video.top() + video.height() / 4);
     const QPoint videoLower(video.center().x(), video.bottom() - video.height() / 4);
     QTRY_VERIFY_WITH_TIMEOUT(redOverBlue(videoUpper, videoLower), kTimeoutMs);
+
+    if (maximized) { // and the size it had before it was maximised is still known
+        window.showNormal();
+        QTRY_COMPARE(window.size(), QSize(640, 480));
+    }
 }
 
 QTEST_MAIN(TestEngineFullScreen)
