@@ -31,6 +31,17 @@ protected:
         return std::make_unique<MpvEngine>(silentEngineOptions());
     }
 
+    // Pauses the engine, lets the pause take hold, and returns how far the
+    // position moved in the next holdMs.
+    static double driftWhilePaused(MediaEngine &engine, int holdMs)
+    {
+        engine.pause();
+        QTest::qWait(200);
+        const double pausedAt = engine.position();
+        QTest::qWait(holdMs);
+        return qAbs(engine.position() - pausedAt);
+    }
+
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     QString wav(const QString &name, double seconds)

@@ -58,11 +58,8 @@ void TestEngine::pauseKeepsTheFileAndPlayResumes()
     engine->openFile(file);
     QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.2, kTimeoutMs);
 
-    engine->pause();
-    QTest::qWait(200);
+    QVERIFY2(driftWhilePaused(*engine, 600) < 0.05, "the position moved while paused");
     const double pausedAt = engine->position();
-    QTest::qWait(600);
-    QVERIFY2(qAbs(engine->position() - pausedAt) < 0.05, "the position moved while paused");
     QCOMPARE(engine->fileName(), file);
     QCOMPARE(ends.count(), 0);
 

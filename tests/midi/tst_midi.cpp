@@ -89,11 +89,7 @@ void TestMidi::pausesAndSeeks()
     engine->openFile(midi(QStringLiteral("long.mid"), 4.0));
     QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.3, kTimeoutMs);
 
-    engine->pause();
-    QTest::qWait(200);
-    const double pausedAt = engine->position();
-    QTest::qWait(500);
-    QVERIFY2(qAbs(engine->position() - pausedAt) < 0.05, "the position moved while paused");
+    QVERIFY2(driftWhilePaused(*engine, 500) < 0.05, "the position moved while paused");
 
     engine->setPosition(3.0);
     QCOMPARE(engine->play(), MediaEngine::PlayResult::Ok);
