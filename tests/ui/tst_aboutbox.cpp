@@ -49,6 +49,10 @@ void tst_AboutBox::composition()
 {
     PlayerWindow win;
     QVERIFY(win.started && win.active);
+    // The window takes its start size from its outer size once the window
+    // manager has told its frame, which can come after it is active.
+    const QSize outer(twips::toPixelsX(7785, win.w), twips::toPixelsY(5355, win.w));
+    QTRY_VERIFY(!win.w.windowHandle()->frameMargins().isNull() && win.w.frameGeometry().size() == outer);
     bool seen = false;
     ModalCloser closer([&](QWidget *w) {
         frmAbout *box = shownBox(w);
