@@ -303,7 +303,7 @@ void TestEngine::unavailableEngineIsHarmless()
     MpvEngine engine(options);
     QVERIFY(!engine.isAvailable());
     QVERIFY(!engine.unavailableReason().isEmpty());
-    QVERIFY(engine.videoWidget());
+    QCOMPARE(engine.videoOutput(), nullptr); // the video area shows black
     QSignalSpy failures(&engine, &MediaEngine::openFailed);
 
     engine.openFile(wav(QStringLiteral("none.wav"), 0.2));

@@ -1,6 +1,6 @@
 #include "viewsfixture.h"
 
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "storage/playlistfile.h"
 #include "userfolders.h"
 
@@ -94,7 +94,7 @@ void tst_CompactView::enterWithEmptyList()
     QVERIFY(nearTwips(outerSize(p), video));
     for (QWidget *w : fullViewOnly(p.c()))
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
-    for (QWidget *w : {p.c().MediaPlayer1, static_cast<QWidget *>(p.c().PicBackGround),
+    for (QWidget *w : {static_cast<QWidget *>(p.c().MediaPlayer1), static_cast<QWidget *>(p.c().PicBackGround),
                        static_cast<QWidget *>(p.c().lblFile), static_cast<QWidget *>(p.c().lblView),
                        static_cast<QWidget *>(p.c().lblPlay), static_cast<QWidget *>(p.c().lblHelp),
                        static_cast<QWidget *>(p.c().lblList)})

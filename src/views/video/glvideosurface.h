@@ -1,11 +1,9 @@
 #pragma once
 
-#include "videosurface.h"
-
 #include <QWidget>
 
 class GlVideoWindow;
-class MpvCore;
+class VideoOutput;
 
 // The video surface where there is OpenGL: a native window (GlVideoWindow)
 // in a window container filling this widget. mpv draws straight into that
@@ -13,15 +11,15 @@ class MpvCore;
 // through OpenGL on every video frame, which with Mesa's software OpenGL
 // costs about twice the CPU of mpv's own player. Never reparent this widget
 // while it plays: the native window and its GL context go with it.
-class GlVideoSurface final : public QWidget, public VideoSurface
+class GlVideoSurface final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit GlVideoSurface(MpvCore &core, QWidget *parent = nullptr);
+    explicit GlVideoSurface(VideoOutput &output, QWidget *parent = nullptr);
 
-    void setVideoActive(bool active) override;
-    bool hasRenderer() const override;
+    // Whether mpv renders into this surface.
+    bool hasRenderer() const;
 
 signals:
     // The render context exists: files may be loaded now.

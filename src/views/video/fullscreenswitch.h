@@ -43,7 +43,6 @@ private:
     static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();
-    void watch(bool on);
     bool isPlaced(const QObject *o) const;
 
     QWidget *m_widget;

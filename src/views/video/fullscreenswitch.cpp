@@ -1,15 +1,25 @@
-#include "fullscreenswitch.h"
+#include "views/video/fullscreenswitch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
 
-FullScreenSwitch::FullScreenSwitch(QWidget *widget) : QObject(widget), m_widget(widget) {}
+// The application's filter sees the events of every widget: Esc wherever the
+// focus is, and the window's and the placed widgets' moves and resizes. It is
+// installed once, here: a filter installed while an event is delivered (the
+// key that asks for full screen) makes Qt run the other filters on that event
+// again.
+FullScreenSwitch::FullScreenSwitch(QWidget *widget) : QObject(widget), m_widget(widget)
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+}
 
 FullScreenSwitch::~FullScreenSwitch()
 {
-    watch(false);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 void FullScreenSwitch::enter()
@@ -33,7 +43,6 @@ void FullScreenSwitch::enter()
         }
     }
     m_active = true;
-    watch(true);
     m_window->showFullScreen();
     fill();
     m_widget->setFocus(Qt::OtherFocusReason);
@@ -45,7 +54,6 @@ void FullScreenSwitch::leave()
     if (!m_active)
         return;
     m_active = false;
-    watch(false);
     for (const Placed &placed : std::as_const(m_chain)) {
         if (!placed.widget)
             continue;
@@ -115,20 +123,10 @@ bool FullScreenSwitch::isPlaced(const QObject *o) const
     return std::any_of(m_chain.cbegin(), m_chain.cend(), [o](const Placed &p) { return p.widget == o; });
 }
 
-void FullScreenSwitch::watch(bool on)
-{
-    // The application's filter sees the events of every widget: Esc wherever
-    // the focus is, and the window's and the placed widgets' moves and resizes.
-    if (!qApp)
-        return;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_active)
+        return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
