@@ -89,6 +89,13 @@ void frmPlayer::composePlayback()
                                 this);
     connect(m_transport, &Transport::opened, m_caption, &WindowCaption::showPlaying);
     connect(m_transport, &Transport::stopped, m_caption, &WindowCaption::showIdle);
+    // A file that failed to open is not playing, whatever opened it. Queued: the
+    // opener names the file after an engine that fails at once has said so, and
+    // when Next has already stepped on to another file, that one's name stays.
+    connect(&m_engine, &MediaEngine::openFailed, m_caption, [this] {
+        if (m_engine.fileName().isEmpty())
+            m_caption->showIdle();
+    }, Qt::QueuedConnection);
     m_transport->bind(m_controls.cmdPlay, m_menus.itmplay, &Transport::play);
     m_transport->bind(m_controls.cmdPause, m_menus.itmPause, &Transport::pause);
     m_transport->bind(m_controls.cmdStop, m_menus.itmStop, &Transport::stop);

@@ -19,6 +19,14 @@ Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectio
     // Queued: an engine may report the failure from inside openFile(), and a
     // long list of failing entries must not nest one step inside the other.
     connect(&m_engine, &MediaEngine::openFailed, this, &Transport::skipFailed, Qt::QueuedConnection);
+    // Whatever else is loaded (Open file, Previous, a double-click) is not Next's to skip.
+    connect(&m_engine, &MediaEngine::loadedChanged, this, [this] {
+        const QString loaded = m_engine.fileName();
+        if (!loaded.isEmpty() && loaded != m_advancedTo)
+            m_advancedTo.clear();
+    });
+    connect(&playlist, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { entriesRemoved(first, last); });
 }
 
 void Transport::bind(QAbstractButton *button, QAction *item, void (Transport::*operation)())
@@ -39,6 +47,7 @@ void Transport::select(int row)
 
 void Transport::open(const QString &path, Caption caption)
 {
+    m_advancedTo.clear();
     m_engine.openFile(path);
     emit opened(caption == Caption::Path ? path : m_engine.fileName());
 }
@@ -86,11 +95,13 @@ void Transport::playNext()
     next();
 }
 
-void Transport::skipFailed()
+void Transport::skipFailed(const QString &path)
 {
-    // Something else was opened since the failure was reported, or the window has closed.
-    if (!m_engine.fileName().isEmpty() || m_halted)
+    // Only what Next opened is skipped; something else may have been opened
+    // since the failure was reported, or the window has closed.
+    if (path.isEmpty() || path != m_advancedTo || !m_engine.fileName().isEmpty() || m_halted)
         return;
+    m_advancedTo.clear();
     // Every entry of a round failed: playing stops here instead of going round for ever.
     if (++m_failedInARow >= m_playlist.count())
         return;
@@ -120,7 +131,7 @@ bool Transport::advance()
         ++m_curIndex;
         if (m_curIndex < 0 || m_curIndex >= count)
             m_curIndex = 0;
-        open(m_playlist.path(m_curIndex), Caption::Path);
+        openNext(m_playlist.path(m_curIndex));
         return true;
     case PlayModes::Mode::Shuffle:
         // Any entry, the one that just played included.
@@ -134,8 +145,29 @@ bool Transport::advance()
     }
     // Past the last entry nothing is opened and the caption stays.
     if (m_curIndex >= 0 && m_curIndex < count)
-        open(m_playlist.path(m_curIndex), Caption::Path);
+        openNext(m_playlist.path(m_curIndex));
     return true;
+}
+
+void Transport::openNext(const QString &path)
+{
+    open(path, Caption::Path);
+    m_advancedTo = path;
+}
+
+void Transport::entriesRemoved(int first, int last)
+{
+    const int removed = last - first + 1;
+    // An index past the removed rows moves up with its entry; one on a removed
+    // row moves to the entry before, so Next goes on with the entry after it.
+    const auto shifted = [&](int index) {
+        if (index > last)
+            return index - removed;
+        return index >= first ? first - 1 : index;
+    };
+    m_curIndex = shifted(m_curIndex);
+    for (Played &played : m_history)
+        played.index = played.index >= first && played.index <= last ? -1 : shifted(played.index);
 }
 
 void Transport::playPrevious()
@@ -144,7 +176,7 @@ void Transport::playPrevious()
     if (!m_history.isEmpty()) {
         const Played last = m_history.takeLast();
         open(last.path, Caption::Loaded);
-        // An index recorded before entries were removed may name no entry now.
+        // An entry removed since it was recorded has no index (-1): nothing is selected.
         select(last.index);
     } else if (const int selected = selectedIndex(); selected > 0) {
         m_curIndex = selected - 1;

@@ -17,8 +17,11 @@ class QItemSelectionModel;
 // entry, the entry Next advances from (curIndex) and the play history. The
 // selection is the list view's current row. Each open is announced with the
 // path the window's caption names. The engine's end of a file runs Next, and
-// so does a file the engine cannot open: it is skipped like one that ended,
-// until a whole round of the list has failed in a row.
+// so does a file that Next opened and the engine cannot open: it is skipped
+// like one that ended, until a whole round of the list has failed in a row.
+// A file the user chose (Open file, a double-click, Previous, Play) that fails
+// stays the last thing tried: nothing else starts in its place. Removing
+// entries keeps curIndex and the history on the entries they named.
 class Transport final : public QObject
 {
     Q_OBJECT
@@ -69,12 +72,16 @@ private:
     // Opens the path and announces either the path or what the engine reports it loaded.
     enum class Caption { Path, Loaded };
     void open(const QString &path, Caption caption);
+    // Next's open: a failure of this one is skipped past.
+    void openNext(const QString &path);
     // Picks the entry to open by the play mode; false when Next ends here.
     bool advance();
     // Next, as the end of a file or the user runs it.
     void next();
-    // The engine could not open the file opened last: step on past it.
-    void skipFailed();
+    // The engine could not open the file opened last: step on past it when Next opened it.
+    void skipFailed(const QString &path);
+    // Entries first..last left the list: indexes behind them move up.
+    void entriesRemoved(int first, int last);
 
     MediaEngine &m_engine;
     PlaylistModel &m_playlist;
@@ -84,6 +91,7 @@ private:
 
     int m_curIndex = 0;
     int m_failedInARow = 0; // opens that failed since a file last ended or the user acted
+    QString m_advancedTo;   // the path Next opened last, while it is what the engine has loaded
     bool m_halted = false;
     QList<Played> m_history;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
