@@ -130,7 +130,7 @@ void frmPlayer::composeViews()
     m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
 
     m_compactView = new CompactView(*this, m_layout, *m_menus.itmCompact, *m_menus.mnuList,
-                                    *m_menus.itmFiles.first(), m_playlist, *m_controls.List1->selectionModel(), this);
+                                    *m_menus.itmFiles, m_playlist, *m_controls.List1->selectionModel(), this);
     connect(m_controls.lblList, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
     connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);
     connect(m_editor, &PlaylistEditor::openAppended, m_compactView, &CompactView::entriesAdded);

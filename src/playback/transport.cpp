@@ -77,7 +77,7 @@ void Transport::stop()
 {
     m_engine.stop();
     m_engine.setStartPosition(0);
-    m_engine.unload();
+    m_engine.unload(); // stop() has unloaded already; the step stays explicit
     emit stopped();
     m_engine.setLoopFile(false);
     m_engine.setAutoRewind(false);

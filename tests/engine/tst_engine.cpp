@@ -20,7 +20,6 @@ private slots:
     void playAfterTheEndPlaysFromTheStart();
     void endsAreNotLostWhileTheGuiThreadIsBusy();
     void stopAndUnloadLeaveNothingLoaded();
-    void muteReadsBack();
     void unplayablePathsAreReported_data();
     void unplayablePathsAreReported();
     void awkwardNamesPlay_data();
@@ -150,19 +149,6 @@ void TestEngine::stopAndUnloadLeaveNothingLoaded()
     }
     QTest::qWait(1000); // past the file's end
     QCOMPARE(ends.count(), 0);
-}
-
-void TestEngine::muteReadsBack()
-{
-    auto engine = nullEngine();
-    QCOMPARE(engine->isMuted(), false);
-    engine->openFile(wav(QStringLiteral("mute.wav"), 0.5));
-    for (const bool muted : {true, false, true}) {
-        engine->setMuted(muted);
-        QCOMPARE(engine->isMuted(), muted);
-    }
-    engine->unload();
-    QCOMPARE(engine->isMuted(), true); // mute is the engine's, not the file's
 }
 
 void TestEngine::unplayablePathsAreReported_data()

@@ -177,8 +177,8 @@ void tst_CompactView::leaveRestoresSizeAndKeepsFirstCaption()
     const FilesMenu &files = p.compactView().filesMenu();
     QCOMPARE(files.count(), 1);
     QCOMPARE(files.caption(0), QStringLiteral("1. Song 0.wav"));
-    QCOMPARE(p.w.menus().itmFiles.first()->text(), QStringLiteral("1. Song 0.wav"));
-    QVERIFY(p.w.menus().itmFiles.first()->isEnabled());
+    QCOMPARE(p.w.menus().itmFiles->text(), QStringLiteral("1. Song 0.wav"));
+    QVERIFY(p.w.menus().itmFiles->isEnabled());
 
     // Entering again with an empty list shows "Empty".
     p.w.playlist().clear();
