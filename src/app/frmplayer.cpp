@@ -284,23 +284,29 @@ void frmPlayer::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    const bool minimised = isMinimized();
-    if (!minimised)
-        saveSettings(); // read the geometry while the window is still mapped
+    // A minimised window's geometry is unreliable: the stored one stays, and
+    // everything else of the session is saved as at any exit.
+    saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
     hide();
     m_transport->halt();
 }
 
-void frmPlayer::saveSettings()
+void frmPlayer::saveSettings(Geometry geometry)
 {
     m_store.writePlaylist(m_playlist.paths());
     const bool compactView = m_menus.itmCompact->isChecked();
+    m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
+    if (geometry == Geometry::Save)
+        saveGeometry(compactView);
+    m_store.sync();
+}
+
+void frmPlayer::saveGeometry(bool compactView)
+{
     m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, windowgeometry::outerWidth(*this));
     m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height, windowgeometry::outerHeight(*this));
     m_store.writeNumber(sk::size, sk::top, windowgeometry::outerTop(*this));
     m_store.writeNumber(sk::size, sk::left, windowgeometry::outerLeft(*this));
-    m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
-    m_store.sync();
 }
 
 void frmPlayer::resizeEvent(QResizeEvent *event)

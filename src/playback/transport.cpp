@@ -22,8 +22,8 @@ Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectio
     // Whatever else is loaded (Open file, Previous, a double-click) is not Next's to skip.
     connect(&m_engine, &MediaEngine::loadedChanged, this, [this] {
         const QString loaded = m_engine.fileName();
-        if (!loaded.isEmpty() && loaded != m_advancedTo)
-            m_advancedTo.clear();
+        if (!loaded.isEmpty() && loaded != m_skippable)
+            m_skippable.clear();
     });
     connect(&playlist, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { entriesRemoved(first, last); });
@@ -45,11 +45,13 @@ void Transport::select(int row)
     listselection::select(m_selection, row);
 }
 
-void Transport::open(const QString &path, Caption caption)
+void Transport::open(const QString &path, Caption caption, OnFailure onFailure)
 {
-    m_advancedTo.clear();
+    m_skippable.clear();
     m_engine.openFile(path);
     emit opened(caption == Caption::Path ? path : m_engine.fileName());
+    if (onFailure == OnFailure::SkipToNext)
+        m_skippable = path;
 }
 
 void Transport::play()
@@ -63,7 +65,7 @@ void Transport::play()
         m_curIndex = selected;
     } else if (selected >= 0) {
         // After Stop nothing is loaded: the selected entry is opened afresh.
-        open(m_playlist.path(selected), Caption::Loaded);
+        open(m_playlist.path(selected), Caption::Loaded, OnFailure::SkipToNext);
     }
     m_mute.getMuteFromReg();
 }
@@ -97,11 +99,11 @@ void Transport::playNext()
 
 void Transport::skipFailed(const QString &path)
 {
-    // Only what Next opened is skipped; something else may have been opened
+    // Only an entry opened to be skipped past is; something else may have been opened
     // since the failure was reported, or the window has closed.
-    if (path.isEmpty() || path != m_advancedTo || !m_engine.fileName().isEmpty() || m_halted)
+    if (path.isEmpty() || path != m_skippable || !m_engine.fileName().isEmpty() || m_halted)
         return;
-    m_advancedTo.clear();
+    m_skippable.clear();
     // Every entry of a round failed: playing stops here instead of going round for ever.
     if (++m_failedInARow >= m_playlist.count())
         return;
@@ -131,7 +133,7 @@ bool Transport::advance()
         ++m_curIndex;
         if (m_curIndex < 0 || m_curIndex >= count)
             m_curIndex = 0;
-        openNext(m_playlist.path(m_curIndex));
+        open(m_playlist.path(m_curIndex), Caption::Path, OnFailure::SkipToNext);
         return true;
     case PlayModes::Mode::Shuffle:
         // Any entry, the one that just played included.
@@ -145,14 +147,8 @@ bool Transport::advance()
     }
     // Past the last entry nothing is opened and the caption stays.
     if (m_curIndex >= 0 && m_curIndex < count)
-        openNext(m_playlist.path(m_curIndex));
+        open(m_playlist.path(m_curIndex), Caption::Path, OnFailure::SkipToNext);
     return true;
-}
-
-void Transport::openNext(const QString &path)
-{
-    open(path, Caption::Path);
-    m_advancedTo = path;
 }
 
 void Transport::entriesRemoved(int first, int last)
@@ -192,7 +188,7 @@ void Transport::openSelected()
     if (selected < 0)
         return;
     m_curIndex = selected;
-    open(m_playlist.path(selected), Caption::Path);
+    open(m_playlist.path(selected), Caption::Path, OnFailure::SkipToNext);
     rememberPlayed();
 }
 

@@ -29,14 +29,26 @@ QStringList localPaths(const QMimeData *data)
     return paths;
 }
 
+// Files are listed, never taken away from their source: a drop is a copy or
+// a link, never a move (a source that deletes what it moved would lose them).
+bool takeAsCopyOrLink(QDropEvent *event)
+{
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
 // A drag is taken while it carries a local file; each move asks again.
 void answerDrag(QDragMoveEvent *event)
 {
     const QMimeData *data = event->mimeData();
     const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
-    if (std::any_of(urls.cbegin(), urls.cend(), isLocalFile))
-        event->acceptProposedAction();
-    else
+    if (!std::any_of(urls.cbegin(), urls.cend(), isLocalFile) || !takeAsCopyOrLink(event))
         event->ignore();
 }
 
@@ -74,11 +86,10 @@ void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
 void PlaylistView::dropEvent(QDropEvent *event)
 {
     const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty()) {
+    if (paths.isEmpty() || !takeAsCopyOrLink(event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     emit filesDropped(paths);
 }
 
