@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
 class QAbstractButton;
 class QAction;
 
@@ -18,4 +23,7 @@ struct MprisControls final
     QAction *itmShuffle;
     QAbstractButton *cmdPlay;
     QAbstractButton *cmdPause;
+    // OpenUri's way in: the window's own opening of files handed to it from
+    // outside. Returns "" or what could not be opened. Empty: OpenUri refuses.
+    std::function<QString(const QStringList &paths)> openFiles = {};
 };
