@@ -1,11 +1,13 @@
 #include "mpris/mprisplayer.h"
 
 #include "engine/mediaengine.h"
+#include "engine/mpvpath.h"
 #include "mpris/playbackstate.h"
 #include "playback/playmodes.h"
 #include "playlist/filetitle.h"
 
 #include <QAction>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -182,7 +184,82 @@ void MprisPlayer::seekTo(qlonglong target)
     emit Seeked(target);
 }
 
-void MprisPlayer::OpenUri(const QString &)
+namespace {
+
+// What OpenUri's argument names: a local path or an address, or why it is refused.
+struct OpenTarget
 {
-    // Files are opened through the window and its command line, not from the bus.
+    QString path;
+    QString errorName = {}; // a D-Bus error name
+    QString error = {};
+};
+
+const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+const QString fileNotFound = QStringLiteral("org.freedesktop.DBus.Error.FileNotFound");
+const QString failed = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+const QString notSupported = QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
+
+OpenTarget refusal(const QString &errorName, const QString &reason)
+{
+    return {{}, errorName, reason};
+}
+
+OpenTarget localTarget(const QString &path)
+{
+    if (isPlaylistPath(path, PlaylistTest::CaseInsensitive)) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return refusal(fileNotFound, QStringLiteral("\"%1\": the file does not exist.").arg(path));
+        if (!info.isFile())
+            return refusal(invalidArgs, QStringLiteral("\"%1\" is not a playlist file.").arg(path));
+        return {path};
+    }
+    const MpvPath checked = MpvPath::fromUserPath(path);
+    if (!checked.isAccepted())
+        return refusal(QFileInfo::exists(path) ? invalidArgs : fileNotFound,
+                       QStringLiteral("\"%1\": %2").arg(path, checked.error));
+    return {checked.localPath};
+}
+
+OpenTarget openTarget(const QString &uri)
+{
+    if (uri.isEmpty())
+        return refusal(invalidArgs, QStringLiteral("No URI was given."));
+    if (uri.startsWith(QLatin1Char('/')))
+        return localTarget(uri);
+    const QUrl url(uri, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https")) &&
+        !url.host().isEmpty())
+        return {uri};
+    if (url.isValid() && scheme == QLatin1StringView("file")) {
+        if (!url.host().isEmpty() && url.host() != QLatin1StringView("localhost"))
+            return refusal(invalidArgs,
+                           QStringLiteral("\"%1\" names a file on another machine.").arg(uri));
+        const QString path = url.toLocalFile();
+        if (path.startsWith(QLatin1Char('/')))
+            return localTarget(path);
+    }
+    return refusal(invalidArgs,
+                   QStringLiteral("\"%1\" cannot be opened: Ondavia opens file:// URIs, absolute local paths and "
+                                  "http(s) addresses.")
+                       .arg(uri));
+}
+
+} // namespace
+
+void MprisPlayer::OpenUri(const QString &uri, const QDBusMessage &message)
+{
+    OpenTarget target = openTarget(uri);
+    if (target.error.isEmpty() && !m_controls.openFiles)
+        target = refusal(notSupported, QStringLiteral("Files cannot be opened here."));
+    if (target.error.isEmpty()) {
+        const QString failure = m_controls.openFiles({target.path});
+        if (!failure.isEmpty())
+            target = refusal(failed, failure);
+    }
+    if (target.error.isEmpty())
+        return; // the empty reply
+    message.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(message.createErrorReply(target.errorName, target.error));
 }
