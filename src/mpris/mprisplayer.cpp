@@ -10,10 +10,26 @@
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QUrl>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr double microseconds = 1e6;
+
+// A time in seconds as the bus's microseconds: never negative, and a length
+// or position too large for 64 bits (or not a number) saturates instead of
+// overflowing.
+qlonglong microsecondsOf(double seconds)
+{
+    constexpr qlonglong most = std::numeric_limits<qlonglong>::max();
+    const double us = seconds * microseconds;
+    if (!(us > 0))
+        return 0;
+    return us >= double(most) ? most : qlonglong(us);
+}
 
 QString urlOf(const QString &path)
 {
@@ -99,7 +115,7 @@ QDBusObjectPath MprisPlayer::trackId() const
 
 qlonglong MprisPlayer::length() const
 {
-    return qlonglong(m_engine.duration() * microseconds);
+    return microsecondsOf(m_engine.duration());
 }
 
 QVariantMap MprisPlayer::metadata() const
@@ -117,7 +133,7 @@ QVariantMap MprisPlayer::metadata() const
 
 qlonglong MprisPlayer::position() const
 {
-    return qlonglong(m_engine.position() * microseconds);
+    return microsecondsOf(m_engine.position());
 }
 
 bool MprisPlayer::canSeek() const
@@ -162,7 +178,11 @@ void MprisPlayer::Seek(qlonglong offset)
 {
     if (!canSeek())
         return;
-    const qlonglong target = std::max<qlonglong>(0, position() + offset);
+    // Any offset a client sends: the sum saturates, before the start is the start.
+    qlonglong target = 0;
+    if (qAddOverflow(position(), offset, &target))
+        target = offset > 0 ? std::numeric_limits<qlonglong>::max() : 0;
+    target = std::max<qlonglong>(0, target);
     // Past the end is the next track, as the interface asks.
     if (length() > 0 && target > length())
         Next();
