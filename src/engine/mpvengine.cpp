@@ -6,7 +6,7 @@
 #include "swvideosurface.h"
 #include "videosurface.h"
 
-#include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 
 namespace {
@@ -94,12 +94,14 @@ bool MpvEngine::useOpenGL() const
 {
     if (m_options.surface != Surface::Automatic)
         return m_options.surface == Surface::OpenGL;
-    // Native OpenGL windows cannot work on these platforms.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1StringView("offscreen") || platform == QLatin1StringView("minimal"))
-        return false;
+    // What works here, whatever the platform is called: a context must be
+    // made and made current. Platforms without OpenGL (offscreen without an
+    // X display, minimal), a broken driver or a Wayland client without EGL
+    // fail here.
     QOpenGLContext probe;
-    return probe.create();
+    QOffscreenSurface surface;
+    surface.create();
+    return probe.create() && probe.makeCurrent(&surface);
 }
 
 void MpvEngine::fallBackToSoftware(const QString &reason)
