@@ -46,7 +46,9 @@ if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
     kill "$weston" 2>/dev/null; rm -rf "$dir"; exit 1
 fi
 
-export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+# An absolute path: it still leads to the compositor when a test points
+# XDG_RUNTIME_DIR elsewhere.
+export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket QT_QPA_PLATFORM=wayland
 unset DISPLAY
 "$@"
 rc=$?

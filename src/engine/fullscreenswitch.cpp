@@ -2,10 +2,24 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 
-FullScreenSwitch::FullScreenSwitch(QWidget *widget) : QObject(widget), m_widget(widget) {}
+namespace {
+
+// How long after leaving the window system may still resize the window.
+constexpr int kSettleMs = 2000;
+
+} // namespace
+
+FullScreenSwitch::FullScreenSwitch(QWidget *widget)
+    : QObject(widget), m_widget(widget), m_settleTimer(new QTimer(this))
+{
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(kSettleMs);
+    connect(m_settleTimer, &QTimer::timeout, this, [this] { settle(false); });
+}
 
 FullScreenSwitch::~FullScreenSwitch()
 {
@@ -16,9 +30,11 @@ void FullScreenSwitch::enter()
 {
     if (m_active)
         return;
+    settle(false);
     m_window = m_widget->window();
     m_focus = m_window->focusWidget();
     m_windowGeometry = m_window->saveGeometry();
+    m_windowSize = m_window->size();
     m_windowState = m_window->windowState();
     m_chain.clear();
     m_hidden.clear();
@@ -71,8 +87,28 @@ void FullScreenSwitch::restoreWindow()
     // A maximised window gets its size from the window manager. Restoring the
     // saved geometry would also send the normal size, which a window manager
     // may take as the end of maximised if it arrives after the state.
-    if (!(state & Qt::WindowMaximized))
-        m_window->restoreGeometry(m_windowGeometry);
+    if (state & Qt::WindowMaximized)
+        return;
+    m_window->restoreGeometry(m_windowGeometry);
+    // Where the program draws the frame itself (Wayland), the frame is gone
+    // in full screen, and the saved geometry comes back less the frame, now
+    // or when the compositor answers the state change.
+    if (m_window->size() != m_windowSize)
+        m_window->resize(m_windowSize);
+    settle(true);
+}
+
+void FullScreenSwitch::settle(bool on)
+{
+    if (!m_window)
+        return;
+    if (on) {
+        m_window->installEventFilter(this);
+        m_settleTimer->start();
+    } else {
+        m_window->removeEventFilter(this);
+        m_settleTimer->stop();
+    }
 }
 
 QWidget *FullScreenSwitch::siblingAbove(const QWidget *w)
@@ -129,6 +165,14 @@ void FullScreenSwitch::watch(bool on)
 
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_active && watched == m_window && event->type() == QEvent::Resize) {
+        // Only the shrink by exactly the frame: a size the user chose stays.
+        const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
+        const QSize lessFrame = m_windowSize.shrunkBy(frame);
+        if (!frame.isNull() && m_window->windowState() == Qt::WindowNoState && m_window->size() == lessFrame)
+            m_window->resize(m_windowSize);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
