@@ -9,6 +9,7 @@
 #include "common/twips.h"
 #include "engine/mpvengine.h"
 #include "support/mediafiles.h"
+#include "views/video/mediacontrol.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,8 +85,7 @@ EngineRun engineRun(const QString &file, bool withWindow)
         MpvEngine engine(options);
         QWidget window;
         if (withWindow) {
-            QWidget *control = engine.videoWidget();
-            control->setParent(&window);
+            auto *control = new MediaControl(engine, &window);
             const int below = twips::toPixelsY(MediaControl::kVideoBottomMarginTwips, window);
             control->setGeometry(0, 0, 640, 360 + below);
             window.resize(control->size());

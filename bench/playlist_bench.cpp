@@ -2,7 +2,7 @@
 // 1 000 files, scrolling the list, and the memory the entries take. Run:
 //   build/bench/playlist_bench --benchmark_filter=Playlist
 #include "app/frmplayer.h"
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "storage/playlistfile.h"
 #include "support/processmemory.h"
 #include "support/recordingengine.h"

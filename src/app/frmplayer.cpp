@@ -1,17 +1,16 @@
 #include "app/frmplayer.h"
 
-#include "common/playingcaption.h"
 #include "common/twips.h"
 #include "engine/mediaengine.h"
 #include "mpris/mprisservice.h"
 #include "playback/mutecontrol.h"
 #include "playback/playmodes.h"
 #include "playback/transport.h"
-#include "playlist/filedialogs.h"
+#include "playlisteditor/filedialogs.h"
 #include "playlist/filetitle.h"
 #include "playlist/listselection.h"
 #include "playlist/playlistio.h"
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "storage/settingskeys.h"
 #include "ui/frmabout.h"
 #include "ui/labelmenubar.h"
@@ -19,8 +18,10 @@
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
 #include "ui/windowkeys.h"
+#include "views/video/mediacontrol.h"
 #include "views/alwaysontop.h"
 #include "views/compactview.h"
+#include "views/windowcaption.h"
 #include "views/windowgeometry.h"
 #include "views/zoom.h"
 
@@ -56,7 +57,7 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
       m_layout(*this, layoutControls(m_controls), *m_menus.itmCompact)
 {
     setObjectName(QStringLiteral("frmPlayer"));
-    setWindowTitle(appTitle);
+    m_caption = new WindowCaption(*this, this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -84,15 +85,10 @@ void frmPlayer::composePlayback()
 
     m_playModes = new PlayModes(m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_store, this);
 
-    // Before the transport, so the media controls see a file's end before the next file opens.
-    new MprisService(m_engine, *m_playModes,
-                     {m_menus.itmplay, m_menus.itmPause, m_menus.itmStop, m_menus.itmPlNext, m_menus.itmPlPrev,
-                      m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_controls.cmdPlay,
-                      m_controls.cmdPause},
-                     *this, this);
-
     m_transport = new Transport(m_engine, m_playlist, *m_controls.List1->selectionModel(), *m_playModes, *m_mute,
-                                *this, this);
+                                this);
+    connect(m_transport, &Transport::opened, m_caption, &WindowCaption::showPlaying);
+    connect(m_transport, &Transport::stopped, m_caption, &WindowCaption::showIdle);
     m_transport->bind(m_controls.cmdPlay, m_menus.itmplay, &Transport::play);
     m_transport->bind(m_controls.cmdPause, m_menus.itmPause, &Transport::pause);
     m_transport->bind(m_controls.cmdStop, m_menus.itmStop, &Transport::stop);
@@ -100,11 +96,17 @@ void frmPlayer::composePlayback()
     m_transport->bind(m_controls.cmdPrev, m_menus.itmPlPrev, &Transport::playPrevious);
     connect(m_controls.List1, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
     connect(m_controls.List1, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
+
+    new MprisService(m_engine, *m_playModes,
+                     {m_menus.itmplay, m_menus.itmPause, m_menus.itmStop, m_menus.itmPlNext, m_menus.itmPlPrev,
+                      m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle},
+                     *this, this);
 }
 
 void frmPlayer::composePlaylistEditing()
 {
     m_editor = new PlaylistEditor(m_engine, m_playlist, *m_controls.List1, *this, this);
+    connect(m_editor, &PlaylistEditor::fileOpened, m_caption, &WindowCaption::showOpenedFile);
     connect(m_controls.cmdopen, &QAbstractButton::clicked, m_editor, &PlaylistEditor::openFile);
     connect(m_menus.itmOpen, &QAction::triggered, m_editor, &PlaylistEditor::openFile);
     connect(m_controls.cmdAdd, &QAbstractButton::clicked, m_editor, &PlaylistEditor::addFile);
@@ -121,7 +123,7 @@ void frmPlayer::composeViews()
     m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
 
     m_compactView = new CompactView(*this, m_layout, *m_menus.itmCompact, *m_menus.mnuList,
-                                    *m_menus.itmFiles.first(), m_playlist, *m_controls.List1->selectionModel(), this);
+                                    *m_menus.itmFiles, m_playlist, *m_controls.List1->selectionModel(), this);
     connect(m_controls.lblList, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
     connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);
     connect(m_editor, &PlaylistEditor::openAppended, m_compactView, &CompactView::entriesAdded);
@@ -186,7 +188,7 @@ void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLi
 {
     m_playlist.append(path);
     m_engine.openFile(path);
-    setWindowTitle(captionNaming(commandLine));
+    m_caption->showCommandLine(commandLine);
     selectFirstEntry();
 }
 
@@ -279,7 +281,7 @@ void frmPlayer::Unload()
     if (!minimised)
         saveSettings(); // read the geometry while the window is still mapped
     hide();
-    m_engine.stop();
+    m_transport->halt();
 }
 
 void frmPlayer::saveSettings()

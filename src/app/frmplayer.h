@@ -20,6 +20,7 @@ class MuteControl;
 class PlayModes;
 class PlaylistEditor;
 class Transport;
+class WindowCaption;
 class Zoom;
 
 // The main window: the composition root. It builds the controls and menus,
@@ -87,14 +88,16 @@ private:
     PlayerControls m_controls;
     PlayerMenus m_menus;
     ControlLayout m_layout;
-    MuteControl *m_mute;
-    PlayModes *m_playModes;
-    AlwaysOnTop *m_onTop;
-    Transport *m_transport;
-    LabelMenuBar *m_labelMenus;
-    PlaylistEditor *m_editor;
-    CompactView *m_compactView;
-    Zoom *m_zoom;
+    // Children of the window, made by the compose steps.
+    WindowCaption *m_caption = nullptr;
+    MuteControl *m_mute = nullptr;
+    PlayModes *m_playModes = nullptr;
+    AlwaysOnTop *m_onTop = nullptr;
+    Transport *m_transport = nullptr;
+    LabelMenuBar *m_labelMenus = nullptr;
+    PlaylistEditor *m_editor = nullptr;
+    CompactView *m_compactView = nullptr;
+    Zoom *m_zoom = nullptr;
 
     bool m_unloaded = false;
 };

@@ -1,10 +1,10 @@
 #include "app/playercontrols.h"
 
 #include "common/twips.h"
-#include "engine/mediaengine.h"
 #include "ui/menulabel.h"
 #include "ui/picturebutton.h"
 #include "ui/playlistview.h"
+#include "views/video/mediacontrol.h"
 
 #include <QCursor>
 #include <QPixmap>
@@ -76,8 +76,7 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     black.setColor(QPalette::WindowText, Qt::black);
     PicBackGround->setPalette(black);
 
-    MediaPlayer1 = engine.videoWidget();
-    MediaPlayer1->setParent(&window);
+    MediaPlayer1 = new MediaControl(engine, &window);
     place(MediaPlayer1, "MediaPlayer1", 0, 240, 2625, 2805);
 
     cmdRemove = button(window, "cmdRemove", "remove", "Remove file from playlist", 5400, 4440, 1215, 290);

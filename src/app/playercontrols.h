@@ -1,9 +1,11 @@
 #pragma once
 
+#include "views/video/mediacontrol.h"
+
 #include <QColor>
 
-class MenuLabel;
 class MediaEngine;
+class MenuLabel;
 class PictureButton;
 class PlaylistView;
 class QLabel;
@@ -34,5 +36,5 @@ struct PlayerControls final
     MenuLabel *lblPlay;
     MenuLabel *lblView;
     MenuLabel *lblFile;
-    QWidget *MediaPlayer1;
+    MediaControl *MediaPlayer1;
 };

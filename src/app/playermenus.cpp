@@ -76,7 +76,6 @@ PlayerMenus::PlayerMenus(QWidget &window)
     itmPlaylist = item(mnuList, "itmPlaylist", QStringLiteral("== PLAYLIST=="));
     mnuList->addSeparator()->setObjectName(QStringLiteral("itmSep1"));
     mnuList->addSeparator()->setObjectName(QStringLiteral("itmSep2"));
-    QAction *empty = item(mnuList, "itmFiles", QStringLiteral("Empty"));
-    empty->setEnabled(false);
-    itmFiles.append(empty);
+    itmFiles = item(mnuList, "itmFiles", QStringLiteral("Empty"));
+    itmFiles->setEnabled(false);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-
 class QAction;
 class QMenu;
 class QWidget;
@@ -44,6 +42,9 @@ struct PlayerMenus final
 
     QMenu *mnuList;
     QAction *itmPlaylist;
-    // itmFiles: element 0 ("Empty") is fixed; the compact view adds the others.
-    QList<QAction *> itmFiles;
+    // Element 0 of the family itmFiles, the menu's one fixed file item: it reads
+    // "Empty" until the compact view shows entry 0's text in it. The compact
+    // view's files menu keeps the other elements and makes their items when
+    // the menu opens.
+    QAction *itmFiles;
 };

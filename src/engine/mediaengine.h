@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
+class VideoOutput;
 
 // The media engine the window plays through. The window knows only this
 // interface; the program hands it the libmpv engine, window tests a recording
@@ -25,6 +25,13 @@ class QWidget;
 //     reads "" and play() returns Failed until the next openFile().
 // 10. When a file turns out not to open, openFailed() is emitted; from then
 //     on fileName() reads "" and play() returns Failed.
+// 11. playbackState() is Playing after openFile() and after a play() that
+//     returns Ok; Paused after pause() while a file is loaded and when a
+//     played file reaches its end (before endOfStream() is emitted); Stopped
+//     while nothing is loaded. playbackStateChanged() is emitted on each change.
+// 12. setFullScreen() and setDisplaySize(FullScreen) switch full screen on,
+//     setFullScreen(false) off; isFullScreen() reads it back and
+//     fullScreenChanged() is emitted on each change. The video area shows it.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -34,6 +41,7 @@ class MediaEngine : public QObject
 public:
     enum class PlayResult { Ok, Failed };
     enum class DisplaySize { Normal = 0, Half = 1, Double = 2, FullScreen = 3, Fit = 4 };
+    enum class PlaybackState { Stopped, Playing, Paused };
 
     using QObject::QObject;
     ~MediaEngine() override = default;
@@ -66,9 +74,12 @@ public:
     virtual void setAutoRewind(bool rewind) = 0;
     // Full screen of the video alone, over the whole screen.
     virtual void setFullScreen(bool fullScreen) = 0;
+    bool isFullScreen() const { return m_fullScreen; }
 
-    // The video area, the control the window places as MediaPlayer1.
-    virtual QWidget *videoWidget() = 0;
+    PlaybackState playbackState() const { return m_playbackState; }
+
+    // What the video area draws through; null when the engine shows no video.
+    virtual VideoOutput *videoOutput() { return nullptr; }
 
 signals:
     void endOfStream();
@@ -78,4 +89,15 @@ signals:
     void timeChanged(double position, double duration);
     // Something was loaded or unloaded (fileName() changed).
     void loadedChanged();
+    void playbackStateChanged(MediaEngine::PlaybackState state);
+    void fullScreenChanged(bool fullScreen);
+
+protected:
+    // Each emits its signal when the value changes.
+    void setPlaybackState(PlaybackState state);
+    void setFullScreenState(bool fullScreen);
+
+private:
+    PlaybackState m_playbackState = PlaybackState::Stopped;
+    bool m_fullScreen = false;
 };

@@ -1,13 +1,6 @@
 #include "mpvengine.h"
 
-#include "glvideosurface.h"
-#include "mediacontrol.h"
 #include "mpvpath.h"
-#include "swvideosurface.h"
-#include "videosurface.h"
-
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 
 namespace {
 
@@ -33,17 +26,18 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
 
-    m_control = new MediaControl(*this);
-    m_control->setSurface(createSurface());
-    connect(m_control, &MediaControl::fullScreenChanged, this, &MpvEngine::applyZoom);
+    // mpv's "libmpv" output draws only through a render context, which must
+    // exist before the first loadfile; the other outputs need none.
+    if (m_core.isAvailable() && m_options.videoOutput == "libmpv") {
+        m_video = std::make_unique<VideoOutput>(m_core);
+        connect(m_video.get(), &VideoOutput::contextCreated, this, &MpvEngine::outputReady);
+    } else {
+        m_outputReady = true;
+    }
     applyZoom();
 }
 
-MpvEngine::~MpvEngine()
-{
-    // The control's surface holds the render context, which must go before the core.
-    delete m_control;
-}
+MpvEngine::~MpvEngine() = default;
 
 QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
 {
@@ -74,59 +68,11 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
     return list;
 }
 
-QWidget *MpvEngine::createSurface()
-{
-    if (!m_core.isAvailable() || m_options.videoOutput != "libmpv") {
-        m_outputReady = true;
-        return new SwVideoSurface(nullptr);
-    }
-    if (!useOpenGL()) {
-        m_outputReady = true;
-        return new SwVideoSurface(&m_core);
-    }
-    auto *surface = new GlVideoSurface(m_core);
-    connect(surface, &GlVideoSurface::ready, this, &MpvEngine::outputReady);
-    connect(surface, &GlVideoSurface::failed, this, &MpvEngine::fallBackToSoftware);
-    return surface;
-}
-
-bool MpvEngine::useOpenGL() const
-{
-    if (m_options.surface != Surface::Automatic)
-        return m_options.surface == Surface::OpenGL;
-    // What works here, whatever the platform is called: a context must be
-    // made and made current. Platforms without OpenGL (offscreen without an
-    // X display, minimal), a broken driver or a Wayland client without EGL
-    // fail here.
-    QOpenGLContext probe;
-    QOffscreenSurface surface;
-    surface.create();
-    return probe.create() && probe.makeCurrent(&surface);
-}
-
-void MpvEngine::fallBackToSoftware(const QString &reason)
-{
-    qWarning("%s; drawing video in software instead.", qPrintable(reason));
-    auto *surface = new SwVideoSurface(&m_core);
-    surface->setVideoActive(m_videoActive);
-    m_control->setSurface(surface);
-    outputReady();
-}
-
 void MpvEngine::outputReady()
 {
     m_outputReady = true;
     if (!m_pendingLoad.isEmpty())
         load(std::exchange(m_pendingLoad, {}));
-}
-
-QWidget *MpvEngine::videoWidget() { return m_control; }
-
-void MpvEngine::setVideoActive(bool active)
-{
-    m_videoActive = active;
-    if (auto *surface = dynamic_cast<VideoSurface *>(m_control ? m_control->surface() : nullptr))
-        surface->setVideoActive(active);
 }
 
 void MpvEngine::openFile(const QString &path)
@@ -163,6 +109,7 @@ void MpvEngine::beginOpen(const QString &path)
     m_position = m_duration = 0;
     m_pendingLoad.clear();
     emit loadedChanged();
+    setPlaybackState(PlaybackState::Playing);
 }
 
 void MpvEngine::load(const QByteArray &argument)
@@ -191,10 +138,11 @@ void MpvEngine::fail(const QString &reason)
 void MpvEngine::clearFile()
 {
     m_position = m_duration = 0;
-    if (m_fileName.isEmpty())
-        return;
-    m_fileName.clear();
-    emit loadedChanged();
+    if (!m_fileName.isEmpty()) {
+        m_fileName.clear();
+        emit loadedChanged();
+    }
+    setPlaybackState(PlaybackState::Stopped);
 }
 
 MediaEngine::PlayResult MpvEngine::play()
@@ -202,13 +150,16 @@ MediaEngine::PlayResult MpvEngine::play()
     if (!m_core.isAvailable() || m_fileName.isEmpty() || m_failed)
         return PlayResult::Failed;
     m_core.setFlag("pause", false);
+    setPlaybackState(PlaybackState::Playing);
     return PlayResult::Ok;
 }
 
 void MpvEngine::pause()
 {
-    if (!m_fileName.isEmpty())
-        m_core.setFlag("pause", true);
+    if (m_fileName.isEmpty())
+        return;
+    m_core.setFlag("pause", true);
+    setPlaybackState(PlaybackState::Paused);
 }
 
 void MpvEngine::stop()
@@ -255,7 +206,7 @@ void MpvEngine::setDisplaySize(DisplaySize size)
 
 void MpvEngine::applyZoom()
 {
-    const DisplaySize shown = m_control && m_control->isFullScreen() ? DisplaySize::Fit : m_zoom;
+    const DisplaySize shown = isFullScreen() ? DisplaySize::Fit : m_zoom;
     m_core.setString("video-unscaled", shown == DisplaySize::Fit ? "no" : "yes");
     const char *zoom = shown == DisplaySize::Half ? "-1" : shown == DisplaySize::Double ? "1" : "0";
     m_core.setString("video-zoom", zoom); // a power of two
@@ -267,6 +218,6 @@ void MpvEngine::setLoopFile(bool loop) { m_core.setString("loop-file", loop ? "i
 
 void MpvEngine::setFullScreen(bool fullScreen)
 {
-    if (m_control)
-        m_control->setFullScreen(fullScreen);
+    setFullScreenState(fullScreen);
+    applyZoom();
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "mediacontrol.h"
 #include "mediaengine.h"
 #include "midiprotocol.h"
 #include "mpvcore.h"
+#include "videooutput.h"
 
-#include <QPointer>
 #include <QTimer>
 
-// The media engine over libmpv. Its video area (videoWidget()) is a
-// MediaControl; the video is drawn with OpenGL where the platform has it and
-// with mpv's software renderer elsewhere.
+#include <memory>
+
+// The media engine over libmpv. Its video goes out through videoOutput(),
+// which the video area draws with OpenGL or with mpv's software renderer.
 //
 // Choices this engine makes where the interface leaves them open:
 //  - fileName() reads the path given to openFile() until the file turns out
@@ -24,8 +24,9 @@
 //  - setStartPosition() applies to every file opened after it, until changed.
 //  - While in full screen the video is fitted to the screen; the display size
 //    chosen before applies again when full screen ends.
-//  - With the OpenGL surface, mpv's video output exists only once the control
-//    has been shown; a file opened before that starts when it is shown.
+//  - With the "libmpv" video output a file is loaded only once the video area
+//    has made its render context (for OpenGL when it is first shown); a file
+//    opened before that starts then.
 // If libmpv cannot be started, isAvailable() is false, unavailableReason()
 // says why, every call is harmless, play() returns Failed and openFile()
 // reports openFailed().
@@ -34,12 +35,10 @@ class MpvEngine final : public MediaEngine
     Q_OBJECT
 
 public:
-    enum class Surface { Automatic, OpenGL, Software };
     struct Options
     {
         QByteArray videoOutput = "libmpv"; // "null" draws nothing (tests without pictures)
         QByteArray audioOutput;            // empty: mpv's choice; "null" plays silently
-        Surface surface = Surface::Automatic;
     };
 
     explicit MpvEngine(QObject *parent = nullptr);
@@ -48,7 +47,6 @@ public:
 
     bool isAvailable() const { return m_core.isAvailable(); }
     QString unavailableReason() const { return m_core.errorString(); }
-    MediaControl *control() const { return m_control; }
     // The engine's own MIDI source (tests check that no path reaches it).
     const MidiProtocol &midiProtocol() const { return m_midi; }
 
@@ -68,15 +66,11 @@ public:
     void setLoopFile(bool loop) override;
     void setAutoRewind(bool rewind) override { m_autoRewind = rewind; }
     void setFullScreen(bool fullScreen) override;
-    QWidget *videoWidget() override;
+    VideoOutput *videoOutput() override { return m_video.get(); }
 
 private:
     static QList<MpvCore::Option> coreOptions(const Options &options);
-    QWidget *createSurface();
-    bool useOpenGL() const;
-    void fallBackToSoftware(const QString &reason);
     void outputReady();
-    void setVideoActive(bool active);
     void applyZoom();
 
     void beginOpen(const QString &path);
@@ -96,9 +90,9 @@ private:
     Options m_options;
     MidiProtocol m_midi; // before the core, which calls it until destroyed
     MpvCore m_core;
-    QPointer<MediaControl> m_control;
+    // Null without the "libmpv" output; freed before the core, as mpv needs.
+    std::unique_ptr<VideoOutput> m_video;
     bool m_outputReady = false;
-    bool m_videoActive = false; // mpv's video output shows a picture
     QByteArray m_pendingLoad; // a loadfile waiting for the video output
 
     QString m_fileName;

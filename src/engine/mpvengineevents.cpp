@@ -88,7 +88,8 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
         return;
     }
     if (std::strcmp(property.name, "vo-configured") == 0) {
-        setVideoActive(property.format == MPV_FORMAT_FLAG && *static_cast<int *>(property.data));
+        if (m_video)
+            m_video->setHasPicture(property.format == MPV_FORMAT_FLAG && *static_cast<int *>(property.data));
         return;
     }
     if (!current)
@@ -107,6 +108,8 @@ void MpvEngine::reachedEnd()
         m_core.command({"seek", "0", "absolute"});
         m_core.setFlag("pause", true);
     }
+    // The file stays loaded, held at its end (or its start).
+    setPlaybackState(PlaybackState::Paused);
     m_timeTimer.stop();
     emit timeChanged(position(), duration());
     emit endOfStream();

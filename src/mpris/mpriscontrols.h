@@ -1,11 +1,9 @@
 #pragma once
 
-class QAbstractButton;
 class QAction;
 
 // The window's controls the media controls run and watch: the Play menu's
-// transport and play-mode items, and the two buttons that pause and play
-// without going through the menu.
+// transport and play-mode items.
 struct MprisControls final
 {
     QAction *itmplay;
@@ -16,6 +14,4 @@ struct MprisControls final
     QAction *itmRepCurFile;
     QAction *itmRepPlayList;
     QAction *itmShuffle;
-    QAbstractButton *cmdPlay;
-    QAbstractButton *cmdPause;
 };

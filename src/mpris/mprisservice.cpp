@@ -23,7 +23,7 @@ const QString serviceName = QStringLiteral("org.mpris.MediaPlayer2.ondavia");
 
 MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const MprisControls &controls, QWidget &window,
                            QObject *parent)
-    : QObject(parent), m_state(new PlaybackState(engine, modes, controls, this))
+    : QObject(parent), m_state(new PlaybackState(engine, this))
 {
     new MprisRoot(window, this);
     auto *player = new MprisPlayer(engine, modes, *m_state, controls, this);

@@ -1,6 +1,5 @@
 #include "playback/transport.h"
 
-#include "common/playingcaption.h"
 #include "engine/mediaengine.h"
 #include "playback/mutecontrol.h"
 #include "playback/playmodes.h"
@@ -10,12 +9,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QWidget>
 
 Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectionModel &selection, PlayModes &modes,
-                     MuteControl &mute, QWidget &window, QObject *parent)
-    : QObject(parent), m_engine(engine), m_playlist(playlist), m_selection(selection), m_modes(modes), m_mute(mute),
-      m_window(window)
+                     MuteControl &mute, QObject *parent)
+    : QObject(parent), m_engine(engine), m_playlist(playlist), m_selection(selection), m_modes(modes), m_mute(mute)
 {
     Q_ASSERT(selection.model() == &playlist);
     connect(&m_engine, &MediaEngine::endOfStream, this, &Transport::playNext);
@@ -43,7 +40,7 @@ void Transport::select(int row)
 void Transport::open(const QString &path, Caption caption)
 {
     m_engine.openFile(path);
-    m_window.setWindowTitle(playingCaption(caption == Caption::Path ? path : m_engine.fileName()));
+    emit opened(caption == Caption::Path ? path : m_engine.fileName());
 }
 
 void Transport::play()
@@ -71,10 +68,16 @@ void Transport::stop()
 {
     m_engine.stop();
     m_engine.setStartPosition(0);
-    m_engine.unload();
-    m_window.setWindowTitle(appTitle);
+    m_engine.unload(); // stop() has unloaded already; the step stays explicit
+    emit stopped();
     m_engine.setLoopFile(false);
     m_engine.setAutoRewind(false);
+}
+
+void Transport::halt()
+{
+    m_halted = true;
+    m_engine.stop();
 }
 
 void Transport::playNext()
@@ -86,7 +89,7 @@ void Transport::playNext()
 void Transport::skipFailed()
 {
     // Something else was opened since the failure was reported, or the window has closed.
-    if (!m_engine.fileName().isEmpty() || !m_window.isVisible())
+    if (!m_engine.fileName().isEmpty() || m_halted)
         return;
     // Every entry of a round failed: playing stops here instead of going round for ever.
     if (++m_failedInARow >= m_playlist.count())
@@ -138,16 +141,16 @@ bool Transport::advance()
 void Transport::playPrevious()
 {
     m_failedInARow = 0;
-    if (!m_playedFiles.isEmpty()) {
-        open(m_playedFiles.takeLast(), Caption::Loaded);
+    if (!m_history.isEmpty()) {
+        const Played last = m_history.takeLast();
+        open(last.path, Caption::Loaded);
+        // An index recorded before entries were removed may name no entry now.
+        select(last.index);
     } else if (const int selected = selectedIndex(); selected > 0) {
         m_curIndex = selected - 1;
         open(m_playlist.path(m_curIndex), Caption::Loaded);
         select(m_curIndex);
     }
-    // An index recorded before entries were removed may name no entry now.
-    if (!m_playedIndexes.isEmpty())
-        select(m_playedIndexes.takeLast());
 }
 
 void Transport::openSelected()
@@ -166,6 +169,21 @@ void Transport::rememberPlayed()
     const int selected = selectedIndex();
     if (selected < 0)
         return;
-    m_playedFiles.append(m_playlist.path(selected));
-    m_playedIndexes.append(selected);
+    m_history.append({m_playlist.path(selected), selected});
+}
+
+QStringList Transport::playedFiles() const
+{
+    QStringList paths;
+    for (const Played &played : m_history)
+        paths.append(played.path);
+    return paths;
+}
+
+QList<int> Transport::playedIndexes() const
+{
+    QList<int> indexes;
+    for (const Played &played : m_history)
+        indexes.append(played.index);
+    return indexes;
 }

@@ -12,21 +12,20 @@ class PlayModes;
 class QAbstractButton;
 class QAction;
 class QItemSelectionModel;
-class QWidget;
 
 // The transport: Play, Pause, Stop, Next, Previous and opening the selected
 // entry, the entry Next advances from (curIndex) and the play history. The
-// selection is the list view's current row; the window's caption shows what
-// plays. The engine's end of a file runs Next, and so does a file the engine
-// cannot open: it is skipped like one that ended, until a whole round of the
-// list has failed in a row.
+// selection is the list view's current row. Each open is announced with the
+// path the window's caption names. The engine's end of a file runs Next, and
+// so does a file the engine cannot open: it is skipped like one that ended,
+// until a whole round of the list has failed in a row.
 class Transport final : public QObject
 {
     Q_OBJECT
 
 public:
     Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectionModel &selection, PlayModes &modes,
-              MuteControl &mute, QWidget &window, QObject *parent = nullptr);
+              MuteControl &mute, QObject *parent = nullptr);
 
     // Runs the operation from a button and from a menu item.
     void bind(QAbstractButton *button, QAction *item, void (Transport::*operation)());
@@ -34,6 +33,8 @@ public:
     void play();
     void pause();
     void stop();
+    // The window closes: the engine stops, and no failure reported later steps on.
+    void halt();
     void playNext();
     void playPrevious();
     // Opens and records the selected entry (double-click, Enter, the files menu).
@@ -42,17 +43,30 @@ public:
     void rememberPlayed();
 
     int curIndex() const { return m_curIndex; }
-    // The history, oldest first: the paths and, in parallel, their list indexes.
-    const QStringList &playedFiles() const { return m_playedFiles; }
-    const QList<int> &playedIndexes() const { return m_playedIndexes; }
+    // An entry of the play history: its path and its list index when played.
+    struct Played
+    {
+        QString path;
+        int index;
+    };
+    // The history, oldest first.
+    const QList<Played> &history() const { return m_history; }
+    QStringList playedFiles() const;
+    QList<int> playedIndexes() const;
     // Shuffle draws from a generator seeded once; tests fix the seed.
     void seedShuffle(quint32 seed) { m_random.seed(seed); }
+
+signals:
+    // A file was opened; the caption names path.
+    void opened(const QString &path);
+    // Stop has emptied the engine.
+    void stopped();
 
 private:
     int selectedIndex() const;
     // Selects the entry, or nothing when the index names no entry.
     void select(int row);
-    // Opens the path and shows in the caption either the path or what the engine reports it loaded.
+    // Opens the path and announces either the path or what the engine reports it loaded.
     enum class Caption { Path, Loaded };
     void open(const QString &path, Caption caption);
     // Picks the entry to open by the play mode; false when Next ends here.
@@ -67,11 +81,10 @@ private:
     QItemSelectionModel &m_selection;
     PlayModes &m_modes;
     MuteControl &m_mute;
-    QWidget &m_window;
 
     int m_curIndex = 0;
     int m_failedInARow = 0; // opens that failed since a file last ended or the user acted
-    QStringList m_playedFiles;
-    QList<int> m_playedIndexes;
+    bool m_halted = false;
+    QList<Played> m_history;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
 };

@@ -19,7 +19,6 @@ private slots:
     void restartsAfterTheEndEachTime();
     void endsAreNotLostWhileTheGuiThreadIsBusy();
     void stopAndUnloadLeaveNothingLoaded();
-    void muteReadsBack();
     void unplayablePathsAreReported_data();
     void unplayablePathsAreReported();
     void awkwardNamesPlay_data();
@@ -127,19 +126,6 @@ void TestEngine::stopAndUnloadLeaveNothingLoaded()
     }
     QTest::qWait(1000); // past the file's end
     QCOMPARE(ends.count(), 0);
-}
-
-void TestEngine::muteReadsBack()
-{
-    auto engine = nullEngine();
-    QCOMPARE(engine->isMuted(), false);
-    engine->openFile(wav(QStringLiteral("mute.wav"), 0.5));
-    for (const bool muted : {true, false, true}) {
-        engine->setMuted(muted);
-        QCOMPARE(engine->isMuted(), muted);
-    }
-    engine->unload();
-    QCOMPARE(engine->isMuted(), true); // mute is the engine's, not the file's
 }
 
 void TestEngine::unplayablePathsAreReported_data()
@@ -303,7 +289,7 @@ void TestEngine::unavailableEngineIsHarmless()
     MpvEngine engine(options);
     QVERIFY(!engine.isAvailable());
     QVERIFY(!engine.unavailableReason().isEmpty());
-    QVERIFY(engine.videoWidget());
+    QCOMPARE(engine.videoOutput(), nullptr); // the video area shows black
     QSignalSpy failures(&engine, &MediaEngine::openFailed);
 
     engine.openFile(wav(QStringLiteral("none.wav"), 0.2));

@@ -1,13 +1,16 @@
-// Full screen of the video alone, on a window with a window manager's frame,
-// and the way back to the window exactly as it was.
+// Full screen of the video alone, in the player's own window with a window
+// manager's frame, and the way back to the window exactly as it was.
 #include "enginetestbase.h"
 
-#include "engine/glvideowindow.h"
-#include "engine/positionstrip.h"
+#include "app/frmplayer.h"
+#include "support/userfolders.h"
+#include "ui/picturebutton.h"
+#include "views/video/glvideowindow.h"
+#include "views/video/mediacontrol.h"
+#include "views/video/positionstrip.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -15,36 +18,18 @@
 
 namespace {
 
-// A window without a layout manager that places its controls whenever its
-// size changes and stacks its button over the video, as the player's window does.
-class PlacingWindow final : public QWidget
-{
-public:
-    explicit PlacingWindow(QWidget *control)
-        : m_control(control), m_button(new QPushButton(QStringLiteral("Play"), this)),
-          m_hiddenLabel(new QLabel(QStringLiteral("hidden"), this))
-    {
-        control->setParent(this);
-        control->stackUnder(m_button);
-        m_hiddenLabel->hide();
-    }
-    QPushButton *button() const { return m_button; }
-    QLabel *hiddenLabel() const { return m_hiddenLabel; }
-
-protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        m_control->setGeometry(0, 20, width() * 7 / 9, height() - 40);
-        m_button->setGeometry(width() * 7 / 9 + 5, 20, 80, 30);
-    }
-
-private:
-    QWidget *m_control;
-    QPushButton *m_button;
-    QLabel *m_hiddenLabel;
-};
-
 enum class Way { Escape, DoubleClick, Call };
+
+// The window's widgets that are shown, by name.
+QStringList shownChildren(const QWidget &window)
+{
+    QStringList shown;
+    for (const QWidget *w : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow() && !w->isHidden())
+            shown.append(w->objectName());
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -96,35 +81,38 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
 {
     QFETCH(Way, way);
     QFETCH(bool, maximized);
+    UserFolders folders;
     MpvEngine::Options options;
     options.audioOutput = "null";
     MpvEngine engine(options);
-    MediaControl *control = engine.control();
-    PlacingWindow window(control);
-    window.setGeometry(100, 100, 640, 480);
-    if (maximized)
-        window.showMaximized();
-    else
-        window.show();
+    frmPlayer window(engine);
+    QVERIFY(window.Load({}));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.frameGeometry() != window.geometry()); // the window manager framed it
+    QTest::qWait(300); // let the window manager settle
+    const QSize normalSize = window.size();
+    if (maximized)
+        window.showMaximized();
     QTRY_COMPARE(window.isMaximized(), maximized);
-    QTest::qWait(200); // let the window manager settle
+    QTest::qWait(300);
+    MediaControl *control = window.controls().MediaPlayer1;
+    QWidget *button = window.controls().cmdPlay;
     const QRect geometry = window.geometry();
     const Qt::WindowStates state = window.windowState();
     const QRect controlGeometry = control->geometry();
     const QObjectList stacking = window.children();
-    window.button()->setFocus();
+    const QStringList shown = shownChildren(window);
+    button->setFocus();
 
     engine.openFile(m_video);
-    engine.setFullScreen(true);
+    window.menus().itmFullscr->trigger();
     engine.setDisplaySize(MediaEngine::DisplaySize::FullScreen); // a second request changes nothing
     const QRect screen = window.screen()->geometry();
     QTRY_VERIFY(window.isFullScreen());
     QTRY_COMPARE(window.geometry(), screen);
     QTRY_COMPARE(control->geometry(), window.rect());
     QCOMPARE(control->surface()->geometry(), control->rect());
-    QVERIFY(!window.button()->isVisible());
+    QCOMPARE(shownChildren(window), QStringList{QStringLiteral("MediaPlayer1")});
     QVERIFY(!control->strip()->isVisible());
     // The 4:3 video is fitted to the 5:4 screen, red over blue.
     const QPoint upper(screen.width() / 2, screen.height() / 4), lower(screen.width() / 2, screen.height() * 3 / 4);
@@ -132,7 +120,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
 
     switch (way) {
     case Way::Escape:
-        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         break;
     case Way::DoubleClick: {
         // On the native window the video is drawn in, as a user's double-click comes.
@@ -153,10 +141,10 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     QCOMPARE(window.windowState(), state);
     QTRY_COMPARE(control->geometry(), controlGeometry);
     QCOMPARE(window.children(), stacking);
-    QVERIFY(window.button()->isVisible());
-    QVERIFY(window.hiddenLabel()->isHidden());
+    QCOMPARE(shownChildren(window), shown);
     QVERIFY(control->strip()->isVisible());
-    QCOMPARE(window.focusWidget(), window.button());
+    QVERIFY(!engine.isFullScreen());
+    QCOMPARE(window.focusWidget(), button);
     engine.setFullScreen(false); // leaving twice changes nothing
     QCOMPARE(window.geometry(), geometry);
 
@@ -168,7 +156,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
 
     if (maximized) { // and the size it had before it was maximised is still known
         window.showNormal();
-        QTRY_COMPARE(window.size(), QSize(640, 480));
+        QTRY_COMPARE(window.size(), normalSize);
     }
 }
 

@@ -1,9 +1,10 @@
-// The media control's strip with the real engine: its place in the control,
+// The video area's strip with the real engine: its place in the control,
 // its time text, and seeking with the slider.
 #include "enginetestbase.h"
 
 #include "common/twips.h"
-#include "engine/positionstrip.h"
+#include "views/video/mediacontrol.h"
+#include "views/video/positionstrip.h"
 
 #include <QApplication>
 #include <QSlider>
@@ -16,7 +17,11 @@ class TestEngineStrip final : public EngineTestBase
 
 private slots:
     void init();
-    void cleanup() { m_engine.reset(); }
+    void cleanup()
+    {
+        m_control.reset();
+        m_engine.reset();
+    }
     void formatsTime_data();
     void formatsTime();
     void liesBelowTheVideo();
@@ -27,18 +32,20 @@ private slots:
 
 private:
     QPoint grooveX(double fraction) const;
-    PositionStrip *strip() const { return m_engine->control()->strip(); }
+    PositionStrip *strip() const { return m_control->strip(); }
     QSlider *slider() const { return strip()->slider(); }
 
     std::unique_ptr<MpvEngine> m_engine;
+    std::unique_ptr<MediaControl> m_control;
 };
 
 void TestEngineStrip::init()
 {
     m_engine = nullEngine();
-    m_engine->control()->resize(480, 360);
-    m_engine->control()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_engine->control()));
+    m_control = std::make_unique<MediaControl>(*m_engine);
+    m_control->resize(480, 360);
+    m_control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_control.get()));
 }
 
 void TestEngineStrip::formatsTime_data()
@@ -65,7 +72,7 @@ void TestEngineStrip::formatsTime()
 // The video ends 695 twips above the control's bottom; the strip takes the 300 below it.
 void TestEngineStrip::liesBelowTheVideo()
 {
-    MediaControl *control = m_engine->control();
+    MediaControl *control = m_control.get();
     const double bottomTwips = twips::fromPixelsY(control->height(), *control);
     const QRect video = control->surface()->geometry();
     QCOMPARE(video.top(), 0);

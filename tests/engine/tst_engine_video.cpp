@@ -4,9 +4,10 @@
 // taken from the X server, as a user would see it.
 #include "enginetestbase.h"
 
-#include "engine/glvideosurface.h"
-#include "engine/swvideosurface.h"
 #include "common/twips.h"
+#include "views/video/glvideosurface.h"
+#include "views/video/mediacontrol.h"
+#include "views/video/swvideosurface.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -36,7 +37,11 @@ class TestEngineVideo final : public EngineTestBase
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_engine.reset(); }
+    void cleanupTestCase()
+    {
+        m_control.reset();
+        m_engine.reset();
+    }
     void usesTheExpectedSurface();
     void isBlackBeforeAnythingPlays();
     void showsRedOverBlueUpright();
@@ -50,6 +55,7 @@ private:
     QImage videoArea() const;
 
     std::unique_ptr<MpvEngine> m_engine;
+    std::unique_ptr<MediaControl> m_control;
     QString m_video;
 };
 
@@ -60,7 +66,8 @@ void TestEngineVideo::initTestCase()
     MpvEngine::Options options;
     options.audioOutput = "null";
     m_engine = std::make_unique<MpvEngine>(options);
-    MediaControl *control = m_engine->control();
+    m_control = std::make_unique<MediaControl>(*m_engine);
+    MediaControl *control = m_control.get();
     // At 96 dpi the strip and the part below it take 46 pixels: the video gets 400 x 300.
     const int below = twips::toPixelsY(MediaControl::kVideoBottomMarginTwips, *control);
     control->resize(400, 300 + below);
@@ -71,7 +78,7 @@ void TestEngineVideo::initTestCase()
 
 QImage TestEngineVideo::videoArea() const
 {
-    MediaControl *control = m_engine->control();
+    MediaControl *control = m_control.get();
     QImage shot;
 #ifdef EXPECT_OPENGL
     shot = control->screen()->grabWindow(control->winId()).toImage();
@@ -83,7 +90,7 @@ QImage TestEngineVideo::videoArea() const
 
 void TestEngineVideo::usesTheExpectedSurface()
 {
-    QWidget *surface = m_engine->control()->surface();
+    QWidget *surface = m_control->surface();
 #ifdef EXPECT_OPENGL
     auto *gl = qobject_cast<GlVideoSurface *>(surface);
     QVERIFY(gl);
@@ -149,11 +156,12 @@ void TestEngineVideo::playsWhatWasOpenedBeforeItWasShown()
     MpvEngine::Options options;
     options.audioOutput = "null";
     MpvEngine engine(options);
-    MediaControl *control = engine.control();
+    MediaControl videoArea(engine);
+    MediaControl *control = &videoArea;
     engine.openFile(m_video);
     QCOMPARE(engine.fileName(), m_video);
     QTest::qWait(300);
-    control->resize(m_engine->control()->size());
+    control->resize(m_control->size());
     control->show();
     QVERIFY(QTest::qWaitForWindowExposed(control));
 #ifdef EXPECT_OPENGL

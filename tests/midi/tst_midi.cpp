@@ -4,7 +4,7 @@
 #include "engine/enginetestbase.h"
 
 #include "engine/midisynth.h"
-#include "engine/positionstrip.h"
+#include "views/video/positionstrip.h"
 #include "support/filebytes.h"
 
 #include <QElapsedTimer>
@@ -58,13 +58,14 @@ void TestMidi::playsEndsAndRestarts()
     QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
     QSignalSpy failures(engine.get(), &MediaEngine::openFailed);
     engine->setMuted(true);
+    const PositionStrip strip(*engine);
 
     QElapsedTimer clock;
     clock.start();
     engine->openFile(file);
     QCOMPARE(engine->fileName(), file);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine->duration() - 1.0) < 0.01, kTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->control()->strip()->timeText(), QStringLiteral("0:00 / 0:01"), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(strip.timeText(), QStringLiteral("0:00 / 0:01"), kTimeoutMs);
     for (int round = 1; round <= 2; ++round) {
         QTRY_COMPARE_WITH_TIMEOUT(ends.count(), round, kTimeoutMs);
         QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));

@@ -49,7 +49,7 @@ void tst_Playthrough::init()
     savedSettings().clear();
     QVERIFY(storePlaylist(m_files));
 
-    m_engine = std::make_unique<MpvEngine>(silentEngineOptions(MpvEngine::Surface::Software));
+    m_engine = std::make_unique<MpvEngine>(silentEngineOptions());
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));
     m_w = std::make_unique<frmPlayer>(*m_engine);
     m_ends = std::make_unique<QSignalSpy>(m_engine.get(), &MediaEngine::endOfStream);

@@ -441,20 +441,36 @@ void tst_Transport::play()
     QCOMPARE(p.transport().playedFiles(), history);
 }
 
+// Stop leaves nothing loaded and the caption idle; the selection stays, and
+// the next Play opens the selected entry afresh, from its start, played once.
 void tst_Transport::stopEmptiesTheEngine()
 {
     Player p;
     p.w.playlist().append(musicPaths(2));
     p.doubleClick(1);
-    p.engine.calls.clear();
+    QCOMPARE(p.engine.playbackState(), MediaEngine::PlaybackState::Playing);
 
     p.w.menus().itmStop->trigger();
-    QCOMPARE(p.engine.calls,
-             (QStringList{QStringLiteral("stop"), QStringLiteral("setStartPosition 0"), QStringLiteral("unload"),
-                          QStringLiteral("setLoopFile false"), QStringLiteral("setAutoRewind false")}));
     QCOMPARE(p.engine.fileName(), QString());
+    QCOMPARE(p.engine.playbackState(), MediaEngine::PlaybackState::Stopped);
     QCOMPARE(p.w.windowTitle(), idleCaption);
     QCOMPARE(p.w.selectedIndex(), 1);
+    // What the engine was told last about where and how the next file plays.
+    const auto last = [&p](const QString &prefix) {
+        for (qsizetype i = p.engine.calls.size() - 1; i >= 0; --i) {
+            if (p.engine.calls[i].startsWith(prefix))
+                return p.engine.calls[i];
+        }
+        return QString();
+    };
+    QCOMPARE(last(QStringLiteral("setStartPosition")), QStringLiteral("setStartPosition 0"));
+    QCOMPARE(last(QStringLiteral("setLoopFile")), QStringLiteral("setLoopFile false"));
+    QCOMPARE(last(QStringLiteral("setAutoRewind")), QStringLiteral("setAutoRewind false"));
+
+    p.engine.calls.clear();
+    QTest::mouseClick(p.w.controls().cmdPlay, Qt::LeftButton);
+    QCOMPARE(p.engine.opened(), QStringList{p.w.playlist().path(1)});
+    QCOMPARE(p.engine.playbackState(), MediaEngine::PlaybackState::Playing);
 }
 
 void tst_Transport::buttonsAndMenuItemsRunTheOperations_data()

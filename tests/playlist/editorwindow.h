@@ -2,7 +2,7 @@
 
 #include "app/frmplayer.h"
 #include "modalaction.h"
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "support/recordingengine.h"
 #include "support/rowtexts.h"
 #include "ui/picturebutton.h"

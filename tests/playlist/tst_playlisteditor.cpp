@@ -1,5 +1,5 @@
 #include "editorwindow.h"
-#include "playlist/filedialogs.h"
+#include "playlisteditor/filedialogs.h"
 #include "support/filebytes.h"
 #include "support/userfolders.h"
 

@@ -4,7 +4,7 @@
 #include "mediafiles.h"
 #include "modalaction.h"
 #include "playback/transport.h"
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "programnames.h"
 #include "recordingengine.h"
 #include "silentengine.h"
@@ -178,7 +178,7 @@ void tst_BadEntries::realEngineSkipsWhatItCannotOpen()
             list.append(bad[i]);
     }
 
-    MpvEngine engine(silentEngineOptions(MpvEngine::Surface::Software));
+    MpvEngine engine(silentEngineOptions());
     QVERIFY2(engine.isAvailable(), qPrintable(engine.unavailableReason()));
     // Connected before the window's transport, so each end names the file that ended.
     QStringList ended;

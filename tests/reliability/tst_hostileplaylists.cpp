@@ -1,7 +1,7 @@
 #include "app/frmplayer.h"
 #include "filebytes.h"
 #include "modalaction.h"
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "processmemory.h"
 #include "programnames.h"
 #include "recordingengine.h"

@@ -65,7 +65,7 @@ void tst_Soak::initTestCase()
 
 void tst_Soak::init()
 {
-    m_engine = std::make_unique<MpvEngine>(silentEngineOptions(MpvEngine::Surface::Software));
+    m_engine = std::make_unique<MpvEngine>(silentEngineOptions());
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));
     m_w = std::make_unique<frmPlayer>(*m_engine);
     QVERIFY(m_w->Load({}));

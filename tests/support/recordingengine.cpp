@@ -4,31 +4,18 @@ namespace {
 QString onOff(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
-RecordingEngine::RecordingEngine(QObject *parent)
-    : MediaEngine(parent), m_widget(new QWidget)
-{
-    m_widget->setObjectName(QStringLiteral("MediaPlayer1"));
-}
-
-RecordingEngine::~RecordingEngine()
-{
-    // The window may have adopted the widget; it then deletes it itself.
-    if (!m_widget.isNull() && !m_widget->parent())
-        delete m_widget;
-}
-
 void RecordingEngine::openFile(const QString &path)
 {
     record(QStringLiteral("openFile ") + path);
     if (failOpen || unopenable.contains(path)) {
-        m_fileName.clear();
+        clearFile();
         emit openFailed(path, QStringLiteral("cannot open"));
         return;
     }
     m_fileName = path;
     m_position = 0;
-    paused = false;
     emit loadedChanged();
+    setPlaybackState(PlaybackState::Playing);
 }
 
 MediaEngine::PlayResult RecordingEngine::play()
@@ -36,32 +23,44 @@ MediaEngine::PlayResult RecordingEngine::play()
     record(QStringLiteral("play"));
     if (failPlay || m_fileName.isEmpty())
         return PlayResult::Failed;
-    paused = false;
+    setPlaybackState(PlaybackState::Playing);
     return PlayResult::Ok;
 }
 
 void RecordingEngine::pause()
 {
     record(QStringLiteral("pause"));
-    paused = true;
+    if (!m_fileName.isEmpty())
+        setPlaybackState(PlaybackState::Paused);
 }
 
 void RecordingEngine::stop()
 {
     record(QStringLiteral("stop"));
+    clearFile();
 }
 
 void RecordingEngine::unload()
 {
     record(QStringLiteral("unload"));
-    m_fileName.clear();
-    emit loadedChanged();
+    clearFile();
+}
+
+void RecordingEngine::clearFile()
+{
+    m_position = 0;
+    if (!m_fileName.isEmpty()) {
+        m_fileName.clear();
+        emit loadedChanged();
+    }
+    setPlaybackState(PlaybackState::Stopped);
 }
 
 void RecordingEngine::setPosition(double seconds)
 {
     record(QStringLiteral("setPosition %1").arg(seconds));
-    m_position = seconds;
+    if (!m_fileName.isEmpty())
+        m_position = seconds;
 }
 
 void RecordingEngine::setMuted(bool muted)
@@ -73,7 +72,8 @@ void RecordingEngine::setMuted(bool muted)
 void RecordingEngine::setDisplaySize(DisplaySize size)
 {
     record(QStringLiteral("setDisplaySize %1").arg(int(size)));
-    displaySize = size;
+    if (size == DisplaySize::FullScreen)
+        setFullScreenState(true);
 }
 
 void RecordingEngine::setStartPosition(double seconds)
@@ -94,7 +94,7 @@ void RecordingEngine::setAutoRewind(bool rewind)
 void RecordingEngine::setFullScreen(bool on)
 {
     record(QStringLiteral("setFullScreen ") + onOff(on));
-    fullScreen = on;
+    setFullScreenState(on);
 }
 
 QStringList RecordingEngine::opened() const

@@ -3,8 +3,6 @@
 #include "engine/mediaengine.h"
 
 #include <QStringList>
-#include <QPointer>
-#include <QWidget>
 
 // A media engine double for window tests: it records every call as a line
 // ("openFile /a.mp3", "play", "setMuted true" …), reads back what was written,
@@ -14,8 +12,7 @@ class RecordingEngine final : public MediaEngine
     Q_OBJECT
 
 public:
-    explicit RecordingEngine(QObject *parent = nullptr);
-    ~RecordingEngine() override;
+    using MediaEngine::MediaEngine;
 
     void openFile(const QString &path) override;
     PlayResult play() override;
@@ -33,7 +30,6 @@ public:
     void setLoopFile(bool loop) override;
     void setAutoRewind(bool rewind) override;
     void setFullScreen(bool fullScreen) override;
-    QWidget *videoWidget() override { return m_widget; }
 
     // What the tests look at and steer.
     QStringList calls;
@@ -41,10 +37,12 @@ public:
     bool failPlay = false;       // play() returns Failed
     bool failOpen = false;       // openFile() loads nothing and emits openFailed
     QStringList unopenable;      // paths that fail to open as with failOpen
-    DisplaySize displaySize = DisplaySize::Fit;
-    bool fullScreen = false;
-    bool paused = false;
-    void finishPlaying() { emit endOfStream(); }
+    // The loaded file plays to its end: it is held there, paused.
+    void finishPlaying()
+    {
+        setPlaybackState(PlaybackState::Paused);
+        emit endOfStream();
+    }
     // The loaded file's length becomes known, as a playing engine reports it.
     void setDuration(double seconds)
     {
@@ -54,8 +52,8 @@ public:
 
 private:
     void record(const QString &call) { calls.append(call); }
+    void clearFile();
 
-    QPointer<QWidget> m_widget;
     QString m_fileName;
     double m_position = 0;
     double m_duration = 0;

@@ -1,6 +1,6 @@
 #include "viewsfixture.h"
 
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 #include "storage/playlistfile.h"
 #include "userfolders.h"
 
@@ -94,7 +94,7 @@ void tst_CompactView::enterWithEmptyList()
     QVERIFY(nearTwips(outerSize(p), video));
     for (QWidget *w : fullViewOnly(p.c()))
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
-    for (QWidget *w : {p.c().MediaPlayer1, static_cast<QWidget *>(p.c().PicBackGround),
+    for (QWidget *w : {static_cast<QWidget *>(p.c().MediaPlayer1), static_cast<QWidget *>(p.c().PicBackGround),
                        static_cast<QWidget *>(p.c().lblFile), static_cast<QWidget *>(p.c().lblView),
                        static_cast<QWidget *>(p.c().lblPlay), static_cast<QWidget *>(p.c().lblHelp),
                        static_cast<QWidget *>(p.c().lblList)})
@@ -177,8 +177,8 @@ void tst_CompactView::leaveRestoresSizeAndKeepsFirstCaption()
     const FilesMenu &files = p.compactView().filesMenu();
     QCOMPARE(files.count(), 1);
     QCOMPARE(files.caption(0), QStringLiteral("1. Song 0.wav"));
-    QCOMPARE(p.w.menus().itmFiles.first()->text(), QStringLiteral("1. Song 0.wav"));
-    QVERIFY(p.w.menus().itmFiles.first()->isEnabled());
+    QCOMPARE(p.w.menus().itmFiles->text(), QStringLiteral("1. Song 0.wav"));
+    QVERIFY(p.w.menus().itmFiles->isEnabled());
 
     // Entering again with an empty list shows "Empty".
     p.w.playlist().clear();

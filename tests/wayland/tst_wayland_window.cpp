@@ -9,6 +9,7 @@
 #include "modalcloser.h"
 #include "programnames.h"
 #include "userfolders.h"
+#include "views/video/mediacontrol.h"
 #include "views/windowgeometry.h"
 
 #include <QMenu>
@@ -76,7 +77,8 @@ private:
     // The video's picture as the compositor shows it; empty when it does not
     // show upright within the timeout, with the reason in the log.
     QRect shownPicture(const QSize &expected);
-    QWidget *video() const { return m_window->controls().MediaPlayer1; }
+    MediaControl *video() const { return m_window->controls().MediaPlayer1; }
+    QRect videoRect() const { return video()->videoRect(); }
 
     QString m_clip;
     QTemporaryDir m_media;
@@ -132,14 +134,13 @@ QRect tst_WaylandWindow::shownPicture(const QSize &expected)
 
 void tst_WaylandWindow::showsTheVideoUpright()
 {
-    auto *control = m_engine->control();
-    QVERIFY(!shownPicture(fitted(control->videoRect().size())).isEmpty());
+    QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
 }
 
 void tst_WaylandWindow::fullScreenCoversTheScreenAndLeavesWithEsc()
 {
     const QSize normal = m_window->size();
-    QVERIFY(!shownPicture(fitted(m_engine->control()->videoRect().size())).isEmpty());
+    QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
     m_window->menus().itmFullscr->trigger();
     const QSize screen = m_window->screen()->geometry().size();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), screen, kTimeoutMs);
@@ -150,7 +151,7 @@ void tst_WaylandWindow::fullScreenCoversTheScreenAndLeavesWithEsc()
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), normal, kTimeoutMs);
     QVERIFY(!m_window->isFullScreen());
-    QVERIFY(!shownPicture(fitted(m_engine->control()->videoRect().size())).isEmpty());
+    QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
 }
 
 void tst_WaylandWindow::compactViewTakesTheVideoAreasOuterSize()
@@ -162,11 +163,11 @@ void tst_WaylandWindow::compactViewTakesTheVideoAreasOuterSize()
 
     m_window->menus().itmCompact->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), videoArea, kTimeoutMs);
-    QVERIFY(!shownPicture(fitted(m_engine->control()->videoRect().size())).isEmpty());
+    QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
 
     m_window->menus().itmCompact->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), fullOuter, kTimeoutMs);
-    QVERIFY(!shownPicture(fitted(m_engine->control()->videoRect().size())).isEmpty());
+    QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
 }
 
 void tst_WaylandWindow::zoomDrawsAtTheChosenSize_data()
@@ -193,7 +194,7 @@ void tst_WaylandWindow::zoomDrawsAtTheChosenSize()
             action->trigger();
     }
     if (drawn.isEmpty())
-        drawn = fitted(m_engine->control()->videoRect().size());
+        drawn = fitted(videoRect().size());
     QVERIFY(!shownPicture(drawn).isEmpty());
 }
 
@@ -218,7 +219,7 @@ void tst_WaylandWindow::menusPopUpInFull()
         m_window->menus().itmCompact->trigger();
     // A still picture: only the menu changes the screen.
     m_engine->pause();
-    QVERIFY(!shownPicture(fitted(m_engine->control()->videoRect().size())).isEmpty());
+    QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
     QTest::qWait(500);
     const QImage before = compositorshot::grab();
 

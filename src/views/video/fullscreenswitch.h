@@ -41,11 +41,10 @@ private:
     };
 
     void restoreWindow();
-    void settle(bool on);
+    void undoShrinkByFrame();
     static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();
-    void watch(bool on);
     bool isPlaced(const QObject *o) const;
 
     QWidget *m_widget;
@@ -55,7 +54,7 @@ private:
     QPointer<QWidget> m_focus; // where the keyboard focus was
     QByteArray m_windowGeometry;
     QSize m_windowSize; // the client size, which the saved geometry may not give back
-    QTimer *m_settleTimer; // while it runs, a late shrink by the frame is undone
+    QTimer *m_settleTimer; // runs after leaving: a late shrink by the frame is undone
     Qt::WindowStates m_windowState;
     QList<Placed> m_chain;              // the widget and its parents below the window
     QList<QPointer<QWidget>> m_hidden;  // siblings hidden on the way in

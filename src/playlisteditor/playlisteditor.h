@@ -51,6 +51,8 @@ public:
 signals:
     // Open file appended a media file's entry; the file is opened right after.
     void openAppended();
+    // Open file has opened the media file at path.
+    void fileOpened(const QString &path);
     // The menu's Add file has finished, whatever it added.
     void addFinished();
     // Load playlist has run, also when the dialog was cancelled.

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "videosurface.h"
-
 #include <QPointer>
 #include <QWidget>
 
 class GlVideoWindow;
 class QWindow;
-class MpvCore;
+class VideoOutput;
 
 // The video surface where there is OpenGL: a native window (GlVideoWindow)
 // in a window container filling this widget. mpv draws straight into that
@@ -18,15 +16,15 @@ class MpvCore;
 // Qt 6.4's Wayland platform does not expose a child window that was shown
 // before its top-level window had been configured, so the video stayed black
 // there; once the top-level window is exposed the child is shown again.
-class GlVideoSurface final : public QWidget, public VideoSurface
+class GlVideoSurface final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit GlVideoSurface(MpvCore &core, QWidget *parent = nullptr);
+    explicit GlVideoSurface(VideoOutput &output, QWidget *parent = nullptr);
 
-    void setVideoActive(bool active) override;
-    bool hasRenderer() const override;
+    // Whether mpv renders into this surface.
+    bool hasRenderer() const;
 
 signals:
     // The render context exists: files may be loaded now.

@@ -1,4 +1,4 @@
-#include "fullscreenswitch.h"
+#include "views/video/fullscreenswitch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,24 +13,31 @@ constexpr int kSettleMs = 2000;
 
 } // namespace
 
+// The application's filter sees the events of every widget: Esc wherever the
+// focus is, and the window's and the placed widgets' moves and resizes. It is
+// installed once, here: a filter installed while an event is delivered (the
+// key that asks for full screen) makes Qt run the other filters on that event
+// again.
 FullScreenSwitch::FullScreenSwitch(QWidget *widget)
     : QObject(widget), m_widget(widget), m_settleTimer(new QTimer(this))
 {
     m_settleTimer->setSingleShot(true);
     m_settleTimer->setInterval(kSettleMs);
-    connect(m_settleTimer, &QTimer::timeout, this, [this] { settle(false); });
+    if (qApp)
+        qApp->installEventFilter(this);
 }
 
 FullScreenSwitch::~FullScreenSwitch()
 {
-    watch(false);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 void FullScreenSwitch::enter()
 {
     if (m_active)
         return;
-    settle(false);
+    m_settleTimer->stop();
     m_window = m_widget->window();
     m_focus = m_window->focusWidget();
     m_windowGeometry = m_window->saveGeometry();
@@ -49,7 +56,6 @@ void FullScreenSwitch::enter()
         }
     }
     m_active = true;
-    watch(true);
     m_window->showFullScreen();
     fill();
     m_widget->setFocus(Qt::OtherFocusReason);
@@ -61,7 +67,6 @@ void FullScreenSwitch::leave()
     if (!m_active)
         return;
     m_active = false;
-    watch(false);
     for (const Placed &placed : std::as_const(m_chain)) {
         if (!placed.widget)
             continue;
@@ -95,20 +100,16 @@ void FullScreenSwitch::restoreWindow()
     // or when the compositor answers the state change.
     if (m_window->size() != m_windowSize)
         m_window->resize(m_windowSize);
-    settle(true);
+    m_settleTimer->start();
 }
 
-void FullScreenSwitch::settle(bool on)
+void FullScreenSwitch::undoShrinkByFrame()
 {
-    if (!m_window)
-        return;
-    if (on) {
-        m_window->installEventFilter(this);
-        m_settleTimer->start();
-    } else {
-        m_window->removeEventFilter(this);
-        m_settleTimer->stop();
-    }
+    // Only the shrink by exactly the frame: a size the user chose stays.
+    const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
+    if (!frame.isNull() && m_window->windowState() == Qt::WindowNoState &&
+        m_window->size() == m_windowSize.shrunkBy(frame))
+        m_window->resize(m_windowSize);
 }
 
 QWidget *FullScreenSwitch::siblingAbove(const QWidget *w)
@@ -151,26 +152,11 @@ bool FullScreenSwitch::isPlaced(const QObject *o) const
     return std::any_of(m_chain.cbegin(), m_chain.cend(), [o](const Placed &p) { return p.widget == o; });
 }
 
-void FullScreenSwitch::watch(bool on)
-{
-    // The application's filter sees the events of every widget: Esc wherever
-    // the focus is, and the window's and the placed widgets' moves and resizes.
-    if (!qApp)
-        return;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_active && watched == m_window && event->type() == QEvent::Resize) {
-        // Only the shrink by exactly the frame: a size the user chose stays.
-        const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
-        const QSize lessFrame = m_windowSize.shrunkBy(frame);
-        if (!frame.isNull() && m_window->windowState() == Qt::WindowNoState && m_window->size() == lessFrame)
-            m_window->resize(m_windowSize);
+    if (!m_active) {
+        if (m_settleTimer->isActive() && watched == m_window && event->type() == QEvent::Resize)
+            undoShrinkByFrame();
         return false;
     }
     switch (event->type()) {

@@ -1,4 +1,4 @@
-#include "playlist/waitcursor.h"
+#include "playlisteditor/waitcursor.h"
 
 #include <QApplication>
 

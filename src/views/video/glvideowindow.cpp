@@ -1,14 +1,12 @@
-#include "glvideowindow.h"
+#include "views/video/glvideowindow.h"
 
-#include "mpvcore.h"
+#include "engine/videooutput.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QWidget>
-
-#include <mpv/render_gl.h>
 
 namespace {
 
@@ -20,9 +18,12 @@ void *procAddress(void *, const char *name)
 
 } // namespace
 
-GlVideoWindow::GlVideoWindow(MpvCore &core, QWidget *mouseTarget) : m_core(core), m_mouseTarget(mouseTarget)
+GlVideoWindow::GlVideoWindow(VideoOutput &output, QWidget *mouseTarget) : m_output(&output), m_mouseTarget(mouseTarget)
 {
     setFlag(Qt::WindowDoesNotAcceptFocus);
+    connect(&output, &VideoOutput::frameReady, this, &GlVideoWindow::frameReady);
+    connect(&output, &VideoOutput::pictureChanged, this, qOverload<>(&QPaintDeviceWindow::update));
+    connect(&output, &VideoOutput::releaseNeeded, this, &GlVideoWindow::releaseRenderer);
 }
 
 GlVideoWindow::~GlVideoWindow()
@@ -30,51 +31,33 @@ GlVideoWindow::~GlVideoWindow()
     releaseRenderer();
 }
 
-void GlVideoWindow::setVideoActive(bool active)
-{
-    m_videoActive = active;
-    update();
-}
+bool GlVideoWindow::hasRenderer() const { return m_renderer && m_output && m_output->hasContext(); }
 
 void GlVideoWindow::initializeGL()
 {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlVideoWindow::releaseRenderer,
             Qt::UniqueConnection);
-    mpv_opengl_init_params glParams{&procAddress, nullptr};
-    char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, apiType},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glParams},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    auto renderer = std::make_unique<MpvRenderContext>(m_core.handle(), params, this,
-                                                       [this] { frameReady(); });
-    if (!renderer->isValid()) {
-        emit failed(tr("OpenGL video output failed: %1")
-                        .arg(QString::fromUtf8(mpv_error_string(renderer->error()))));
+    if (!m_output)
+        return;
+    const QString error = m_output->createOpenGL(&procAddress, nullptr);
+    if (!error.isEmpty()) {
+        emit failed(tr("OpenGL video output failed: %1").arg(error));
         return;
     }
-    m_renderer = std::move(renderer);
+    m_renderer = true;
     emit ready();
 }
 
 void GlVideoWindow::paintGL()
 {
-    if (!m_renderer || !m_videoActive) {
+    if (!hasRenderer() || !m_output->hasPicture()) {
         QOpenGLFunctions *gl = context()->functions();
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
     const qreal ratio = devicePixelRatio();
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
-    int flipY = 1;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    m_renderer->render(params);
+    m_output->renderOpenGL(int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio));
 }
 
 void GlVideoWindow::frameReady()
@@ -85,7 +68,7 @@ void GlVideoWindow::frameReady()
         update();
         return;
     }
-    if (!m_renderer || !context())
+    if (!hasRenderer() || !context())
         return;
     makeCurrent();
     paintGL();
@@ -96,8 +79,11 @@ void GlVideoWindow::releaseRenderer()
 {
     if (!m_renderer)
         return;
+    m_renderer = false;
+    if (!m_output || !context())
+        return;
     makeCurrent();
-    m_renderer.reset();
+    m_output->release();
     doneCurrent();
 }
 

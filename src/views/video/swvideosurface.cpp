@@ -1,6 +1,6 @@
-#include "swvideosurface.h"
+#include "views/video/swvideosurface.h"
 
-#include "mpvcore.h"
+#include "engine/videooutput.h"
 
 #include <QPainter>
 
@@ -10,13 +10,6 @@ namespace {
 
 // mpv's fast paths want rows and the buffer aligned to 64 bytes.
 constexpr qsizetype kAlign = 64;
-
-// The byte order that QImage::Format_RGB32 has in memory.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-char kFormat[] = "bgr0";
-#else
-char kFormat[] = "0rgb";
-#endif
 
 // An image over a buffer aligned for mpv, freed with the image's last copy.
 QImage alignedImage(QSize size)
@@ -43,28 +36,39 @@ void makeOpaque(QImage &image)
 
 } // namespace
 
-SwVideoSurface::SwVideoSurface(MpvCore *core, QWidget *parent) : QWidget(parent)
+SwVideoSurface::SwVideoSurface(VideoOutput *output, QWidget *parent) : QWidget(parent), m_output(output)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (!core || !core->isAvailable())
+    if (!output)
         return;
-    char apiType[] = MPV_RENDER_API_TYPE_SW;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-    m_renderer = std::make_unique<MpvRenderContext>(core->handle(), params, this, [this] {
+    const QString error = output->createSoftware();
+    if (!error.isEmpty()) {
+        qWarning("The software video output failed: %s", qPrintable(error));
+        return;
+    }
+    m_renderer = true;
+    connect(output, &VideoOutput::frameReady, this, [this] {
         renderFrame();
         update();
     });
-    if (!m_renderer->isValid())
-        m_renderer.reset();
+    connect(output, &VideoOutput::pictureChanged, this, qOverload<>(&QWidget::update));
 }
 
-SwVideoSurface::~SwVideoSurface() = default;
+SwVideoSurface::~SwVideoSurface()
+{
+    if (m_renderer && m_output)
+        m_output->release();
+}
+
+bool SwVideoSurface::hasRenderer() const { return m_renderer && m_output && m_output->hasContext(); }
+
+bool SwVideoSurface::showsPicture() const { return m_output && m_output->hasPicture(); }
 
 QSize SwVideoSurface::targetSize() const { return size() * devicePixelRatio(); }
 
 void SwVideoSurface::renderFrame()
 {
-    if (!m_renderer)
+    if (!hasRenderer())
         return;
     const QSize size = targetSize();
     if (size.isEmpty())
@@ -76,31 +80,17 @@ void SwVideoSurface::renderFrame()
         m_frame.setDevicePixelRatio(devicePixelRatio());
         m_frame.fill(Qt::black);
     }
-    int sizeParam[] = {size.width(), size.height()};
-    size_t stride = size_t(m_frame.bytesPerLine());
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, sizeParam},
-        {MPV_RENDER_PARAM_SW_FORMAT, kFormat},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    m_renderer->render(params);
+    m_output->renderSoftware(m_frame.bits(), size.width(), size.height(), m_frame.bytesPerLine());
     makeOpaque(m_frame);
-}
-
-void SwVideoSurface::setVideoActive(bool active)
-{
-    m_videoActive = active;
-    update();
 }
 
 void SwVideoSurface::paintEvent(QPaintEvent *)
 {
-    if (m_videoActive && m_frame.size() != targetSize())
+    const bool picture = showsPicture();
+    if (picture && m_frame.size() != targetSize())
         renderFrame();
     QPainter painter(this);
-    if (!m_videoActive || m_frame.size() != targetSize())
+    if (!picture || m_frame.size() != targetSize())
         painter.fillRect(rect(), Qt::black);
     else
         painter.drawImage(0, 0, m_frame);

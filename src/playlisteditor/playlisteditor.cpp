@@ -1,13 +1,13 @@
-#include "playlist/playlisteditor.h"
+#include "playlisteditor/playlisteditor.h"
 
 #include "common/playingcaption.h"
 #include "engine/mediaengine.h"
-#include "playlist/filedialogs.h"
+#include "playlisteditor/filedialogs.h"
 #include "playlist/filetitle.h"
 #include "playlist/listselection.h"
 #include "playlist/playlistio.h"
 #include "playlist/playlistmodel.h"
-#include "playlist/waitcursor.h"
+#include "playlisteditor/waitcursor.h"
 #include "storage/playlistfile.h"
 
 #include <QAbstractItemView>
@@ -22,19 +22,6 @@ namespace {
 QString filterPair(const QString &description, const QString &pattern)
 {
     return description + QChar(0) + pattern + QChar(0);
-}
-
-// The caption while the opened file plays, from the path without its
-// leading and trailing spaces.
-QString openedCaption(const QString &path)
-{
-    qsizetype first = 0;
-    qsizetype last = path.size();
-    while (first < last && path[first] == u' ')
-        ++first;
-    while (last > first && path[last - 1] == u' ')
-        --last;
-    return playingCaption(path.sliced(first, last - first));
 }
 
 } // namespace
@@ -76,7 +63,7 @@ void PlaylistEditor::openFile()
     m_playlist.append(path);
     emit openAppended();
     m_engine.openFile(path);
-    m_window.setWindowTitle(openedCaption(path));
+    emit fileOpened(path);
     select(m_playlist.count() - 1);
 }
 

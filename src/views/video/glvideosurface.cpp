@@ -1,20 +1,18 @@
-#include "glvideosurface.h"
+#include "views/video/glvideosurface.h"
 
-#include "glvideowindow.h"
+#include "views/video/glvideowindow.h"
 
 #include <QEvent>
 #include <QWindow>
 
-GlVideoSurface::GlVideoSurface(MpvCore &core, QWidget *parent)
-    : QWidget(parent), m_window(new GlVideoWindow(core, this)),
+GlVideoSurface::GlVideoSurface(VideoOutput &output, QWidget *parent)
+    : QWidget(parent), m_window(new GlVideoWindow(output, this)),
       m_container(QWidget::createWindowContainer(m_window, this))
 {
     m_container->setFocusPolicy(Qt::NoFocus);
     connect(m_window, &GlVideoWindow::ready, this, &GlVideoSurface::ready);
     connect(m_window, &GlVideoWindow::failed, this, &GlVideoSurface::failed);
 }
-
-void GlVideoSurface::setVideoActive(bool active) { m_window->setVideoActive(active); }
 
 bool GlVideoSurface::hasRenderer() const { return m_window->hasRenderer(); }
 

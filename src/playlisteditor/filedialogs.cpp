@@ -1,4 +1,4 @@
-#include "playlist/filedialogs.h"
+#include "playlisteditor/filedialogs.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "positionstrip.h"
+#include "views/video/positionstrip.h"
 
-#include "mediaengine.h"
+#include "engine/mediaengine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,29 +1,25 @@
 #pragma once
 
-#include "mpvrendercontext.h"
-
 #include <QOpenGLWindow>
 #include <QPointer>
 
-#include <memory>
+class VideoOutput;
 
-class MpvCore;
-
-// The native window mpv's render API draws into with OpenGL. The render
+// The native window the engine's video is drawn into with OpenGL. The render
 // context is made with the window's GL context (when the window is first
-// exposed) and freed with that context current, before the core goes. Mouse
-// events go on to the widget the window sits in, so that the video area
-// handles the mouse as one widget; it never takes the keyboard focus.
+// exposed) and freed with that context current: when the window goes, when
+// its GL context goes, or when the engine asks before it goes. Mouse events
+// go on to the widget the window sits in, so that the video area handles the
+// mouse as one widget; it never takes the keyboard focus.
 class GlVideoWindow final : public QOpenGLWindow
 {
     Q_OBJECT
 
 public:
-    GlVideoWindow(MpvCore &core, QWidget *mouseTarget);
+    GlVideoWindow(VideoOutput &output, QWidget *mouseTarget);
     ~GlVideoWindow() override;
 
-    bool hasRenderer() const { return m_renderer != nullptr; }
-    void setVideoActive(bool active);
+    bool hasRenderer() const;
 
 signals:
     // The render context exists: files may be loaded now.
@@ -43,8 +39,7 @@ private:
     void releaseRenderer();
     void forward(QMouseEvent *event);
 
-    MpvCore &m_core;
+    QPointer<VideoOutput> m_output;
     QPointer<QWidget> m_mouseTarget;
-    std::unique_ptr<MpvRenderContext> m_renderer;
-    bool m_videoActive = false;
+    bool m_renderer = false; // this window made the output's render context
 };

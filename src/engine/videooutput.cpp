@@ -1,0 +1,101 @@
+#include "videooutput.h"
+
+#include "mpvcore.h"
+#include "mpvrendercontext.h"
+
+#include <mpv/render_gl.h>
+
+namespace {
+
+// The byte order that QImage::Format_RGB32 has in memory.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+char kSoftwareFormat[] = "bgr0";
+#else
+char kSoftwareFormat[] = "0rgb";
+#endif
+
+} // namespace
+
+VideoOutput::VideoOutput(MpvCore &core, QObject *parent) : QObject(parent), m_core(core) {}
+
+VideoOutput::~VideoOutput()
+{
+    // An OpenGL surface frees its context here, with its GL context current;
+    // a software context needs nothing current.
+    if (m_context)
+        emit releaseNeeded();
+    release();
+}
+
+QString VideoOutput::createOpenGL(ProcAddress procAddress, void *procContext)
+{
+    mpv_opengl_init_params glParams{procAddress, procContext};
+    char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, apiType},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glParams},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    return create(params);
+}
+
+QString VideoOutput::createSoftware()
+{
+    char apiType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    return create(params);
+}
+
+QString VideoOutput::create(void *params)
+{
+    release();
+    if (!m_core.isAvailable())
+        return m_core.errorString();
+    auto context = std::make_unique<MpvRenderContext>(m_core.handle(), static_cast<mpv_render_param *>(params),
+                                                      this, [this] { emit frameReady(); });
+    if (!context->isValid())
+        return QString::fromUtf8(mpv_error_string(context->error()));
+    m_context = std::move(context);
+    emit contextCreated();
+    return {};
+}
+
+void VideoOutput::release() { m_context.reset(); }
+
+void VideoOutput::renderOpenGL(int framebuffer, int width, int height)
+{
+    if (!m_context)
+        return;
+    mpv_opengl_fbo fbo{framebuffer, width, height, 0};
+    int flipY = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    m_context->render(params);
+}
+
+void VideoOutput::renderSoftware(void *pixels, int width, int height, qsizetype bytesPerLine)
+{
+    if (!m_context)
+        return;
+    int size[] = {width, height};
+    size_t stride = size_t(bytesPerLine);
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, kSoftwareFormat},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, pixels},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    m_context->render(params);
+}
+
+void VideoOutput::setHasPicture(bool picture)
+{
+    if (picture == m_picture)
+        return;
+    m_picture = picture;
+    emit pictureChanged(picture);
+}

@@ -1,0 +1,116 @@
+#include "views/video/mediacontrol.h"
+
+#include "common/twips.h"
+#include "engine/mediaengine.h"
+#include "views/video/fullscreenswitch.h"
+#include "views/video/glvideosurface.h"
+#include "views/video/positionstrip.h"
+#include "views/video/swvideosurface.h"
+
+#include <QEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+MediaControl::MediaControl(MediaEngine &engine, QWidget *parent, Surface surface)
+    : QWidget(parent), m_engine(engine), m_strip(new PositionStrip(engine, this)),
+      m_fullScreen(new FullScreenSwitch(this))
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    setSurface(createSurface(surface));
+    connect(&engine, &MediaEngine::fullScreenChanged, this, &MediaControl::showFullScreen);
+    // Esc leaves full screen here; the engine is told, which is the state.
+    connect(m_fullScreen, &FullScreenSwitch::activeChanged, this, [this](bool on) {
+        layOut();
+        if (m_engine.isFullScreen() != on)
+            m_engine.setFullScreen(on);
+    });
+    showFullScreen(engine.isFullScreen());
+}
+
+QWidget *MediaControl::createSurface(Surface surface)
+{
+    VideoOutput *output = m_engine.videoOutput();
+    const bool openGL = surface == Surface::Automatic ? openGLWorks() : surface == Surface::OpenGL;
+    if (!output || !openGL)
+        return new SwVideoSurface(output);
+    auto *gl = new GlVideoSurface(*output);
+    connect(gl, &GlVideoSurface::failed, this, &MediaControl::fallBackToSoftware);
+    return gl;
+}
+
+bool MediaControl::openGLWorks()
+{
+    // What works here, whatever the platform is called: a context must be
+    // made and made current. Platforms without OpenGL (offscreen without an
+    // X display, minimal), a broken driver or a Wayland client without EGL
+    // fail here.
+    QOpenGLContext probe;
+    QOffscreenSurface surface;
+    surface.create();
+    return probe.create() && probe.makeCurrent(&surface);
+}
+
+void MediaControl::fallBackToSoftware(const QString &reason)
+{
+    qWarning("%s; drawing video in software instead.", qPrintable(reason));
+    setSurface(new SwVideoSurface(m_engine.videoOutput()));
+}
+
+void MediaControl::setSurface(QWidget *surface)
+{
+    if (m_surface) {
+        m_surface->hide();
+        m_surface->deleteLater();
+    }
+    m_surface = surface;
+    surface->setParent(this);
+    surface->installEventFilter(this);
+    layOut();
+    surface->show();
+}
+
+QRect MediaControl::videoRect() const
+{
+    if (isFullScreen())
+        return rect();
+    const double bottomTwips = twips::fromPixelsY(height(), *this) - kVideoBottomMarginTwips;
+    return {0, 0, width(), std::max(0, twips::toPixelsY(bottomTwips, *this))};
+}
+
+bool MediaControl::isFullScreen() const { return m_fullScreen->isActive(); }
+
+void MediaControl::showFullScreen(bool on)
+{
+    if (on)
+        m_fullScreen->enter();
+    else
+        m_fullScreen->leave();
+}
+
+void MediaControl::layOut()
+{
+    const QRect video = videoRect();
+    if (m_surface)
+        m_surface->setGeometry(video);
+    const int stripHeight = twips::toPixelsY(kStripHeightTwips, *this);
+    m_strip->setGeometry(0, video.bottom() + 1, width(), stripHeight);
+    m_strip->setVisible(!isFullScreen());
+}
+
+void MediaControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+bool MediaControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_surface && event->type() == QEvent::MouseButtonDblClick && isFullScreen()) {
+        m_engine.setFullScreen(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class FullScreenSwitch;
+class MediaEngine;
+class PositionStrip;
+
+// The video area the window places as MediaPlayer1: the surface the engine's
+// video is drawn on, the position strip under it, and full screen. The video
+// surface is drawn from the top down to 695 twips above the control's bottom
+// edge (the extent of the window's black backdrop); the position strip takes
+// the 300 twips below it; the lowest part, which lies behind the window's
+// transport row or below its client area, stays black. In full screen, which
+// follows the engine's isFullScreen(), the surface covers the whole control,
+// which covers the whole screen.
+class MediaControl final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kVideoBottomMarginTwips = 695;
+    static constexpr double kStripHeightTwips = 300;
+
+    // How the video is drawn: Automatic takes OpenGL where it works.
+    enum class Surface { Automatic, OpenGL, Software };
+
+    explicit MediaControl(MediaEngine &engine, QWidget *parent = nullptr, Surface surface = Surface::Automatic);
+
+    QWidget *surface() const { return m_surface; }
+    PositionStrip *strip() const { return m_strip; }
+    // Where the surface lies, in the control's coordinates.
+    QRect videoRect() const;
+
+    bool isFullScreen() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The one place that chooses between OpenGL and software drawing.
+    QWidget *createSurface(Surface surface);
+    static bool openGLWorks();
+    void fallBackToSoftware(const QString &reason);
+    // Takes the surface the video is drawn on; the previous one is deleted.
+    void setSurface(QWidget *surface);
+    void showFullScreen(bool on);
+    void layOut();
+
+    MediaEngine &m_engine;
+    QPointer<QWidget> m_surface;
+    PositionStrip *m_strip;
+    FullScreenSwitch *m_fullScreen;
+};

@@ -1,0 +1,181 @@
+// The rules written in mediaengine.h, one table run against both engines:
+// the libmpv engine on real files with null outputs, and the recording
+// double the window tests drive, so the double cannot drift from the engine.
+#include "enginetestbase.h"
+#include "support/recordingengine.h"
+
+#include <functional>
+
+namespace {
+
+using State = MediaEngine::PlaybackState;
+
+// One engine under test, and how a played file reaches its end with it.
+struct Subject
+{
+    MediaEngine &engine;
+    QString file;    // a short file that plays
+    QString missing; // a path that does not open
+    std::function<void()> playToTheEnd;
+};
+
+using Rule = std::function<void(Subject &)>;
+
+void opensAndPlays(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QCOMPARE(e.fileName(), QString());
+    QCOMPARE(e.playbackState(), State::Stopped);
+    QCOMPARE(e.play(), MediaEngine::PlayResult::Failed); // nothing loaded yet
+    QSignalSpy states(&e, &MediaEngine::playbackStateChanged);
+    e.openFile(s.file);
+    QCOMPARE(e.fileName(), s.file);
+    QCOMPARE(e.playbackState(), State::Playing);
+    QCOMPARE(states.count(), 1);
+}
+
+void pauseKeepsTheFileAndPlayResumes(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    e.openFile(s.file);
+    e.pause();
+    QCOMPARE(e.fileName(), s.file);
+    QCOMPARE(e.playbackState(), State::Paused);
+    QCOMPARE(e.play(), MediaEngine::PlayResult::Ok);
+    QCOMPARE(e.playbackState(), State::Playing);
+}
+
+void endsOnceHeldPausedAndRestarts(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QSignalSpy ends(&e, &MediaEngine::endOfStream);
+    State atTheEnd = State::Stopped;
+    QObject::connect(&e, &MediaEngine::endOfStream, &e, [&] { atTheEnd = e.playbackState(); });
+    e.openFile(s.file);
+    for (int round = 1; round <= 2; ++round) {
+        s.playToTheEnd();
+        QCOMPARE(ends.count(), round);
+        QCOMPARE(atTheEnd, State::Paused);
+        QCOMPARE(e.fileName(), s.file); // a finished file stays loaded
+        e.setPosition(0);
+        QCOMPARE(e.play(), MediaEngine::PlayResult::Ok);
+        QCOMPARE(e.playbackState(), State::Playing);
+    }
+}
+
+void muteIsTheEnginesNotTheFiles(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QCOMPARE(e.isMuted(), false);
+    e.setMuted(true);
+    e.openFile(s.file);
+    QCOMPARE(e.isMuted(), true);
+    e.unload();
+    QCOMPARE(e.isMuted(), true);
+    e.setMuted(false);
+    QCOMPARE(e.isMuted(), false);
+}
+
+void stopAndUnloadLeaveNothingLoaded(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    for (const auto leave : {&MediaEngine::stop, &MediaEngine::unload}) {
+        e.openFile(s.file);
+        QSignalSpy loaded(&e, &MediaEngine::loadedChanged);
+        (e.*leave)();
+        QCOMPARE(e.fileName(), QString());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(e.position(), 0.0);
+        QCOMPARE(e.playbackState(), State::Stopped);
+        QCOMPARE(e.play(), MediaEngine::PlayResult::Failed);
+    }
+}
+
+void aFileThatDoesNotOpenIsReported(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QSignalSpy failures(&e, &MediaEngine::openFailed);
+    e.openFile(s.missing);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 10000);
+    QCOMPARE(failures.at(0).at(0).toString(), s.missing);
+    QCOMPARE(e.fileName(), QString());
+    QCOMPARE(e.playbackState(), State::Stopped);
+    QCOMPARE(e.play(), MediaEngine::PlayResult::Failed);
+    e.openFile(s.file); // and the next file plays
+    QCOMPARE(e.playbackState(), State::Playing);
+}
+
+void fullScreenIsAStateWithASignal(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QSignalSpy changes(&e, &MediaEngine::fullScreenChanged);
+    QVERIFY(!e.isFullScreen());
+    e.setFullScreen(true);
+    QVERIFY(e.isFullScreen());
+    e.setDisplaySize(MediaEngine::DisplaySize::FullScreen); // already on: no news
+    e.setDisplaySize(MediaEngine::DisplaySize::Double);     // a zoom leaves it on
+    QVERIFY(e.isFullScreen());
+    e.setFullScreen(false);
+    QVERIFY(!e.isFullScreen());
+    e.setDisplaySize(MediaEngine::DisplaySize::FullScreen);
+    QVERIFY(e.isFullScreen());
+    QCOMPARE(changes.count(), 3);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rule)
+
+class TestEngineContract final : public EngineTestBase
+{
+    Q_OBJECT
+
+private slots:
+    void rules_data();
+    void rules();
+};
+
+void TestEngineContract::rules_data()
+{
+    QTest::addColumn<bool>("recording"); // else the libmpv engine
+    QTest::addColumn<Rule>("rule");
+    const std::pair<const char *, Rule> rules[] = {
+        {"1, 2, 11: open plays", opensAndPlays},
+        {"4, 11: pause and play", pauseKeepsTheFileAndPlayResumes},
+        {"5, 6, 11: the end, and restarts", endsOnceHeldPausedAndRestarts},
+        {"8: mute", muteIsTheEnginesNotTheFiles},
+        {"3, 9: stop and unload", stopAndUnloadLeaveNothingLoaded},
+        {"10: a failed open", aFileThatDoesNotOpenIsReported},
+        {"12: full screen", fullScreenIsAStateWithASignal},
+    };
+    for (const bool recording : {false, true}) {
+        for (const auto &[name, rule] : rules)
+            QTest::addRow("%s, %s", recording ? "recording" : "libmpv", name) << recording << rule;
+    }
+}
+
+void TestEngineContract::rules()
+{
+    QFETCH(bool, recording);
+    QFETCH(Rule, rule);
+    const QString file = wav(QStringLiteral("contract.wav"), 0.3);
+    const QString missing = path(QStringLiteral("missing.wav"));
+    if (recording) {
+        RecordingEngine engine;
+        engine.unopenable = {missing};
+        Subject subject{engine, file, missing, [&engine] { engine.finishPlaying(); }};
+        rule(subject);
+        return;
+    }
+    auto engine = nullEngine();
+    QVERIFY(engine->isAvailable());
+    QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
+    Subject subject{*engine, file, missing, [&ends] {
+                        const qsizetype before = ends.count();
+                        QTRY_VERIFY_WITH_TIMEOUT(ends.count() > before, kTimeoutMs);
+                    }};
+    rule(subject);
+}
+
+QTEST_MAIN(TestEngineContract)
+#include "tst_enginecontract.moc"
