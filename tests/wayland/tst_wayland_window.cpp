@@ -1,8 +1,10 @@
 // The real window with the libmpv engine on a Wayland compositor (a private
 // headless Weston), checked in what the compositor shows: the video in the
 // normal view, in full screen, in the compact view and at each zoom, the
-// label menus, and "Always on top", which Wayland has no protocol for.
+// label menus, "Always on top", which Wayland has no protocol for, and the
+// saved size, which Qt's own frame is part of.
 #include "app/frmplayer.h"
+#include "common/twips.h"
 #include "compositorshot.h"
 #include "engine/mpvengine.h"
 #include "mediafiles.h"
@@ -10,6 +12,8 @@
 #include "programnames.h"
 #include "userfolders.h"
 #include "views/video/mediacontrol.h"
+#include "storage/settingskeys.h"
+#include "storage/settingsstore.h"
 #include "views/windowgeometry.h"
 
 #include <QMenu>
@@ -72,6 +76,7 @@ private slots:
     void menusPopUpInFull_data();
     void menusPopUpInFull();
     void alwaysOnTopIsReportedOnceAndStaysChecked();
+    void sizeIsRestoredWithoutDriftAcrossRestarts();
 
 private:
     // The video's picture as the compositor shows it; empty when it does not
@@ -263,6 +268,31 @@ void tst_WaylandWindow::alwaysOnTopIsReportedOnceAndStaysChecked()
     QCOMPARE(closer.closed.size(), 1);
     QVERIFY(onTop->isChecked());
     QVERIFY(m_window->isVisible());
+}
+
+// Qt draws the frame here; the saved outer size holds it, and the next start
+// gives the same outer size back, start after start.
+void tst_WaylandWindow::sizeIsRestoredWithoutDriftAcrossRestarts()
+{
+    const auto savedSize = [] {
+        SettingsStore store;
+        return QSizeF(store.readNumber(settingskeys::size, settingskeys::width, 0),
+                      store.readNumber(settingskeys::size, settingskeys::height, 0));
+    };
+    m_window->resize(600, 420);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(600, 420), kTimeoutMs);
+    const QSizeF outer(windowgeometry::outerWidth(*m_window), windowgeometry::outerHeight(*m_window));
+    QVERIFY(outer.height() > twips::fromPixelsY(420, *m_window)); // the frame is in it
+    m_window->close();
+    QCOMPARE(savedSize(), outer);
+    for (int start = 0; start < 2; ++start) {
+        m_window = std::make_unique<frmPlayer>(*m_engine);
+        QVERIFY(m_window->Load({}));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(600, 420), kTimeoutMs);
+        m_window->close();
+        QCOMPARE(savedSize(), outer);
+    }
 }
 
 QTEST_MAIN(tst_WaylandWindow)
