@@ -123,6 +123,7 @@ void frmPlayer::composePlaylistEditing()
     connect(m_menus.itmLoadList, &QAction::triggered, m_editor, &PlaylistEditor::loadList);
     connect(m_menus.itmSaveList, &QAction::triggered, m_editor, &PlaylistEditor::saveList);
     connect(m_controls.List1, &PlaylistView::filesDropped, m_editor, &PlaylistEditor::drop);
+    connect(m_controls.List1, &PlaylistView::namesRefused, m_editor, &PlaylistEditor::tellRefusedNames);
 }
 
 void frmPlayer::composeViews()

@@ -1,5 +1,6 @@
 #include "ui/playlistview.h"
 
+#include "common/filenametext.h"
 #include "ui/shiftstate.h"
 
 #include <QDropEvent>
@@ -17,14 +18,20 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
 
-QStringList localPaths(const QMimeData *data)
+// The dropped local files; names Qt cannot carry as text go to refused, shown.
+QStringList localPaths(const QMimeData *data, QStringList &refused)
 {
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl &url : data->urls()) {
-        if (isLocalFile(url))
+        if (!isLocalFile(url))
+            continue;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (filenametext::survives(bytes))
             paths.append(url.toLocalFile());
+        else
+            refused.append(filenametext::shown(bytes));
     }
     return paths;
 }
@@ -85,7 +92,10 @@ void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
 
 void PlaylistView::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = localPaths(event->mimeData());
+    QStringList refused;
+    const QStringList paths = localPaths(event->mimeData(), refused);
+    if (!refused.isEmpty())
+        emit namesRefused(refused);
     if (paths.isEmpty() || !takeAsCopyOrLink(event)) {
         event->ignore();
         return;

@@ -76,6 +76,7 @@ private slots:
     void openFileThatFailsStartsNothingElse();
     void dropsNeverMove_data();
     void dropsNeverMove();
+    void droppedNameThatIsNotTextIsRefused();
     void addFile_data();
     void addFile();
     void compactStepsRunAtTheirPoints();
@@ -209,6 +210,17 @@ void tst_PlaylistEditor::dropsNeverMove()
     EditorWindow win;
     QCOMPARE(win.drop({QUrl::fromLocalFile(QStringLiteral("/m/x.mp3"))}, offered), taken);
     QCOMPARE(win.w.playlist().count(), taken == Qt::IgnoreAction ? 0 : 1);
+}
+
+// A dropped name that is not valid UTF-8 text cannot be kept: it is left out
+// and said so once, never listed as another name; the rest of the drop stays.
+void tst_PlaylistEditor::droppedNameThatIsNotTextIsRefused()
+{
+    EditorWindow win;
+    win.drop({QUrl::fromEncoded("file:///m/caf%E9.wav"), QUrl::fromLocalFile(QStringLiteral("/m/x.mp3"))});
+    QCOMPARE(win.w.playlist().paths(), QStringList{QStringLiteral("/m/x.mp3")});
+    QTRY_COMPARE(win.messages.size(), 1);
+    QVERIFY2(win.messages.first().contains(QLatin1StringView("/m/caf\\xe9.wav")), qPrintable(win.messages.first()));
 }
 
 void tst_PlaylistEditor::addFile_data()
