@@ -88,6 +88,13 @@ void frmPlayer::composePlayback()
                                 this);
     connect(m_transport, &Transport::opened, m_caption, &WindowCaption::showPlaying);
     connect(m_transport, &Transport::stopped, m_caption, &WindowCaption::showIdle);
+    // A file that failed to open is not playing, whatever opened it. Queued: the
+    // opener names the file after an engine that fails at once has said so, and
+    // when Next has already stepped on to another file, that one's name stays.
+    connect(&m_engine, &MediaEngine::openFailed, m_caption, [this] {
+        if (m_engine.fileName().isEmpty())
+            m_caption->showIdle();
+    }, Qt::QueuedConnection);
     m_transport->bind(m_controls.cmdPlay, m_menus.itmplay, &Transport::play);
     m_transport->bind(m_controls.cmdPause, m_menus.itmPause, &Transport::pause);
     m_transport->bind(m_controls.cmdStop, m_menus.itmStop, &Transport::stop);
@@ -116,6 +123,7 @@ void frmPlayer::composePlaylistEditing()
     connect(m_menus.itmLoadList, &QAction::triggered, m_editor, &PlaylistEditor::loadList);
     connect(m_menus.itmSaveList, &QAction::triggered, m_editor, &PlaylistEditor::saveList);
     connect(m_controls.List1, &PlaylistView::filesDropped, m_editor, &PlaylistEditor::drop);
+    connect(m_controls.List1, &PlaylistView::namesRefused, m_editor, &PlaylistEditor::tellRefusedNames);
 }
 
 void frmPlayer::composeViews()
@@ -287,23 +295,29 @@ void frmPlayer::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    const bool minimised = isMinimized();
-    if (!minimised)
-        saveSettings(); // read the geometry while the window is still mapped
+    // A minimised window's geometry is unreliable: the stored one stays, and
+    // everything else of the session is saved as at any exit.
+    saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
     hide();
     m_transport->halt();
 }
 
-void frmPlayer::saveSettings()
+void frmPlayer::saveSettings(Geometry geometry)
 {
     m_store.writePlaylist(m_playlist.paths());
     const bool compactView = m_menus.itmCompact->isChecked();
+    m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
+    if (geometry == Geometry::Save)
+        saveGeometry(compactView);
+    m_store.sync();
+}
+
+void frmPlayer::saveGeometry(bool compactView)
+{
     m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, windowgeometry::outerWidth(*this));
     m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height, windowgeometry::outerHeight(*this));
     m_store.writeNumber(sk::size, sk::top, windowgeometry::outerTop(*this));
     m_store.writeNumber(sk::size, sk::left, windowgeometry::outerLeft(*this));
-    m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
-    m_store.sync();
 }
 
 void frmPlayer::resizeEvent(QResizeEvent *event)

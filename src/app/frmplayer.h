@@ -75,7 +75,9 @@ private:
     void selectFirstEntry();
 
     void Unload();
-    void saveSettings();
+    enum class Geometry { Save, Keep };
+    void saveSettings(Geometry geometry);
+    void saveGeometry(bool compactView);
     void getMuteFromReg();
     void arrangeControls();
 

@@ -108,6 +108,7 @@ void MpvEngine::beginOpen(const QString &path)
     ++m_generation;
     m_fileName = path;
     m_failed = false;
+    m_atEnd = false;
     m_firstEntry = m_lastEntry = -1;
     m_position = m_duration = 0;
     m_pendingLoad.clear();
@@ -140,6 +141,7 @@ void MpvEngine::fail(const QString &reason)
 
 void MpvEngine::clearFile()
 {
+    m_atEnd = false;
     m_position = m_duration = 0;
     if (!m_fileName.isEmpty()) {
         m_fileName.clear();
@@ -152,6 +154,10 @@ MediaEngine::PlayResult MpvEngine::play()
 {
     if (!m_core.isAvailable() || m_fileName.isEmpty() || m_failed)
         return PlayResult::Failed;
+    // A file held at its end plays again from its start.
+    if (m_atEnd)
+        m_core.command({"seek", "0", "absolute"});
+    m_atEnd = false;
     m_core.setFlag("pause", false);
     setPlaybackState(PlaybackState::Playing);
     return PlayResult::Ok;
@@ -180,6 +186,7 @@ void MpvEngine::setPosition(double s)
     if (m_fileName.isEmpty() || m_failed)
         return;
     m_position = std::max(0.0, s);
+    m_atEnd = false;
     const QByteArray target = seconds(m_position);
     m_core.command({"seek", target.constData(), "absolute"});
     noteTimeChange();

@@ -19,6 +19,8 @@ public:
 signals:
     void doubleClicked();
     void filesDropped(const QStringList &paths);
+    // Dropped files whose names are not valid UTF-8 text: left out, as shown here.
+    void namesRefused(const QStringList &names);
     void enterPressed();
     void deletePressed();
 

@@ -39,7 +39,7 @@ private slots:
     void savedStatesAreApplied();
     void exitSavesEverything();
     void exitWithEmptyListLeavesNoPlaylistSection();
-    void minimisedExitSavesNothing();
+    void minimisedExitKeepsTheGeometryAndSavesTheRest();
     void argumentAfterCompactExitUsesFullViewSizes();
     void secondInstanceEndsAtOnce();
 
@@ -216,20 +216,36 @@ void tst_Startup::exitWithEmptyListLeavesNoPlaylistSection()
     QVERIFY(!readBytes(m_folders->settingsFile()).contains("PlayListFiles"));
 }
 
-void tst_Startup::minimisedExitSavesNothing()
+// A minimised window's geometry is unreliable, so the stored one stays; the
+// session's playlist and view are saved as at any exit (a logout with the
+// player minimised loses nothing).
+void tst_Startup::minimisedExitKeepsTheGeometryAndSavesTheRest()
 {
-    QVERIFY(storePlaylist({QStringLiteral("/a.mp3")}));
-    const QByteArray before = readBytes(m_folders->settingsFile());
+    QVERIFY(storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3")}));
+    {
+        SettingsStore store;
+        store.writeNumber(sk::size, sk::width, 9000);
+        store.writeNumber(sk::size, sk::height, 6000);
+        store.writeNumber(sk::size, sk::left, 300);
+        store.writeNumber(sk::size, sk::top, 450);
+        store.sync();
+    }
     {
         RecordingEngine engine;
         frmPlayer w(engine);
         QVERIFY(w.Load({}));
-        w.playlist().clear();
+        w.playlist().removeAt(1);
         w.showMinimized();
         QTRY_VERIFY(w.isMinimized());
         w.close();
     }
-    QCOMPARE(readBytes(m_folders->settingsFile()), before);
+    const SettingsStore store;
+    QCOMPARE(store.readPlaylist(), QStringList{QStringLiteral("/a.mp3")});
+    QCOMPARE(store.read(sk::size, sk::width), QStringLiteral("9000"));
+    QCOMPARE(store.read(sk::size, sk::height), QStringLiteral("6000"));
+    QCOMPARE(store.read(sk::size, sk::left), QStringLiteral("300"));
+    QCOMPARE(store.read(sk::size, sk::top), QStringLiteral("450"));
+    QCOMPARE(store.read(sk::view, sk::compact), QStringLiteral("0"));
 }
 
 void tst_Startup::argumentAfterCompactExitUsesFullViewSizes()

@@ -48,6 +48,8 @@ private:
     void setSurface(QWidget *surface);
     void showFullScreen(bool on);
     void layOut();
+    // A file did not play: the strip says so for a while, and so does stderr.
+    void reportFailure(const QString &path, const QString &reason);
 
     MediaEngine &m_engine;
     QPointer<QWidget> m_surface;
