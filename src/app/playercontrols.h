@@ -6,7 +6,6 @@ class MenuLabel;
 class MediaEngine;
 class PictureButton;
 class PlaylistView;
-class QLabel;
 class QWidget;
 
 // The controls of the main window, each named as the window's handlers know
@@ -20,7 +19,7 @@ struct PlayerControls final
 
     PictureButton *cmdRemove;
     PictureButton *cmdAdd;
-    QLabel *PicBackGround;
+    QWidget *PicBackGround; // a black backdrop, no content of its own
     PictureButton *cmdMute;
     PictureButton *cmdopen;
     PictureButton *cmdNext;
