@@ -101,7 +101,6 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     listPalette.setColor(QPalette::Base, lightBlue);
     listPalette.setColor(QPalette::Text, Qt::black);
     List1->setPalette(listPalette);
-    List1->setAccessibleName(QStringLiteral("Playlist"));
 
     lblFile = menuLabel(window, "lblFile", "File", 15, 240);
     lblView = menuLabel(window, "lblView", "View", 360, 345);

@@ -1,10 +1,8 @@
 #include "ui/labelmenubar.h"
 
 #include "ui/accessiblefactory.h"
-#include "ui/menubarwindowaccessible.h"
 #include "ui/menulabel.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,13 +45,6 @@ LabelMenuBar::LabelMenuBar(QWidget &window, QWidget &mediaPlayer1, Entry file, E
     }
     // Keys reach the open menu, or its open submenu, which may be made as it opens.
     qApp->installEventFilter(this);
-
-    // An interface made for the window before the bar existed does not list the bar: drop it.
-    if (QAccessible::isActive() && parent == &window) {
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&window);
-        if (iface && !dynamic_cast<MenuBarWindowAccessible *>(iface))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-    }
 }
 
 LabelMenuBar *LabelMenuBar::of(const QWidget &window)

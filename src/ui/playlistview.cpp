@@ -53,6 +53,7 @@ PlaylistView::PlaylistView(QWidget *parent)
     setDropIndicatorShown(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    setAccessibleName(tr("Playlist"));
 }
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
