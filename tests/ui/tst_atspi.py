@@ -98,6 +98,18 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
+def shown_windows(pid):
+    """The program's mapped windows: its main window's and those of any open menu."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
+    return set(out.stdout.split())
+
+
+def close_menu(pid, before):
+    """Esc, and the windows shown are those shown before the menu opened."""
+    xdotool("key", "Escape")
+    return wait_for(lambda: shown_windows(pid) == before, 5)
+
+
 def write_silence(path, seconds):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -176,9 +188,9 @@ def run(proc, events, media):
         return
 
     names(window, media)
-    label_menus(window, events)
+    label_menus(window, events, proc.pid)
     mute(window, events)
-    compact_list(window, events)
+    compact_list(window, events, proc.pid)
 
 
 def names(window, media):
@@ -220,15 +232,15 @@ def names(window, media):
           "the time text is named Time and reads the time")
 
 
-def label_menus(window, events):
+def label_menus(window, events, pid):
     bar = find(window, Role.MENU_BAR)
     firsts = {"File": "Open file", "View": "Fullscreen", "Play": "Play", "Help": "About"}
+    before = shown_windows(pid)
     for label, first in firsts.items():
         events.seen.clear()
         do_action(find(bar, Role.MENU_ITEM, label), "Press")
         check(bool(events.focused(first)), f"the {label} item's Press action opens its menu at {first!r}")
-        xdotool("key", "Escape")
-        pump(0.3)
+        check(bool(close_menu(pid, before)), "and Esc closes it")
     # With a menu open, Right and Left move along the row as in a menu bar (List is hidden here).
     events.seen.clear()
     do_action(find(bar, Role.MENU_ITEM, "Help"), "Press")
@@ -237,8 +249,7 @@ def label_menus(window, events):
     check(bool(events.focused("Open file")), "Right in the Help menu opens the File menu")
     xdotool("key", "Left")
     check(bool(events.focused("About")), "Left in the File menu opens the Help menu")
-    xdotool("key", "Escape")
-    pump(0.3)
+    close_menu(pid, before)
 
 
 def mute(window, events):
@@ -257,20 +268,21 @@ def mute(window, events):
     check(checked(True), "and a click checks it again")
 
 
-def compact_list(window, events):
+def compact_list(window, events, pid):
     # The keyboard alone: Alt+V, down to Compact, Enter.
+    events.seen.clear()
     xdotool("key", "alt+v")
-    events.focused("Fullscreen")
+    check(bool(events.focused("Fullscreen")), "Alt+V opens the View menu at its first item")
     xdotool("key", "Down", "Down", "Return")
     bar = find(window, Role.MENU_BAR)
     item = find(bar, Role.MENU_ITEM, "List")
     shown = wait_for(lambda: fresh(item).get_state_set().contains(State.SHOWING), 5)
     check(bool(shown), "in the compact view the List item shows")
+    before = shown_windows(pid)
     events.seen.clear()
     do_action(item, "Press")
     check(bool(events.focused("== PLAYLIST")), "its Press action opens the playlist menu")
-    xdotool("key", "Escape")
-    pump(0.3)
+    close_menu(pid, before)
 
 
 if __name__ == "__main__":
