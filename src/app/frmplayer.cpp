@@ -79,7 +79,10 @@ void frmPlayer::composePlayback()
 {
     m_mute = new MuteControl(m_engine, m_store, this);
     connect(m_mute, &MuteControl::muteShown, this,
-            [this](bool muted) { m_controls.cmdMute->setPicture(muteIcon(muted)); });
+            [this](bool muted) {
+                m_controls.cmdMute->setPicture(muteIcon(muted));
+                m_controls.cmdMute->setChecked(muted);
+            });
     connect(m_controls.cmdMute, &QPushButton::clicked, m_mute, &MuteControl::toggle);
 
     m_playModes = new PlayModes(m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_store, this);
@@ -148,7 +151,7 @@ void frmPlayer::composeKeysAndHelp()
 {
     m_labelMenus = new LabelMenuBar(*this, *m_controls.MediaPlayer1, {m_controls.lblFile, m_menus.mnuFile},
                                     {m_controls.lblView, m_menus.mnuView}, {m_controls.lblPlay, m_menus.mnuPlay},
-                                    {m_controls.lblHelp, m_menus.mnuHelp}, this);
+                                    {m_controls.lblHelp, m_menus.mnuHelp}, {m_controls.lblList, m_menus.mnuList}, this);
     new WindowKeys(*this, m_engine,
                    {m_menus.itmAbout, m_menus.itmAdd, m_menus.itmLoadList, m_menus.itmOpen, m_menus.itmSaveList,
                     m_controls.lblList, m_controls.lblFile, m_controls.lblView, m_controls.lblPlay,

@@ -72,6 +72,7 @@ PlaylistView::PlaylistView(QWidget *parent)
     setDropIndicatorShown(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    setAccessibleName(tr("Playlist"));
 }
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #include "views/video/positionstrip.h"
 
 #include "engine/mediaengine.h"
+#include "views/positionslider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ constexpr int kNoticeMs = 8000;
 } // namespace
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
-    : QWidget(parent), m_engine(engine), m_slider(new QSlider(Qt::Horizontal, this)), m_time(new QLabel(this)),
+    : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
       m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this))
 {
     QPalette dark = palette();
@@ -56,6 +57,8 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_slider->setStyle(style);
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_slider->setAccessibleName(tr("Position"));
+    m_time->setAccessibleName(tr("Time"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
@@ -108,7 +111,12 @@ void PositionStrip::refresh()
 {
     const bool loaded = !m_engine.fileName().isEmpty();
     const double duration = loaded ? m_engine.duration() : 0;
-    m_time->setText(loaded ? formatTime(m_engine.position(), duration) : QString());
+    const QString time = loaded ? formatTime(m_engine.position(), duration) : QString();
+    if (time != m_time->text()) { // the time text, told to assistive technology as well
+        m_time->setText(time);
+        m_time->setAccessibleDescription(time);
+        m_slider->setAccessibleDescription(time);
+    }
     m_slider->setEnabled(loaded && duration > 0);
     if (m_slider->isSliderDown())
         return; // the user is dragging: leave the handle where the pointer has it
