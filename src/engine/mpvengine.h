@@ -2,7 +2,7 @@
 
 #include "mediacontrol.h"
 #include "mediaengine.h"
-#include "midiprotocol.h"
+#include "midi/midiprotocol.h"
 #include "mpvcore.h"
 
 #include <QPointer>

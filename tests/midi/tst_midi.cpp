@@ -3,7 +3,7 @@
 // SoundFont; and the engine's own protocol out of reach of any path.
 #include "engine/enginetestbase.h"
 
-#include "engine/midisynth.h"
+#include "engine/midi/midisynth.h"
 #include "engine/positionstrip.h"
 #include "support/filebytes.h"
 

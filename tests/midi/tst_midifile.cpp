@@ -1,6 +1,6 @@
 // Reading MIDI files: the timing of every event through tempo changes and
 // tracks, the kinds of event, wrapped, damaged and invalid files.
-#include "engine/midifile.h"
+#include "engine/midi/midifile.h"
 #include "support/mediafiles.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The stream mpv reads a MIDI file through: a WAV header that describes the
 // samples, synthesised sound that does not depend on how it is read, and
 // seeking that keeps the song's instruments.
-#include "engine/midistream.h"
+#include "engine/midi/midistream.h"
 #include "support/filebytes.h"
 #include "support/mediafiles.h"
 

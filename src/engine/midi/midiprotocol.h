@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mpvpath.h"
+#include "engine/mpvpath.h"
 
 #include <QByteArray>
 #include <QString>
