@@ -41,6 +41,7 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 
 MpvEngine::~MpvEngine()
 {
+    m_midi.cancel(); // a MIDI file being opened would hold up the core's end
     // The control's surface holds the render context, which must go before the core.
     delete m_control;
 }
@@ -215,6 +216,7 @@ void MpvEngine::stop()
     m_pendingLoad.clear();
     m_firstEntry = m_lastEntry = -1;
     m_failed = false;
+    m_midi.cancel();
     m_core.command({"stop"});
     clearFile();
 }

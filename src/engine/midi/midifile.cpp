@@ -5,15 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("MidiFile", text); }
 
-// Far more than the largest songs (a few megabytes): anything bigger is not read.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 // Microseconds a quarter note until a tempo change says otherwise: 120 beats a minute.
 constexpr double kDefaultTempo = 500000;
+// How many items a long walk reads between two looks at whether it should stop.
+constexpr qint64 kCancelCheckInterval = 4096;
+
+// A track's tick is the sum of its deltas, each under 2^28, and a track has
+// fewer items than the file has bytes: the sum cannot overflow.
+static_assert(MidiFile::kMaxFileSize < (qint64(1) << 34), "a track's ticks could overflow");
+static_assert(MidiFile::kBlockBudget >= MidiFile::kSysexCost, "every event must fit into a block");
 
 // Reads numbers from a byte range; each read says whether its bytes were there.
 struct Reader
@@ -80,124 +86,6 @@ struct Reader
     }
 };
 
-struct TickedEvent
-{
-    qint64 tick;
-    MidiFile::Event event;
-};
-
-struct Tempo
-{
-    qint64 tick;
-    double usPerQuarter;
-};
-
-// What the tracks hold, timed in ticks.
-struct Song
-{
-    QList<TickedEvent> events;
-    QList<Tempo> tempos;
-    QByteArray sysex;
-    qint64 endTick = 0;
-};
-
-enum class Step { Next, TrackEnd, Damaged };
-
-// A meta event (FF) or a system-exclusive message (F0; F7 escapes are skipped).
-Step readSystem(Reader &in, quint8 status, qint64 tick, Song &song)
-{
-    quint8 type = 0;
-    if (status != 0xF0 && status != 0xF7 && (status != 0xFF || !in.byte(type)))
-        return Step::Damaged;
-    quint32 length = 0;
-    QByteArrayView data;
-    if (!in.varLength(length) || !in.take(length, data))
-        return Step::Damaged;
-    if (status == 0xF0) {
-        if (data.endsWith(char(0xF7)))
-            data.chop(1);
-        if (!data.isEmpty()) {
-            song.events.append(TickedEvent{tick, {0, 0xF0, 0, 0, song.sysex.size(), data.size()}});
-            song.sysex.append(data);
-        }
-    } else if (status == 0xFF && type == 0x51 && data.size() == 3) {
-        const double tempo = quint8(data[0]) << 16 | quint8(data[1]) << 8 | quint8(data[2]);
-        if (tempo > 0)
-            song.tempos.append(Tempo{tick, tempo});
-    } else if (status == 0xFF && type == 0x2F) {
-        return Step::TrackEnd;
-    }
-    return Step::Next;
-}
-
-// A channel message whose status (or, under running status, first data byte) was read.
-Step readChannel(Reader &in, quint8 first, quint8 &running, qint64 tick, Song &song)
-{
-    MidiFile::Event event;
-    if (first & 0x80) {
-        running = first;
-        event.status = first;
-        if (!in.byte(event.data1))
-            return Step::Damaged;
-    } else {
-        if (!running)
-            return Step::Damaged;
-        event.status = running;
-        event.data1 = first;
-    }
-    const quint8 kind = event.status & 0xF0;
-    if (kind != 0xC0 && kind != 0xD0 && !in.byte(event.data2))
-        return Step::Damaged;
-    if ((event.data1 | event.data2) & 0x80)
-        return Step::Damaged;
-    song.events.append(TickedEvent{tick, event});
-    return Step::Next;
-}
-
-// One track's events, up to its end of track, the end of its chunk or the
-// first byte that does not fit: a cut or damaged track keeps what came before.
-void readTrack(QByteArrayView bytes, Song &song)
-{
-    Reader in{bytes};
-    qint64 tick = 0;
-    quint8 running = 0;
-    quint32 delta = 0;
-    quint8 first = 0;
-    while (in.varLength(delta) && in.byte(first)) {
-        tick += delta;
-        const Step step = first >= 0xF0 ? readSystem(in, first, tick, song)
-                                        : readChannel(in, first, running, tick, song);
-        if (step == Step::Damaged)
-            return;
-        song.endTick = std::max(song.endTick, tick);
-        if (step == Step::TrackEnd)
-            return;
-    }
-}
-
-// Turns ticks into microseconds through the tempo changes. Ticks must come in
-// rising order. With SMPTE timing a tick is a fixed time and tempo changes do not apply.
-struct Clock
-{
-    const QList<Tempo> &tempos;
-    int ticksPerQuarter; // 0 with SMPTE timing
-    double usPerTick;
-    qsizetype next = 0;
-    qint64 fromTick = 0;
-    double fromUs = 0;
-
-    qint64 at(qint64 tick)
-    {
-        while (ticksPerQuarter > 0 && next < tempos.size() && tempos[next].tick <= tick) {
-            fromUs += double(tempos[next].tick - fromTick) * usPerTick;
-            fromTick = tempos[next].tick;
-            usPerTick = tempos[next].usPerQuarter / ticksPerQuarter;
-            ++next;
-        }
-        return std::llround(fromUs + double(tick - fromTick) * usPerTick);
-    }
-};
-
 // Microseconds a tick at the start, from the header's division; 0 when invalid.
 double startUsPerTick(quint32 division)
 {
@@ -216,7 +104,7 @@ bool isRmid(QByteArrayView head)
     return head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "RMID";
 }
 
-// The MIDI data of an RMID file: its "data" chunk. Other bytes are returned as they are.
+// Where the MIDI data of the file lies: an RMID file's "data" chunk, else the whole file.
 QByteArrayView unwrapRiff(QByteArrayView bytes)
 {
     if (!isRmid(bytes))
@@ -240,6 +128,12 @@ std::optional<MidiFile> refused(QString *error, const QString &reason)
     return std::nullopt;
 }
 
+bool isNote(const MidiFile::Event &event)
+{
+    const quint8 kind = event.status & 0xF0;
+    return kind == 0x80 || kind == 0x90;
+}
+
 } // namespace
 
 bool MidiFile::looksLikeMidi(QByteArrayView head)
@@ -247,20 +141,28 @@ bool MidiFile::looksLikeMidi(QByteArrayView head)
     return head.startsWith("MThd") || isRmid(head);
 }
 
-std::optional<MidiFile> MidiFile::read(const QString &path, QString *error)
+std::optional<MidiFile> MidiFile::read(const QString &path, QString *error, const Cancelled &cancelled)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(error, tr("The file could not be read: %1.").arg(file.errorString()));
     if (file.size() > kMaxFileSize)
         return refused(error, tr("The file is too large to be a MIDI file."));
-    return parse(file.readAll(), error);
+    // A file that grows while it is read is cut at the limit, and so refused.
+    QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return refused(error, tr("The file is too large to be a MIDI file."));
+    return parse(std::move(bytes), error, cancelled);
 }
 
-std::optional<MidiFile> MidiFile::parse(const QByteArray &bytes, QString *error)
+std::optional<MidiFile> MidiFile::parse(QByteArray bytes, QString *error, const Cancelled &cancelled)
 {
-    Reader in{unwrapRiff(bytes)};
-    QByteArrayView id, header;
+    if (bytes.size() > kMaxFileSize)
+        return refused(error, tr("The file is too large to be a MIDI file."));
+    const QByteArrayView data = unwrapRiff(bytes);
+    const qsizetype base = data.data() ? data.data() - bytes.constData() : 0;
+    Reader in{data};
+    QByteArrayView id;
     quint32 size = 0, division = 0;
     if (!in.take(4, id) || id != "MThd")
         return refused(error, tr("This is not a MIDI file."));
@@ -269,31 +171,215 @@ std::optional<MidiFile> MidiFile::parse(const QByteArray &bytes, QString *error)
     head.pos = 4; // past the format and the track count: every track plays
     if (!headerRead || !head.bigEndian(2, division) || startUsPerTick(division) <= 0)
         return refused(error, tr("The MIDI file is damaged: its header is incomplete or invalid."));
-    Song song;
+    QList<Range> tracks;
     while (in.take(4, id) && in.bigEndian(4, size)) {
+        const qsizetype begin = in.pos;
         const QByteArrayView body = in.chunk(size);
-        if (id == "MTrk")
-            readTrack(body, song);
+        if (id != "MTrk")
+            continue;
+        if (tracks.size() == kMaxTracks)
+            return refused(error, tr("The MIDI file has more tracks than a MIDI file can have."));
+        tracks.append(Range{base + begin, base + begin + body.size()});
     }
-    // Events of the same tick keep their order: by track, then as in the track.
-    const auto byTick = [](const auto &a, const auto &b) { return a.tick < b.tick; };
-    std::stable_sort(song.events.begin(), song.events.end(), byTick);
-    std::stable_sort(song.tempos.begin(), song.tempos.end(), byTick);
 
-    Clock clock{song.tempos, division & 0x8000 ? 0 : int(division), startUsPerTick(division)};
-    QList<Event> events;
-    events.reserve(song.events.size());
-    for (TickedEvent &e : song.events) {
-        e.event.time = clock.at(e.tick);
-        events.append(e.event);
+    MidiFile file(std::move(bytes), quint16(division), std::move(tracks));
+    // One walk through the whole song: its length, and whether playing it stays within bounds.
+    Sequence sequence = file.sequence();
+    Event event;
+    qint64 count = 0, settings = 0, sysex = 0, lag = 0;
+    while (sequence.next(event)) {
+        if (++count % kCancelCheckInterval == 0 && cancelled && cancelled())
+            return refused(error, tr("Opening the MIDI file was cancelled."));
+        if (event.status == 0xF0)
+            ++sysex;
+        else if (!isNote(event))
+            ++settings;
+        const qint64 due = (event.time * kSampleRate / 1'000'000 + kBlockFrames - 1) / kBlockFrames;
+        lag = std::max(lag, event.block - due);
     }
-    const qint64 duration = clock.at(song.endTick);
-    if (events.isEmpty() || duration <= 0)
+    file.m_duration = sequence.isCut() ? kMaxDuration : sequence.time();
+    if (count == 0 || file.m_duration <= 0)
         return refused(error, tr("The MIDI file holds no music."));
-    return MidiFile(std::move(events), std::move(song.sysex), duration);
+    if (lag > kMaxLagBlocks)
+        return refused(error, tr("The MIDI file asks for more notes at one moment than can be played."));
+    if (settings > kMaxSettingMessages)
+        return refused(error, tr("The MIDI file holds more controller and program changes than can be played "
+                                 "(%1; at most %2).").arg(settings).arg(kMaxSettingMessages));
+    if (sysex > kMaxSysexMessages)
+        return refused(error, tr("The MIDI file holds more system-exclusive messages than can be played "
+                                 "(%1; at most %2).").arg(sysex).arg(kMaxSysexMessages));
+    return file;
+}
+
+MidiFile::Sequence MidiFile::sequence() const { return Sequence(*this); }
+
+QList<MidiFile::Event> MidiFile::events() const
+{
+    QList<Event> events;
+    Sequence sequence = this->sequence();
+    for (Event event; sequence.next(event);)
+        events.append(event);
+    return events;
 }
 
 QByteArrayView MidiFile::sysexData(const Event &event) const
 {
-    return QByteArrayView(m_sysex).sliced(event.sysexOffset, event.sysexLength);
+    return QByteArrayView(m_bytes).sliced(event.sysexOffset, event.sysexLength);
+}
+
+MidiFile::Sequence::Sequence(const MidiFile &file)
+    : m_bytes(file.m_bytes), m_ticksPerQuarter(file.m_division & 0x8000 ? 0 : file.m_division),
+      m_usPerTick(startUsPerTick(file.m_division))
+{
+    m_tracks.reserve(size_t(file.m_tracks.size()));
+    for (const Range &range : file.m_tracks) {
+        Track track;
+        track.pos = range.begin;
+        track.end = range.end;
+        m_tracks.push_back(track);
+        if (readItem(m_tracks.back()))
+            m_heap.push_back(Pending{m_tracks.back().tick, qsizetype(m_tracks.size() - 1)});
+    }
+    std::make_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+}
+
+// Reads a track's next item: its delta time and the event after it. False at
+// the end of its chunk or at the first byte that does not fit: a cut or
+// damaged track keeps what came before.
+bool MidiFile::Sequence::readItem(Track &track) const
+{
+    Reader in{m_bytes.first(track.end), track.pos};
+    quint32 delta = 0;
+    quint8 first = 0;
+    if (!in.varLength(delta) || !in.byte(first))
+        return false;
+    track.tick += delta;
+    track.pos = in.pos;
+    return first >= 0xF0 ? readSystem(track, first) : readChannel(track, first);
+}
+
+// A meta event (FF) or a system-exclusive message (F0; F7 escapes are skipped).
+// An end of track is an item (the song lasts until it) after which the track ends.
+bool MidiFile::Sequence::readSystem(Track &track, quint8 status) const
+{
+    Reader in{m_bytes.first(track.end), track.pos};
+    quint8 type = 0;
+    if (status != 0xF0 && status != 0xF7 && (status != 0xFF || !in.byte(type)))
+        return false;
+    quint32 length = 0;
+    QByteArrayView data;
+    if (!in.varLength(length) || !in.take(length, data))
+        return false;
+    track.kind = Kind::Other;
+    if (status == 0xF0) {
+        if (data.endsWith(char(0xF7)))
+            data.chop(1);
+        if (!data.isEmpty()) {
+            track.kind = Kind::Sysex;
+            track.event = Event{0, 0, 0xF0, 0, 0, data.data() - m_bytes.data(), data.size()};
+        }
+    } else if (status == 0xFF && type == 0x51 && data.size() == 3) {
+        const int tempo = quint8(data[0]) << 16 | quint8(data[1]) << 8 | quint8(data[2]);
+        if (tempo > 0) {
+            track.kind = Kind::Tempo;
+            track.usPerQuarter = tempo;
+        }
+    } else if (status == 0xFF && type == 0x2F) {
+        in.pos = track.end; // nothing after the end of track is read
+    }
+    track.pos = in.pos;
+    return true;
+}
+
+// A channel message whose status (or, under running status, first data byte) was read.
+bool MidiFile::Sequence::readChannel(Track &track, quint8 first) const
+{
+    Reader in{m_bytes.first(track.end), track.pos};
+    Event event;
+    if (first & 0x80) {
+        track.running = first;
+        event.status = first;
+        if (!in.byte(event.data1))
+            return false;
+    } else {
+        if (!track.running)
+            return false;
+        event.status = track.running;
+        event.data1 = first;
+    }
+    const quint8 kind = event.status & 0xF0;
+    if (kind != 0xC0 && kind != 0xD0 && !in.byte(event.data2))
+        return false;
+    if ((event.data1 | event.data2) & 0x80)
+        return false;
+    track.kind = Kind::Channel;
+    track.event = event;
+    track.pos = in.pos;
+    return true;
+}
+
+// Moves a track on to its next item, if it has one.
+void MidiFile::Sequence::advance(qsizetype index)
+{
+    Track &track = m_tracks[size_t(index)];
+    if (track.pos < track.end && readItem(track)) {
+        m_heap.push_back(Pending{track.tick, index});
+        std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+    }
+}
+
+double MidiFile::Sequence::timeOf(qint64 tick) const
+{
+    return m_fromUs + double(tick - m_fromTick) * m_usPerTick;
+}
+
+bool MidiFile::Sequence::next(Event &event)
+{
+    while (!m_heap.empty()) {
+        std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+        const Pending item = m_heap.back();
+        m_heap.pop_back();
+        const Track track = m_tracks[size_t(item.track)];
+        // Items come in rising ticks, so their times rise too: once one lies
+        // past the limit, so does everything after it.
+        const double time = timeOf(item.tick);
+        if (time > double(kMaxDuration)) {
+            m_heap.clear();
+            m_cut = true;
+            return false;
+        }
+        m_time = std::llround(time);
+        advance(item.track);
+        if (track.kind == Kind::Tempo && m_ticksPerQuarter > 0) {
+            m_fromUs = time;
+            m_fromTick = item.tick;
+            m_usPerTick = track.usPerQuarter / m_ticksPerQuarter;
+        }
+        if (track.kind != Kind::Channel && track.kind != Kind::Sysex)
+            continue;
+        event = track.event;
+        event.time = m_time;
+        schedule(event);
+        return true;
+    }
+    return false;
+}
+
+// The block an event starts in: the first that begins at or after its time,
+// or a later one when the events before it used up that block's budget.
+void MidiFile::Sequence::schedule(Event &event)
+{
+    const qint64 frame = event.time * kSampleRate / 1'000'000; // times are at most kMaxDuration
+    const qint64 due = (frame + kBlockFrames - 1) / kBlockFrames;
+    const int cost = event.status == 0xF0 ? kSysexCost : 1;
+    if (due > m_block) {
+        m_block = due;
+        m_used = 0;
+    }
+    if (m_used + cost > kBlockBudget) {
+        ++m_block;
+        m_used = 0;
+    }
+    m_used += cost;
+    event.block = m_block;
 }
