@@ -254,7 +254,7 @@ void TestMidiFile::noBlockStartsMoreThanItsBudget()
     QHash<qint64, int> perBlock;
     for (const MidiFile::Event &event : events) {
         ++perBlock[event.block];
-        QVERIFY(event.block * MidiFile::kBlockFrames * 1'000'000 >= event.time * MidiFile::kSampleRate);
+        QVERIFY(event.block * MidiFile::kBlockFrames >= event.time * MidiFile::kSampleRate / 1'000'000);
     }
     for (auto it = perBlock.cbegin(); it != perBlock.cend(); ++it)
         QVERIFY2(it.value() <= MidiFile::kBlockBudget, qPrintable(QString::number(it.key())));

@@ -19,6 +19,12 @@ MidiRenderer::MidiRenderer(MidiFile file, std::unique_ptr<MidiSynth> synth)
     advance();
 }
 
+std::unique_ptr<MidiSynth> MidiRenderer::releaseSynth()
+{
+    cancel();
+    return std::move(m_synth);
+}
+
 void MidiRenderer::restart()
 {
     m_sequence = m_file.sequence();

@@ -41,6 +41,9 @@ public:
     // render() with 0 frames.
     void cancel() { m_cancelled->store(true); }
     bool isCancelled() const { return m_cancelled->load(); }
+    // Hands the synth back, to play another song on once reset; nothing
+    // is rendered from then on.
+    std::unique_ptr<MidiSynth> releaseSynth();
 
 private:
     void restart();

@@ -26,6 +26,8 @@ public:
     qint64 seek(qint64 offset);
     // Ends the read or seek under way at once, and every later one.
     void cancel() { m_renderer.cancel(); }
+    // See MidiRenderer::releaseSynth().
+    std::unique_ptr<MidiSynth> releaseSynth() { return m_renderer.releaseSynth(); }
 
     // Hands the stream to mpv, which deletes it through the close callback.
     static void giveTo(std::unique_ptr<MidiStream> stream, mpv_stream_cb_info &info);
