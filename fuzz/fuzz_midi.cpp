@@ -7,6 +7,7 @@
 // and within the block budget; the stream's size and reads agree with the
 // song's length. The work per input is bounded by the reader's limits and the
 // few blocks rendered.
+#include "fuzzcheck.h"
 #include "engine/midi/midifile.h"
 #include "engine/midi/midirenderer.h"
 #include "engine/midi/midistream.h"
@@ -16,21 +17,9 @@
 #include <QHash>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-// Stops the run at a failed check, saying which.
-void checkAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s:%d\n", __FILE__, line);
-        std::abort();
-    }
-}
-#define CHECK(condition) checkAt((condition), __LINE__)
 
 constexpr qint64 kHeaderBytes = 44;
 constexpr qint64 kFrameBytes = MidiSynth::kChannels * sizeof(float);

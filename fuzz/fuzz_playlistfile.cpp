@@ -5,6 +5,7 @@
 // pipe. Checked: a refusal says why and matches the rule it stands for; what
 // is read is what parse() makes of the bytes, every path a non-empty line,
 // and writing it gives a file that parses to the same list.
+#include "fuzzcheck.h"
 #include "storage/playlistfile.h"
 
 #include <QByteArray>
@@ -13,22 +14,10 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include <sys/stat.h>
 
 namespace {
-
-// Stops the run at a failed check, saying which.
-void checkAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s:%d\n", __FILE__, line);
-        std::abort();
-    }
-}
-#define CHECK(condition) checkAt((condition), __LINE__)
 
 QTemporaryDir &folder()
 {

@@ -6,6 +6,7 @@
 // save writes them back. Checked: no crash or hang; a file the store could
 // not trust is never read (every value its default) and is left byte for
 // byte; a trusted one reads back with the playlist that was restored.
+#include "fuzzcheck.h"
 #include "filebytes.h"
 #include "playback/mutecontrol.h"
 #include "playback/playmodes.h"
@@ -21,22 +22,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace sk = settingskeys;
 
 namespace {
-
-// Stops the run at a failed check, saying which.
-void checkAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s:%d\n", __FILE__, line);
-        std::abort();
-    }
-}
-#define CHECK(condition) checkAt((condition), __LINE__)
 
 QTemporaryDir &folder()
 {
