@@ -144,7 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     store.writePlaylist(playlist);
     for (const Key &key : keys().first(6))
         store.writeNumber(key.section, key.key, store.readNumber(key.section, key.key, key.fallback));
-    CHECK(store.sync() == trusted);
+    // A trusted file QSettings flags as malformed only when the save reads it
+    // again (a section line with more after its "]", a key holding '/' and
+    // quotes) saves but reports failure: what was restored must still read back.
+    const bool saved = store.sync();
+    CHECK(!saved || trusted);
     if (!trusted)
         CHECK(readBytes(file) == before);
     else

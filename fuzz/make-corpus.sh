@@ -40,6 +40,7 @@ seed settings store-good '\x01[PlayListFiles]\n0=/music/a.wav\n1=/music/b.wav\n\
 seed settings store-escapes '\x01[PlayListFiles]\n0="/m/a, b.wav"\n1=/m/x, y\n2=@ByteArray(/m/c.wav)\n3=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2)\n4="\\"q\\";s"\n5=\\x263a\n'
 seed settings store-odd-numbers '\x01[Size]\nW=1e30\nH=-1e30\nLeft=nan\nTop=inf\nWcompact=0x10\nHcompact=  12  \n[View]\nCompact=1\n'
 seed settings store-nameless-key '\x01[PlayListFiles]\n0=/music/a.wav\n=6000\n1=/music/b.wav\n'
+seed settings store-malformed-on-save '\x01[PlayListFiles]tFiles]\n0="/m/a, b.wav"\n0/"a/m=, b.wav"\n2=/m/c.wav\n'
 seed settings store-broken '\x01[Size\nW=9000\n\x00garbage'
 seed settings values-defaults '\x007785\x005355\x005700\x004200\x003090\x004980\x000\x00Off\x00Not Checked\x00NotOnTop\x00/music/a.wav\x00/music/b.wav'
 seed settings values-extreme '\x0099999999\x00-99999999\x001e9\x00-0\x00-1e9\x003.4e38\x001\x00On\x00RepPlayList\x00OnTop\x00/m/\n\x00 \x00\x00/after/gap.wav'
