@@ -38,7 +38,10 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     applyZoom();
 }
 
-MpvEngine::~MpvEngine() = default;
+MpvEngine::~MpvEngine()
+{
+    m_midi.cancel(); // a MIDI file being opened would hold up the core's end
+}
 
 QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
 {
@@ -177,6 +180,7 @@ void MpvEngine::stop()
     m_pendingLoad.clear();
     m_firstEntry = m_lastEntry = -1;
     m_failed = false;
+    m_midi.cancel();
     m_core.command({"stop"});
     clearFile();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mediaengine.h"
-#include "midiprotocol.h"
+#include "midi/midiprotocol.h"
 #include "mpvcore.h"
 #include "mpvloadhook.h"
 #include "videooutput.h"
