@@ -40,6 +40,7 @@ private:
     };
 
     void restoreWindow();
+    bool escapeLeaves(const QObject *receiver) const;
     static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();
