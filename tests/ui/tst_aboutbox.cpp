@@ -85,6 +85,12 @@ void tst_AboutBox::composition()
             QCOMPARE(ok->geometry(), twips::toPixels(3000, 960, 1140, 345, *box));
             QVERIFY(ok->isDefault());
             QVERIFY(ok->text().isEmpty());
+            // The OK picture, black around its letters, lies on a black face:
+            // no box of another shade shows around it inside the border.
+            const QImage face = ok->grab().toImage();
+            for (const QPoint at : {QPoint(4, face.height() / 2), QPoint(face.width() / 2, 4),
+                                    QPoint(face.width() - 5, face.height() - 5)})
+                QCOMPARE(face.pixelColor(at).rgb(), QColor(Qt::black).rgb());
 
             // Black where the banner does not reach, the banner's own pixels beside it.
             const QImage shot = box->grab().toImage();
