@@ -60,8 +60,8 @@ void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing_data()
     QTest::newRow("double-click beside") << "double-click";
 }
 
-// Two files in a list where nothing is selected; the list gets the focus
-// (a click beside the entries), which makes row 0 current without selecting it.
+// Two files in a list where nothing is selected; Remove gives the list the
+// focus, which makes row 0 current without selecting it.
 void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing()
 {
     QFETCH(QString, action);
@@ -69,14 +69,12 @@ void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing()
     QVERIFY(win.started && win.active);
     win.w.playlist().append(QStringList{QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")});
     const QPoint beside(5, win.list()->viewport()->height() - 5);
-    QTest::mouseClick(win.list()->viewport(), Qt::LeftButton, {}, beside);
+    const PlayerControls &c = win.w.controls();
+    QTest::mouseClick(c.cmdRemove, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), win.list());
     QVERIFY(win.list()->selectionModel()->selectedIndexes().isEmpty());
-    QCOMPARE(win.w.selectedIndex(), -1);
     win.engine.calls.clear();
-    const PlayerControls &c = win.w.controls();
     if (action == QLatin1StringView("remove")) {
-        QTest::mouseClick(c.cmdRemove, Qt::LeftButton);
         QTest::mouseClick(c.cmdRemove, Qt::LeftButton);
     } else if (action == QLatin1StringView("play")) {
         QTest::mouseClick(c.cmdPlay, Qt::LeftButton);
@@ -86,6 +84,7 @@ void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing()
         QTest::mouseDClick(win.list()->viewport(), Qt::LeftButton, {}, beside);
     }
     QCOMPARE(win.w.playlist().count(), 2);
+    QCOMPARE(win.w.selectedIndex(), -1);
     QVERIFY2(!win.engine.calls.join(u' ').contains(QLatin1StringView("openFile")),
              qPrintable(win.engine.calls.join(u',')));
 }
