@@ -7,7 +7,7 @@ packages=(
     g++ make cmake pkg-config clang libclang-rt-14-dev
     qt6-base-dev libqt6svg6 libgl-dev libmpv-dev libbenchmark-dev
     libfluidsynth-dev timgm6mb-soundfont
-    xvfb xauth openbox xdotool x11-utils imagemagick
+    xvfb xauth openbox xdotool x11-utils imagemagick weston qt6-wayland
     libgl1-mesa-dri libglx-mesa0 libegl1 locales
     dpkg-dev desktop-file-utils appstream shared-mime-info dbus-daemon dbus-bin playerctl
 )

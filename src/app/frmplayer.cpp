@@ -1,5 +1,6 @@
 #include "app/frmplayer.h"
 
+#include "app/commandline.h"
 #include "common/twips.h"
 #include "engine/mediaengine.h"
 #include "mpris/mprisservice.h"
@@ -35,8 +36,6 @@
 namespace sk = settingskeys;
 
 namespace {
-
-constexpr QChar quote = u'"';
 
 QString muteIcon(bool muted)
 {
@@ -100,7 +99,8 @@ void frmPlayer::composePlayback()
 
     new MprisService(m_engine, *m_playModes,
                      {m_menus.itmplay, m_menus.itmPause, m_menus.itmStop, m_menus.itmPlNext, m_menus.itmPlPrev,
-                      m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle},
+                      m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle,
+                      [this](const QStringList &paths) { return openFiles(paths); }},
                      *this, this);
 }
 
@@ -167,18 +167,17 @@ bool frmPlayer::Load(const QStringList &arguments)
     getMuteFromReg();
     getPlayModeFromReg();
 
-    // The arguments together are one path; every quote character is removed.
-    const QString commandLine = arguments.join(QLatin1Char(' '));
-    QString path = commandLine;
-    path.remove(quote);
-
     bool startCompact = false;
-    if (!path.isEmpty() && isPlaylistPath(path, PlaylistTest::CaseInsensitive))
-        m_editor->loadAtStart(path);
-    else if (!path.isEmpty())
-        startWithMediaFile(path, commandLine);
-    else
+    const commandline::StartFiles start = commandline::startFiles(arguments);
+    commandline::tellLeftOut(start);
+    if (start.paths.isEmpty())
         startCompact = startWithSavedPlaylist(); // also a command line of nothing but quotes
+    else if (start.paths.size() > 1)
+        startWithMediaFiles(start.paths);
+    else if (isPlaylistPath(start.paths.first(), PlaylistTest::CaseInsensitive))
+        m_editor->loadAtStart(start.paths.first());
+    else
+        startWithMediaFile(start.paths.first(), start.caption);
 
     // The full view's geometry first: the compact view keeps it to return to.
     applySavedGeometry(false);
@@ -198,6 +197,17 @@ void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLi
     m_engine.openFile(path);
     m_caption->showCommandLine(commandLine);
     selectFirstEntry();
+}
+
+void frmPlayer::startWithMediaFiles(const QStringList &paths)
+{
+    // The files are listed, playlists' entries where they stand, and the first plays.
+    m_editor->openFiles(paths);
+}
+
+QString frmPlayer::openFiles(const QStringList &paths)
+{
+    return m_editor->openFiles(paths);
 }
 
 bool frmPlayer::startWithSavedPlaylist()

@@ -33,9 +33,15 @@ public:
     explicit frmPlayer(MediaEngine &engine, QWidget *parent = nullptr);
     ~frmPlayer() override;
 
-    // The start, with the program's arguments (the program name left out).
-    // Returns false, showing nothing, when another instance runs.
+    // The start, with the program's file arguments (its name and options
+    // left out; see commandline::startFiles). Returns false, showing nothing,
+    // when another instance runs.
     bool Load(const QStringList &arguments);
+
+    // Files from outside the window (another start handing its files over,
+    // the media controls' OpenUri), opened as Open file does: see
+    // PlaylistEditor::openFiles. Returns "" or what could not be opened.
+    QString openFiles(const QStringList &paths);
 
     // The public interface of the window.
     void getPlayModeFromReg();
@@ -61,6 +67,7 @@ private:
     void composeKeysAndHelp();
 
     void startWithMediaFile(const QString &path, const QString &commandLine);
+    void startWithMediaFiles(const QStringList &paths);
     // Whether the saved view to start in is the compact one.
     bool startWithSavedPlaylist();
     // The stored outer geometry of the full or the compact view.

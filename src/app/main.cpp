@@ -1,4 +1,7 @@
+#include "app/commandline.h"
 #include "app/frmplayer.h"
+#include "app/instancehandover.h"
+#include "app/singleinstance.h"
 #include "app/terminationwatcher.h"
 #include "common/desktopentry.h"
 #include "common/playingcaption.h"
@@ -8,8 +11,87 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <optional>
+
+namespace {
+
+// How long a start waits for the running instance to take its files, also
+// while that one is still starting.
+constexpr int handoverTimeoutMs = 10000;
+
+QStringList programArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+QString runningInstance(qint64 pid)
+{
+    return pid > 0 ? QStringLiteral("Ondavia is already running (process %1)").arg(pid)
+                   : QStringLiteral("Ondavia is already running");
+}
+
+// Another instance runs: this start hands its files to that window and ends,
+// saying on standard error what became of them when it is not plain. Returns
+// the exit status, or nothing when the running instance ended meanwhile and
+// this start took the lock: it then runs as the instance.
+std::optional<int> deferToRunningInstance(SingleInstance &instance, const QStringList &arguments)
+{
+    const qint64 pid = instance.runningProcess();
+    const commandline::StartFiles start = commandline::startFiles(arguments);
+    const InstanceHandover::Result result =
+        InstanceHandover::send(start.paths, handoverTimeoutMs, [&instance] { return !instance.acquire(); });
+    if (result.instanceGone)
+        return std::nullopt;
+    commandline::tellLeftOut(start);
+    if (!result.delivered) {
+        const QString what = start.paths.isEmpty() ? QStringLiteral("this start ends")
+                             : start.paths.size() == 1
+                                 ? QStringLiteral("\"%1\" was not opened").arg(start.paths.first())
+                                 : QStringLiteral("the %1 files were not opened").arg(start.paths.size());
+        commandline::print(stderr, QStringLiteral("ondavia: %1, but it did not take this start's files (%2); %3\n")
+                                       .arg(runningInstance(pid), result.failure, what));
+        return 1;
+    }
+    if (!result.answer.isEmpty()) {
+        commandline::print(stderr, QStringLiteral("ondavia: %1\n").arg(result.answer));
+        return 1;
+    }
+    if (start.paths.isEmpty())
+        commandline::print(stderr, QStringLiteral("ondavia: %1; its window was brought to the front\n")
+                                       .arg(runningInstance(pid)));
+    return 0;
+}
+
+void bringToFront(QWidget &window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The options first: --help, --version and a mistake end here.
+    const commandline::Options options = commandline::parse(programArguments(argc, argv));
+    if (options.exit) {
+        commandline::print(stdout, options.output);
+        commandline::print(stderr, options.error);
+        return options.exitCode;
+    }
+
+    // Before the window, so a second start never shows itself anywhere.
+    SingleInstance instance;
+    if (!instance.acquire()) {
+        if (const std::optional<int> status = deferToRunningInstance(instance, options.files))
+            return *status;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle);
     QApplication::setOrganizationName(appTitle);
@@ -17,8 +99,22 @@ int main(int argc, char *argv[])
 
     MpvEngine engine;
     frmPlayer window(engine);
-    if (!window.Load(QApplication::arguments().mid(1)))
-        return 0;
+    if (!window.Load(options.files)) {
+        // Not reached: this process holds the lock, which the window shares.
+        commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
+        return 1;
+    }
+
+    // Other starts hand their files to this window from now on.
+    InstanceHandover receiver([&window](const QStringList &files) {
+        const QString failure = files.isEmpty() ? QString() : window.openFiles(files);
+        bringToFront(window);
+        return failure;
+    });
+    if (instance.state() == SingleInstance::State::Held)
+        receiver.listen();
+    // Once the window has closed (and saved), files handed over would be lost.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &receiver, &InstanceHandover::stop);
 
     if (!engine.isAvailable()) {
         QTimer::singleShot(0, &window, [&] {

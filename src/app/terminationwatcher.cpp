@@ -7,8 +7,14 @@
 #include <unistd.h>
 
 namespace {
+
 int signalPipe[2] = {-1, -1};
-}
+
+// A hangup (the terminal closed, the session ended) ends the program as a
+// termination does, unless it was started to ignore hangups (nohup).
+bool hangupIgnored = false;
+
+} // namespace
 
 TerminationWatcher::TerminationWatcher(QObject *parent)
     : QObject(parent)
@@ -24,12 +30,19 @@ TerminationWatcher::TerminationWatcher(QObject *parent)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    struct sigaction before = {};
+    sigaction(SIGHUP, nullptr, &before);
+    hangupIgnored = before.sa_handler == SIG_IGN;
+    if (!hangupIgnored)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 TerminationWatcher::~TerminationWatcher()
 {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    if (!hangupIgnored)
+        std::signal(SIGHUP, SIG_DFL);
     for (int &fd : signalPipe) {
         if (fd >= 0)
             ::close(fd);

@@ -4,9 +4,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT (a desktop logout, Ctrl+C in a terminal) into a
-// queued terminationRequested() on the GUI thread, so the window closes the
-// normal way and saves what it keeps.
+// Turns SIGTERM, SIGINT and SIGHUP (a desktop logout, Ctrl+C in a terminal,
+// the terminal closed) into a queued terminationRequested() on the GUI
+// thread, so the window closes the normal way and saves what it keeps. A
+// program started to ignore hangups (nohup) goes on ignoring them.
 class TerminationWatcher final : public QObject
 {
     Q_OBJECT

@@ -18,6 +18,7 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
       m_core(coreOptions(options), [this](const mpv_event &event) { handleEvent(event); })
 {
     m_midi.registerWith(m_core.handle());
+    m_loadHook.registerWith(m_core.handle());
     m_core.observe("eof-reached", MPV_FORMAT_FLAG);
     m_core.observe("time-pos", MPV_FORMAT_DOUBLE);
     m_core.observe("duration", MPV_FORMAT_DOUBLE);
@@ -61,6 +62,8 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
         // Frames are drawn on the GUI thread: a render must not wait there for
         // the frame's display time (by default up to 50 ms a frame).
         {"video-timing-offset", "0"},
+        // Files a demuxer opens by itself pass no hook: only MpvLoadHook opens them.
+        {MpvLoadHook::referencesOption, "no"},
         {"vo", options.videoOutput},
     };
     if (!options.audioOutput.isEmpty())

@@ -3,6 +3,7 @@
 #include "mediaengine.h"
 #include "midiprotocol.h"
 #include "mpvcore.h"
+#include "mpvloadhook.h"
 #include "videooutput.h"
 
 #include <QTimer>
@@ -83,12 +84,14 @@ private:
     void handleEvent(const mpv_event &event);
     void handleReply(const mpv_event &event);
     void handleEndFile(const mpv_event_end_file &end);
+    QString openError(const mpv_event_end_file &end) const;
     void handleProperty(const mpv_event_property &property);
     void reachedEnd();
     bool isCurrent(qint64 entryId) const;
 
     Options m_options;
     MidiProtocol m_midi; // before the core, which calls it until destroyed
+    MpvLoadHook m_loadHook{[this] { return m_midi.address(); }}; // every open passes it
     MpvCore m_core;
     // Null without the "libmpv" output; freed before the core, as mpv needs.
     std::unique_ptr<VideoOutput> m_video;

@@ -21,6 +21,8 @@ qint64 nodeInt(const mpv_node &map, const char *key)
 
 void MpvEngine::handleEvent(const mpv_event &event)
 {
+    if (m_loadHook.handle(event))
+        return;
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
         handleReply(event);
@@ -67,10 +69,22 @@ void MpvEngine::handleEndFile(const mpv_event_end_file &end)
         // A playlist file (a radio station's .pls …): its entries play in its place.
         m_firstEntry = end.playlist_insert_id;
         m_lastEntry = end.playlist_insert_id + end.playlist_insert_num_entries - 1;
-    } else if (end.reason == MPV_END_FILE_REASON_ERROR && end.playlist_entry_id == m_lastEntry) {
-        const QString midiError = m_midi.openError();
-        fail(midiError.isEmpty() ? QString::fromUtf8(mpv_error_string(end.error)) : midiError);
+    } else if (end.playlist_entry_id != m_lastEntry) {
+        return; // the entries after it may still play
+    } else if (end.reason == MPV_END_FILE_REASON_REDIRECT) {
+        fail(tr("The playlist names nothing to play."));
+    } else if (end.reason == MPV_END_FILE_REASON_ERROR) {
+        fail(openError(end));
     }
+}
+
+QString MpvEngine::openError(const mpv_event_end_file &end) const
+{
+    const QString refusal = m_loadHook.refusal(end.playlist_entry_id);
+    if (!refusal.isEmpty())
+        return refusal;
+    const QString midiError = m_midi.openError();
+    return midiError.isEmpty() ? QString::fromUtf8(mpv_error_string(end.error)) : midiError;
 }
 
 void MpvEngine::handleProperty(const mpv_event_property &property)

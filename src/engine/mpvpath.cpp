@@ -16,8 +16,14 @@ MpvPath localFile(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         return refused(tr("It is a folder, not a media file."));
-    if (!info.exists())
+    if (!info.exists()) {
+        // Qt reads each byte of a name that is not UTF-8 as U+FFFD and cannot
+        // write it back: such a name reaches here as another, missing name.
+        if (path.contains(QChar::ReplacementCharacter))
+            return refused(tr("The file does not exist, or its name is not valid UTF-8 text, which "
+                              "Ondavia cannot keep (rename the file to play it)."));
         return refused(tr("The file does not exist."));
+    }
     // A pipe may never deliver anything, a device never end.
     if (!info.isFile())
         return refused(tr("It is a device or a pipe, not a media file."));

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
 class QAction;
 
 // The window's controls the media controls run and watch: the Play menu's
@@ -14,4 +19,7 @@ struct MprisControls final
     QAction *itmRepCurFile;
     QAction *itmRepPlayList;
     QAction *itmShuffle;
+    // OpenUri's way in: the window's own opening of files handed to it from
+    // outside. Returns "" or what could not be opened. Empty: OpenUri refuses.
+    std::function<QString(const QStringList &paths)> openFiles = {};
 };

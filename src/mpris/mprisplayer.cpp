@@ -1,17 +1,35 @@
 #include "mpris/mprisplayer.h"
 
 #include "engine/mediaengine.h"
+#include "engine/mpvpath.h"
 #include "mpris/playbackstate.h"
 #include "playback/playmodes.h"
 #include "playlist/filetitle.h"
 
 #include <QAction>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QUrl>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr double microseconds = 1e6;
+
+// A time in seconds as the bus's microseconds: never negative, and a length
+// or position too large for 64 bits (or not a number) saturates instead of
+// overflowing.
+qlonglong microsecondsOf(double seconds)
+{
+    constexpr qlonglong most = std::numeric_limits<qlonglong>::max();
+    const double us = seconds * microseconds;
+    if (!(us > 0))
+        return 0;
+    return us >= double(most) ? most : qlonglong(us);
+}
 
 QString urlOf(const QString &path)
 {
@@ -97,7 +115,7 @@ QDBusObjectPath MprisPlayer::trackId() const
 
 qlonglong MprisPlayer::length() const
 {
-    return qlonglong(m_engine.duration() * microseconds);
+    return microsecondsOf(m_engine.duration());
 }
 
 QVariantMap MprisPlayer::metadata() const
@@ -115,7 +133,7 @@ QVariantMap MprisPlayer::metadata() const
 
 qlonglong MprisPlayer::position() const
 {
-    return qlonglong(m_engine.position() * microseconds);
+    return microsecondsOf(m_engine.position());
 }
 
 bool MprisPlayer::canSeek() const
@@ -160,7 +178,11 @@ void MprisPlayer::Seek(qlonglong offset)
 {
     if (!canSeek())
         return;
-    const qlonglong target = std::max<qlonglong>(0, position() + offset);
+    // Any offset a client sends: the sum saturates, before the start is the start.
+    qlonglong target = 0;
+    if (qAddOverflow(position(), offset, &target))
+        target = offset > 0 ? std::numeric_limits<qlonglong>::max() : 0;
+    target = std::max<qlonglong>(0, target);
     // Past the end is the next track, as the interface asks.
     if (length() > 0 && target > length())
         Next();
@@ -182,7 +204,82 @@ void MprisPlayer::seekTo(qlonglong target)
     emit Seeked(target);
 }
 
-void MprisPlayer::OpenUri(const QString &)
+namespace {
+
+// What OpenUri's argument names: a local path or an address, or why it is refused.
+struct OpenTarget
 {
-    // Files are opened through the window and its command line, not from the bus.
+    QString path;
+    QString errorName = {}; // a D-Bus error name
+    QString error = {};
+};
+
+const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+const QString fileNotFound = QStringLiteral("org.freedesktop.DBus.Error.FileNotFound");
+const QString failed = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+const QString notSupported = QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
+
+OpenTarget refusal(const QString &errorName, const QString &reason)
+{
+    return {{}, errorName, reason};
+}
+
+OpenTarget localTarget(const QString &path)
+{
+    if (isPlaylistPath(path, PlaylistTest::CaseInsensitive)) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return refusal(fileNotFound, QStringLiteral("\"%1\": the file does not exist.").arg(path));
+        if (!info.isFile())
+            return refusal(invalidArgs, QStringLiteral("\"%1\" is not a playlist file.").arg(path));
+        return {path};
+    }
+    const MpvPath checked = MpvPath::fromUserPath(path);
+    if (!checked.isAccepted())
+        return refusal(QFileInfo::exists(path) ? invalidArgs : fileNotFound,
+                       QStringLiteral("\"%1\": %2").arg(path, checked.error));
+    return {checked.localPath};
+}
+
+OpenTarget openTarget(const QString &uri)
+{
+    if (uri.isEmpty())
+        return refusal(invalidArgs, QStringLiteral("No URI was given."));
+    if (uri.startsWith(QLatin1Char('/')))
+        return localTarget(uri);
+    const QUrl url(uri, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https")) &&
+        !url.host().isEmpty())
+        return {uri};
+    if (url.isValid() && scheme == QLatin1StringView("file")) {
+        if (!url.host().isEmpty() && url.host() != QLatin1StringView("localhost"))
+            return refusal(invalidArgs,
+                           QStringLiteral("\"%1\" names a file on another machine.").arg(uri));
+        const QString path = url.toLocalFile();
+        if (path.startsWith(QLatin1Char('/')))
+            return localTarget(path);
+    }
+    return refusal(invalidArgs,
+                   QStringLiteral("\"%1\" cannot be opened: Ondavia opens file:// URIs, absolute local paths and "
+                                  "http(s) addresses.")
+                       .arg(uri));
+}
+
+} // namespace
+
+void MprisPlayer::OpenUri(const QString &uri, const QDBusMessage &message)
+{
+    OpenTarget target = openTarget(uri);
+    if (target.error.isEmpty() && !m_controls.openFiles)
+        target = refusal(notSupported, QStringLiteral("Files cannot be opened here."));
+    if (target.error.isEmpty()) {
+        const QString failure = m_controls.openFiles({target.path});
+        if (!failure.isEmpty())
+            target = refusal(failed, failure);
+    }
+    if (target.error.isEmpty())
+        return; // the empty reply
+    message.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(message.createErrorReply(target.errorName, target.error));
 }

@@ -3,6 +3,7 @@
 #include "mpris/mpriscontrols.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
@@ -58,7 +59,10 @@ public slots:
     void Previous();
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath &trackId, qlonglong position);
-    void OpenUri(const QString &uri);
+    // Opens a file:// URI, a local absolute path or an http(s) address as
+    // files handed over from another start are opened (the window's
+    // openFiles); what it cannot open is refused with a D-Bus error.
+    void OpenUri(const QString &uri, const QDBusMessage &message);
 
 signals:
     void Seeked(qlonglong position);

@@ -176,6 +176,42 @@ void PlaylistEditor::saveList()
         tellUnsaved(path, error);
 }
 
+QString PlaylistEditor::openFiles(const QStringList &paths)
+{
+    QStringList failures;
+    const auto unreadable = [&](const QString &path, const QString &reason) {
+        tellUnreadableLater(path, reason);
+        failures.append(QStringLiteral("The playlist \"%1\" could not be read: %2").arg(path, reason));
+    };
+    if (paths.size() == 1 && isPlaylistPath(paths.first(), PlaylistTest::CaseInsensitive)) {
+        const QString error = read(paths.first(), false);
+        if (!error.isEmpty())
+            unreadable(paths.first(), error);
+        return failures.join(QLatin1Char('\n'));
+    }
+    const int first = m_playlist.count();
+    {
+        const WaitCursor busy;
+        for (const QString &path : paths) {
+            if (!isPlaylistPath(path, PlaylistTest::CaseInsensitive)) {
+                m_playlist.append(path);
+                continue;
+            }
+            const QString error = loadPlaylistInto(m_playlist, path, true);
+            if (!error.isEmpty())
+                unreadable(path, error);
+        }
+    }
+    if (m_playlist.count() > first) {
+        emit openAppended();
+        const QString path = m_playlist.path(first);
+        m_engine.openFile(path);
+        emit fileOpened(path);
+        select(first);
+    }
+    return failures.join(QLatin1Char('\n'));
+}
+
 void PlaylistEditor::tellUnreadable(const QString &path, const QString &reason)
 {
     QMessageBox::warning(&m_window, appTitle,

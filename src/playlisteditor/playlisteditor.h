@@ -48,6 +48,15 @@ public:
     void loadList();
     void saveList();
 
+    // Files handed to the window from outside it (another start of the
+    // program, the media controls' OpenUri), opened as Open file opens its
+    // file: one playlist file (.odv in any letter case) is read in place of
+    // the entries; otherwise the files are appended in order, a playlist's
+    // entries where it stands, and the first entry added plays. A playlist
+    // that cannot be read is left out and told in a message once the event
+    // loop runs; the return is "" or that playlist and the reason, one line each.
+    QString openFiles(const QStringList &paths);
+
 signals:
     // Open file appended a media file's entry; the file is opened right after.
     void openAppended();

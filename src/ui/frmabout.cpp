@@ -1,6 +1,7 @@
 #include "ui/frmabout.h"
 
 #include "common/twips.h"
+#include "common/version.h"
 #include "ui/picturebutton.h"
 
 #include <QLabel>
@@ -43,6 +44,18 @@ frmAbout::frmAbout(QWidget &owner)
     Picture1->setPixmap(banner);
     Picture1->setGeometry(QRect(twips::toPixels(240, 0, *this), banner.deviceIndependentSize().toSize()));
 
+    // The version, in the banner's black band above the name, ending where
+    // the OK button ends.
+    lblVersion = new QLabel(QStringLiteral("Version %1").arg(QLatin1StringView(buildinfo::version)), Picture1);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(10);
+    lblVersion->setFont(small);
+    QPalette versionColours = lblVersion->palette();
+    versionColours.setColor(QPalette::WindowText, QColor(0xb0, 0xb0, 0xff));
+    lblVersion->setPalette(versionColours);
+
     cmdOK = new PictureButton(QStringLiteral(":/about/ok.png"), Picture1);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAccessibleName(QStringLiteral("OK"));
@@ -52,6 +65,8 @@ frmAbout::frmAbout(QWidget &owner)
     cmdOK->setDefault(true);
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    const QRect ok = cmdOK->geometry();
+    lblVersion->setGeometry(QRect(QPoint(ok.right() - 139, 2), QPoint(ok.right(), 15)));
 
     centreOn(owner);
 }

@@ -5,9 +5,10 @@
 class QLabel;
 class PictureButton;
 
-// The About box: a small black window with the banner picture and the OK
-// picture button, which is both the default button (Enter) and the cancel
-// button (Esc). Each showing creates a fresh box and frees it when closed.
+// The About box: a small black window with the banner picture, the
+// program's version on it, and the OK picture button, which is both the
+// default button (Enter) and the cancel button (Esc). Each showing creates a
+// fresh box and frees it when closed.
 class frmAbout final : public QDialog
 {
     Q_OBJECT
@@ -28,5 +29,6 @@ private:
     void centreOn(const QWidget &owner);
 
     QLabel *Picture1;
+    QLabel *lblVersion; // the program's version, from the build
     PictureButton *cmdOK;
 };

@@ -4,6 +4,7 @@
 #include "storage/settingsstore.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -17,14 +18,38 @@ void AlwaysOnTop::restore()
 {
     if (m_store.read(settingskeys::winPos, settingskeys::winPos, settingskeys::notOnTop) == settingskeys::onTop) {
         m_itmOnTop->setChecked(true);
-        setOnTop();
+        // Where it cannot be done, the mark alone is restored: the user was
+        // told when they set it.
+        if (isSupported())
+            setOnTop();
     }
 }
 
 void AlwaysOnTop::setOnTop()
 {
+    if (!isSupported()) {
+        if (m_itmOnTop->isChecked() && !m_toldUnsupported) {
+            m_toldUnsupported = true;
+            reportFailure(QStringLiteral("This desktop does not let a window keep itself above the others."));
+        }
+        return;
+    }
     if (!SetTopMost(m_itmOnTop->isChecked() ? 1 : 0, &m_window))
-        QMessageBox::critical(&m_window, QStringLiteral("Program Error"), QStringLiteral("Positioning Error"));
+        reportFailure();
+}
+
+bool AlwaysOnTop::isSupported()
+{
+    // Qt's Wayland platform accepts the flag and does nothing with it.
+    return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+}
+
+void AlwaysOnTop::reportFailure(const QString &detail)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Program Error"), QStringLiteral("Positioning Error"),
+                    QMessageBox::Ok, &m_window);
+    box.setInformativeText(detail);
+    box.exec();
 }
 
 bool AlwaysOnTop::SetTopMost(int mode, QWidget *window)

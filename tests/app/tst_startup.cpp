@@ -76,13 +76,18 @@ void tst_Startup::playlistFileOnCommandLine()
 
 void tst_Startup::mediaFileOnCommandLine()
 {
+    // The quotes go: the name with them does not exist, the one without does.
+    const QString path = m_folders->path() + QStringLiteral("/a.mp3");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     RecordingEngine engine;
     frmPlayer w(engine);
-    QVERIFY(w.Load({QStringLiteral("\"/music/a.mp3\"")}));
+    QVERIFY(w.Load({QStringLiteral("\"%1\"").arg(path)}));
     QCOMPARE(rowTexts(w.playlist()), QStringList{QStringLiteral("1. A.mp3")});
-    QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/music/a.mp3")});
-    QCOMPARE(engine.opened(), QStringList{QStringLiteral("/music/a.mp3")});
-    QCOMPARE(w.windowTitle(), QStringLiteral("\"/music/a.mp3\" - Ondavia"));
+    QCOMPARE(w.playlist().paths(), QStringList{path});
+    QCOMPARE(engine.opened(), QStringList{path});
+    QCOMPARE(w.windowTitle(), QStringLiteral("\"%1\" - Ondavia").arg(path));
     QCOMPARE(w.selectedIndex(), 0);
 }
 

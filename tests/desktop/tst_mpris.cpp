@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace sk = settingskeys;
@@ -91,6 +92,10 @@ private slots:
     void statusAtEndOfFile();
     void playModesFollowMenuAndBus();
     void lengthAndSeeking();
+    void anySeekIsClampedOrIgnored_data();
+    void anySeekIsClampedOrIgnored();
+    void badPropertyWritesAreRefused_data();
+    void badPropertyWritesAreRefused();
     void playerctlDrivesWindow();
     void raiseAndQuit();
     void takenNameGivesInstanceName();
@@ -338,6 +343,124 @@ void tst_Mpris::lengthAndSeeking()
     QCOMPARE(m_player->engine.calls.last(), QStringLiteral("setPosition 1.5"));
     m_client->call(QStringLiteral("Seek"), {qlonglong(10000000)});
     QCOMPARE(m_player->engine.calls.last(), QStringLiteral("openFile /music/b.wav"));
+}
+
+void tst_Mpris::anySeekIsClampedOrIgnored_data()
+{
+    constexpr qlonglong most = std::numeric_limits<qlonglong>::max();
+    constexpr qlonglong least = std::numeric_limits<qlonglong>::min();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<double>("duration"); // the file's length as the engine reports it
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("track"); // SetPosition: "current", or the path sent
+    QTest::addColumn<qlonglong>("value");
+    QTest::addColumn<QString>("engineCall"); // the one call that follows, "" for none
+    QTest::addColumn<qlonglong>("seeked");   // what Seeked tells, -1 for nothing
+
+    // Each starts 2 s into the file.
+    QTest::newRow("Seek by int64 max: next") << 4.5 << "Seek" << "" << most << "openFile /music/b.wav" << -1LL;
+    QTest::newRow("Seek by int64 min: the start") << 4.5 << "Seek" << "" << least << "setPosition 0" << 0LL;
+    QTest::newRow("Seek to the very end") << 4.5 << "Seek" << "" << 2500000LL << "setPosition 4.5" << 4500000LL;
+    QTest::newRow("Seek just past the end") << 4.5 << "Seek" << "" << 2500001LL << "openFile /music/b.wav" << -1LL;
+    QTest::newRow("Seek by int64 max, length unknown")
+        << nan << "Seek" << "" << most << "setPosition 9.22337e+12" << most;
+    QTest::newRow("Seek by int64 max, absurd length")
+        << 1e300 << "Seek" << "" << most << "setPosition 9.22337e+12" << most;
+    QTest::newRow("SetPosition to int64 max") << 4.5 << "SetPosition" << "current" << most << "" << -1LL;
+    QTest::newRow("SetPosition to int64 min") << 4.5 << "SetPosition" << "current" << least << "" << -1LL;
+    QTest::newRow("SetPosition to -1") << 4.5 << "SetPosition" << "current" << -1LL << "" << -1LL;
+    QTest::newRow("SetPosition to the length") << 4.5 << "SetPosition" << "current" << 4500000LL
+                                               << "setPosition 4.5" << 4500000LL;
+    QTest::newRow("SetPosition of no track") << 4.5 << "SetPosition" << noTrack << 0LL << "" << -1LL;
+    QTest::newRow("SetPosition of the root") << 4.5 << "SetPosition" << "/" << 0LL << "" << -1LL;
+}
+
+// What any client can send: sums that would overflow saturate, before the
+// start is the start, past the end is the next track, and a position for
+// another track or outside this one changes nothing.
+void tst_Mpris::anySeekIsClampedOrIgnored()
+{
+    QFETCH(double, duration);
+    QFETCH(QString, method);
+    QFETCH(QString, track);
+    QFETCH(qlonglong, value);
+    QFETCH(QString, engineCall);
+    QFETCH(qlonglong, seeked);
+
+    QVERIFY(start(2));
+    QCOMPARE(m_client->call(QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
+    m_player->engine.setPosition(2);
+    m_player->engine.setDuration(duration);
+    QTRY_VERIFY(m_client->shownMetadata(QStringLiteral("mpris:trackid")).toString() != noTrack);
+    const qlonglong length = m_client->get(player, QStringLiteral("Metadata")).toMap().value(
+        QStringLiteral("mpris:length"), qlonglong(0)).toLongLong();
+    QCOMPARE(length, duration == 1e300 ? std::numeric_limits<qlonglong>::max() : duration == 4.5 ? 4500000 : 0);
+    const qsizetype callsBefore = m_player->engine.calls.size();
+
+    QVariantList arguments{value};
+    if (!track.isEmpty()) {
+        const QString path =
+            track == QLatin1StringView("current") ? m_client->shownMetadata(QStringLiteral("mpris:trackid")).toString()
+                                                  : track;
+        arguments.prepend(QVariant::fromValue(QDBusObjectPath(path)));
+    }
+    QCOMPARE(m_client->call(method, arguments).type(), QDBusMessage::ReplyMessage);
+    QTest::qWait(20); // for a Seeked signal to arrive
+    const QStringList calls = m_player->engine.calls.mid(callsBefore);
+    QCOMPARE(calls.isEmpty() ? QString() : calls.first(), engineCall);
+    QCOMPARE(m_client->seeked, seeked < 0 ? QList<qlonglong>{} : QList<qlonglong>{seeked});
+    // The position read back is never negative and never wraps.
+    QVERIFY(m_client->get(player, QStringLiteral("Position")).toLongLong() >= 0);
+}
+
+void tst_Mpris::badPropertyWritesAreRefused_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("refused"); // an error reply; otherwise the write is ignored
+    QTest::addColumn<QVariant>("readBack");
+
+    QTest::newRow("LoopStatus of no kind") << "LoopStatus" << QVariant(QStringLiteral("Sometimes")) << false
+                                           << QVariant(QStringLiteral("None"));
+    QTest::newRow("LoopStatus empty") << "LoopStatus" << QVariant(QString()) << false
+                                      << QVariant(QStringLiteral("None"));
+    QTest::newRow("LoopStatus in lower case") << "LoopStatus" << QVariant(QStringLiteral("track")) << false
+                                              << QVariant(QStringLiteral("None"));
+    QTest::newRow("LoopStatus as a number") << "LoopStatus" << QVariant(5) << false
+                                            << QVariant(QStringLiteral("None"));
+    // A fixed rate and the program's own volume: the bus cannot change them.
+    for (const double rate : {0.0, -1.0, 2.0, nan, inf, 1e308})
+        QTest::addRow("Rate %g", rate) << "Rate" << QVariant(rate) << true << QVariant(1.0);
+    for (const double volume : {-1.0, 0.0, 2.0, nan, -inf})
+        QTest::addRow("Volume %g", volume) << "Volume" << QVariant(volume) << true << QVariant(1.0);
+    QTest::newRow("Position") << "Position" << QVariant(qlonglong(-1)) << true << QVariant();
+    QTest::newRow("no such property") << "Loudness" << QVariant(11) << true << QVariant();
+}
+
+// Property writes no player could carry out change nothing: the transport,
+// the play mode and the values read back stay as they were.
+void tst_Mpris::badPropertyWritesAreRefused()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, refused);
+    QFETCH(QVariant, readBack);
+
+    QVERIFY(start(2));
+    QCOMPARE(m_client->call(QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(m_client->shown(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    const qsizetype callsBefore = m_player->engine.calls.size();
+
+    const QDBusMessage reply = m_client->set(player, property, value);
+    QCOMPARE(reply.type(), refused ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage);
+    if (readBack.isValid())
+        QCOMPARE(m_client->get(player, property), readBack);
+    QCOMPARE(m_player->engine.calls.mid(callsBefore), QStringList());
+    QCOMPARE(m_client->get(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    QCOMPARE(m_client->get(player, QStringLiteral("LoopStatus")).toString(), QStringLiteral("None"));
+    QCOMPARE(m_client->get(player, QStringLiteral("Shuffle")).toBool(), false);
 }
 
 void tst_Mpris::playerctlDrivesWindow()

@@ -3,6 +3,7 @@
 #include "engine/mpvengine.h"
 #include "support/mediafiles.h"
 #include "support/silentengine.h"
+#include "support/testcolours.h"
 
 #include <QColor>
 #include <QDir>
@@ -12,9 +13,8 @@
 
 #include <memory>
 
-// The two colours of the test videos (testmedia::writeY4m), as a renderer gives them back.
-inline bool isRed(QRgb p) { return qRed(p) > 150 && qBlue(p) < 100 && qGreen(p) < 100; }
-inline bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; }
+using testcolours::isBlue;
+using testcolours::isRed;
 
 // What the engine tests share: a folder for the media they write and an
 // engine with silent outputs.

@@ -1,4 +1,5 @@
 #include "common/twips.h"
+#include "common/version.h"
 #include "modalcloser.h"
 #include "playerwindow.h"
 #include "programnames.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -91,6 +93,15 @@ void tst_AboutBox::composition()
             for (const QPoint at : {QPoint(4, face.height() / 2), QPoint(face.width() / 2, 4),
                                     QPoint(face.width() - 5, face.height() - 5)})
                 QCOMPARE(face.pixelColor(at).rgb(), QColor(Qt::black).rgb());
+
+            // The build's version, as --version prints it, where the box shows it whole.
+            auto *version = box->findChild<QLabel *>(QStringLiteral("lblVersion"));
+            QVERIFY(version);
+            QCOMPARE(version->text(), QStringLiteral("Version %1").arg(QLatin1StringView(buildinfo::version)));
+            const QRect shown(version->mapTo(box, QPoint()), version->size());
+            QVERIFY(box->rect().contains(shown));
+            QVERIFY(!version->geometry().intersects(ok->geometry()));
+            QVERIFY(version->fontMetrics().horizontalAdvance(version->text()) <= version->width());
 
             // Black where the banner does not reach, the banner's own pixels beside it.
             const QImage shot = box->grab().toImage();

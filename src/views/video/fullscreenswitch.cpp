@@ -7,13 +7,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// How long after leaving the window system may still resize the window.
+constexpr int kSettleMs = 2000;
+
+} // namespace
+
 // The application's filter sees the events of every widget: Esc wherever the
 // focus is, and the window's and the placed widgets' moves and resizes. It is
 // installed once, here: a filter installed while an event is delivered (the
 // key that asks for full screen) makes Qt run the other filters on that event
 // again.
-FullScreenSwitch::FullScreenSwitch(QWidget *widget) : QObject(widget), m_widget(widget)
+FullScreenSwitch::FullScreenSwitch(QWidget *widget)
+    : QObject(widget), m_widget(widget), m_settleTimer(new QTimer(this))
 {
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(kSettleMs);
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -28,9 +38,11 @@ void FullScreenSwitch::enter()
 {
     if (m_active)
         return;
+    m_settleTimer->stop();
     m_window = m_widget->window();
     m_focus = m_window->focusWidget();
     m_windowGeometry = m_window->saveGeometry();
+    m_windowSize = m_window->size();
     m_windowState = m_window->windowState();
     m_chain.clear();
     m_hidden.clear();
@@ -86,8 +98,24 @@ void FullScreenSwitch::restoreWindow()
     // A maximised window gets its size from the window manager. Restoring the
     // saved geometry would also send the normal size, which a window manager
     // may take as the end of maximised if it arrives after the state.
-    if (!(state & Qt::WindowMaximized))
-        m_window->restoreGeometry(m_windowGeometry);
+    if (state & Qt::WindowMaximized)
+        return;
+    m_window->restoreGeometry(m_windowGeometry);
+    // Where the program draws the frame itself (Wayland), the frame is gone
+    // in full screen, and the saved geometry comes back less the frame, now
+    // or when the compositor answers the state change.
+    if (m_window->size() != m_windowSize)
+        m_window->resize(m_windowSize);
+    m_settleTimer->start();
+}
+
+void FullScreenSwitch::undoShrinkByFrame()
+{
+    // Only the shrink by exactly the frame: a size the user chose stays.
+    const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
+    if (!frame.isNull() && m_window->windowState() == Qt::WindowNoState &&
+        m_window->size() == m_windowSize.shrunkBy(frame))
+        m_window->resize(m_windowSize);
 }
 
 QWidget *FullScreenSwitch::siblingAbove(const QWidget *w)
@@ -142,8 +170,11 @@ bool FullScreenSwitch::escapeLeaves(const QObject *receiver) const
 
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_active)
+    if (!m_active) {
+        if (m_settleTimer->isActive() && watched == m_window && event->type() == QEvent::Resize)
+            undoShrinkByFrame();
         return false;
+    }
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 // Shows one widget alone over the whole screen, on the top-level window it
@@ -41,6 +42,7 @@ private:
 
     void restoreWindow();
     bool escapeLeaves(const QObject *receiver) const;
+    void undoShrinkByFrame();
     static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();
@@ -52,6 +54,8 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus; // where the keyboard focus was
     QByteArray m_windowGeometry;
+    QSize m_windowSize; // the client size, which the saved geometry may not give back
+    QTimer *m_settleTimer; // runs after leaving: a late shrink by the frame is undone
     Qt::WindowStates m_windowState;
     QList<Placed> m_chain;              // the widget and its parents below the window
     QList<QPointer<QWidget>> m_hidden;  // siblings hidden on the way in

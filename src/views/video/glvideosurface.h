@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class GlVideoWindow;
+class QWindow;
 class VideoOutput;
 
 // The video surface where there is OpenGL: a native window (GlVideoWindow)
@@ -11,6 +13,9 @@ class VideoOutput;
 // through OpenGL on every video frame, which with Mesa's software OpenGL
 // costs about twice the CPU of mpv's own player. Never reparent this widget
 // while it plays: the native window and its GL context go with it.
+// Qt 6.4's Wayland platform does not expose a child window that was shown
+// before its top-level window had been configured, so the video stayed black
+// there; once the top-level window is exposed the child is shown again.
 class GlVideoSurface final : public QWidget
 {
     Q_OBJECT
@@ -29,8 +34,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchTopLevel();
+    void reexposeVideoWindow();
+
     GlVideoWindow *m_window;
     QWidget *m_container;
+    QPointer<QWindow> m_topLevel; // the window this widget sits in, watched for its exposure
 };

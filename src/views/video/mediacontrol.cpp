@@ -8,7 +8,7 @@
 #include "views/video/swvideosurface.h"
 
 #include <QEvent>
-#include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 
 MediaControl::MediaControl(MediaEngine &engine, QWidget *parent, Surface surface)
@@ -43,12 +43,14 @@ QWidget *MediaControl::createSurface(Surface surface)
 
 bool MediaControl::openGLWorks()
 {
-    // Native OpenGL windows cannot work on these platforms.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1StringView("offscreen") || platform == QLatin1StringView("minimal"))
-        return false;
+    // What works here, whatever the platform is called: a context must be
+    // made and made current. Platforms without OpenGL (offscreen without an
+    // X display, minimal), a broken driver or a Wayland client without EGL
+    // fail here.
     QOpenGLContext probe;
-    return probe.create();
+    QOffscreenSurface surface;
+    surface.create();
+    return probe.create() && probe.makeCurrent(&surface);
 }
 
 void MediaControl::fallBackToSoftware(const QString &reason)

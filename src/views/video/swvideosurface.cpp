@@ -22,6 +22,18 @@ QImage alignedImage(QSize size)
                   QImage::Format_RGB32, [](void *p) { std::free(p); }, pixels);
 }
 
+// mpv leaves the padding byte of each pixel undefined (often 0, letterbox bars
+// always), while Format_RGB32 requires it to be 0xff: a window system that
+// honours alpha, as Wayland compositors do, would show those pixels as holes.
+void makeOpaque(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *pixel = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            pixel[x] |= 0xff000000u;
+    }
+}
+
 } // namespace
 
 SwVideoSurface::SwVideoSurface(VideoOutput *output, QWidget *parent) : QWidget(parent), m_output(output)
@@ -69,6 +81,7 @@ void SwVideoSurface::renderFrame()
         m_frame.fill(Qt::black);
     }
     m_output->renderSoftware(m_frame.bits(), size.width(), size.height(), m_frame.bytesPerLine());
+    makeOpaque(m_frame);
 }
 
 void SwVideoSurface::paintEvent(QPaintEvent *)

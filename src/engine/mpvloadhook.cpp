@@ -1,0 +1,145 @@
+#include "mpvloadhook.h"
+
+#include "mpvpath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("MpvLoadHook", text); }
+
+// Replies to the hook's own property writes carry this bit and the hook's id.
+constexpr quint64 kHookReply = quint64(1) << 63;
+// A playlist longer than this is not looked into, so it follows no references.
+constexpr qsizetype kSniffBytes = 1 << 20;
+
+// The start of a regular file, read without blocking: the file may have been
+// swapped for a pipe since MpvPath looked at it. Empty when not readable.
+QByteArray headOf(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray head;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kSniffBytes) {
+        head.resize(qsizetype(st.st_size));
+        const ssize_t got = ::read(fd, head.data(), size_t(head.size()));
+        head.resize(got > 0 ? qsizetype(got) : 0);
+    }
+    ::close(fd);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    return head;
+}
+
+MpvLoadHook::Verdict refuse(const QString &reason) { return {MpvLoadHook::Action::Refuse, reason}; }
+
+} // namespace
+
+MpvLoadHook::MpvLoadHook(std::function<QByteArray()> ownAddress) : m_ownAddress(std::move(ownAddress)) {}
+
+bool MpvLoadHook::registerWith(mpv_handle *mpv)
+{
+    m_mpv = mpv && mpv_hook_add(mpv, 0, "on_load", 0) >= 0 ? mpv : nullptr;
+    return m_mpv;
+}
+
+MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray &ownAddress, int depth)
+{
+    if (!ownAddress.isEmpty() && name == ownAddress)
+        return {Action::Open, {}};
+    const QString path = QFile::decodeName(name);
+    const QString shown = QStringLiteral("“%1”").arg(path);
+    if (QFile::encodeName(path) != name)
+        return refuse(tr("%1 is named in bytes that are not UTF-8 text.").arg(shown));
+    const MpvPath target = MpvPath::fromUserPath(path);
+    if (!target.isAccepted())
+        return refuse(tr("%1 cannot be opened: %2").arg(shown, target.error));
+    if (target.localPath.isEmpty())
+        return {Action::OpenWithReferences, {}}; // a web address: its playlists and streams
+    const QByteArray head = headOf(target.localPath);
+    if (head.startsWith("# mpv EDL"))
+        return refuse(tr("%1 is an edit list naming other files; such lists are not opened.").arg(shown));
+    const bool m3u = head.startsWith("#EXTM3U");
+    if (m3u && head.contains("#EXT-X-"))
+        return refuse(tr("%1 is a streaming list naming other files; such lists are not opened.").arg(shown));
+    const bool pls = head.left(10).compare("[playlist]", Qt::CaseInsensitive) == 0;
+    if (!m3u && !pls)
+        return {Action::Open, {}}; // references stay closed
+    if (depth >= kMaxNesting)
+        return refuse(tr("%1 is a playlist nested too deeply, or naming itself.").arg(shown));
+    return {Action::OpenWithReferences, {}};
+}
+
+bool MpvLoadHook::handle(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE: {
+        m_startedEntry = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        // An entry no playlist inserted is a new open.
+        if (!m_depth.contains(m_startedEntry)) {
+            m_depth.clear();
+            m_refusals.clear();
+        }
+        return false;
+    }
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        const int depth = m_depth.value(end->playlist_entry_id) + 1;
+        for (int i = 0; end->reason == MPV_END_FILE_REASON_REDIRECT && i < end->playlist_insert_num_entries; ++i)
+            m_depth.insert(end->playlist_insert_id + i, depth);
+        return false;
+    }
+    case MPV_EVENT_HOOK: {
+        // The name comes in the reply, and the verdict with it.
+        const quint64 id = static_cast<const mpv_event_hook *>(event.data)->id;
+        mpv_get_property_async(m_mpv, kHookReply | id, "stream-open-filename", MPV_FORMAT_STRING);
+        return true;
+    }
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        if (!(event.reply_userdata & kHookReply))
+            return false;
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        const char *name = property->format == MPV_FORMAT_STRING ? *static_cast<char **>(property->data) : "";
+        answer(event.reply_userdata & ~kHookReply, QByteArray(name));
+        return true;
+    }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (!(event.reply_userdata & kHookReply))
+            return false;
+        mpv_hook_continue(m_mpv, event.reply_userdata & ~kHookReply);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MpvLoadHook::answer(quint64 hookId, const QByteArray &name)
+{
+    const Verdict verdict = judge(name, m_ownAddress(), m_depth.value(m_startedEntry));
+    switch (verdict.action) {
+    case Action::Open:
+        mpv_hook_continue(m_mpv, hookId);
+        break;
+    case Action::OpenWithReferences:
+        setAndContinue("file-local-options/access-references", "yes", hookId);
+        break;
+    case Action::Refuse:
+        m_refusals.insert(m_startedEntry, verdict.reason);
+        // An empty name fails to open at once ("loading failed").
+        setAndContinue("stream-open-filename", "", hookId);
+        break;
+    }
+}
+
+void MpvLoadHook::setAndContinue(const char *property, const char *value, quint64 hookId)
+{
+    // The hook goes on once the write is done: its reply continues it.
+    mpv_set_property_async(m_mpv, kHookReply | hookId, property, MPV_FORMAT_STRING, &value);
+}

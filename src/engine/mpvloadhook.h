@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <mpv/client.h>
+
+#include <functional>
+
+// Every open mpv makes passes here first (libmpv's on_load hook): the file
+// given to loadfile and every entry a playlist file puts in its place. Each
+// name must pass the rules a playlist entry passes (MpvPath); one that does
+// not is refused, and its entry ends with an error whose reason refusal()
+// gives.
+//
+// Demuxers also open files of their own, unseen by the hook (an edit list's
+// parts, a cue sheet's audio, a streaming list's segments): the core runs
+// with access-references=no, and the hook lets one open follow references
+// only when it is a plain playlist (#EXTM3U or [playlist], whose entries come
+// back here) or a web address. Edit lists and streaming lists are refused
+// with a reason; playlists nested deeper than kMaxNesting (or naming
+// themselves) too.
+//
+// The core waits while a hook is pending: every step is an asynchronous
+// request (the name, then at most one property write) answered from the
+// reply that the next drain of the core's events brings.
+class MpvLoadHook final
+{
+public:
+    static constexpr int kMaxNesting = 4;
+
+    // ownAddress gives the engine's own address the core may open as it is
+    // (the MIDI protocol's current one), or an empty one.
+    explicit MpvLoadHook(std::function<QByteArray()> ownAddress);
+
+    // The core option that keeps references closed unless the hook opens them.
+    static constexpr const char *referencesOption = "access-references";
+
+    bool registerWith(mpv_handle *mpv);
+    // Follows the core's events; true for those only the hook is about.
+    bool handle(const mpv_event &event);
+    // Why the hook refused the open of this playlist entry; empty if it did not.
+    QString refusal(qint64 entryId) const { return m_refusals.value(entryId); }
+
+    enum class Action { Open, OpenWithReferences, Refuse };
+    struct Verdict
+    {
+        Action action;
+        QString reason; // why it is refused
+    };
+    // The rules for one name mpv is about to open, at a playlist nesting depth.
+    static Verdict judge(const QByteArray &name, const QByteArray &ownAddress, int depth);
+
+private:
+    void answer(quint64 hookId, const QByteArray &name);
+    void setAndContinue(const char *property, const char *value, quint64 hookId);
+
+    std::function<QByteArray()> m_ownAddress;
+    mpv_handle *m_mpv = nullptr;
+    qint64 m_startedEntry = -1;
+    QHash<qint64, int> m_depth;        // entries a playlist inserted: how deep they are
+    QHash<qint64, QString> m_refusals; // entries of the current open the hook refused
+};

@@ -1,0 +1,130 @@
+# Steps the command-line and hand-over tests share, on top of the end-to-end
+# library: media files written here, a private session bus, waiting for the
+# program's window and caption, and reading what a run left in the store.
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2elib.sh"
+
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+
+# write_wav PATH SECONDS: a silent mono 16-bit WAV file at 8000 Hz.
+write_wav() {
+    local data=$((16000 * $2))
+    {
+        printf "RIFF$(le32 $((36 + data)))WAVEfmt "
+        printf "$(le32 16)\\x01\\x00\\x01\\x00$(le32 8000)$(le32 16000)\\x02\\x00\\x10\\x00data$(le32 "$data")"
+        head -c "$data" /dev/zero
+    } >"$1"
+}
+
+# cli_bus: a private session bus for the rest of the script, and a monitor
+# recording which names come and go on it (in $E2E_DIR/names.log).
+cli_bus() {
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$E2E_DIR/bus" 2>/dev/null &
+    CLI_BUS_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$E2E_DIR/bus" ] && break
+        sleep 0.05
+    done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus")
+    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "no private session bus"
+    export DBUS_SESSION_BUS_ADDRESS
+    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" \
+        "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'" >"$E2E_DIR/names.log" 2>&1 &
+    CLI_MONITOR_PID=$!
+    sleep 0.3
+}
+
+cli_cleanup() {
+    [ -n "${CLI_MONITOR_PID:-}" ] && kill "$CLI_MONITOR_PID" 2>/dev/null
+    [ -n "${CLI_BUS_PID:-}" ] && kill "$CLI_BUS_PID" 2>/dev/null
+    e2e_cleanup
+}
+
+# The names the bus gave out since cli_bus, other than connections' own.
+cli_names_seen() { grep -A1 'member=NameOwnerChanged' "$E2E_DIR/names.log" | sed -n 's/^ *string "\([^:][^"]*\)".*/\1/p' | sort -u; }
+
+# cli_start BINARY [ARG...]: starts the program and waits for its main window
+# (as e2e_start does, searching again when a window vanished under xdotool).
+cli_start() {
+    "$@" >"$E2E_DIR/out.log" 2>&1 &
+    E2E_PID=$!
+    E2E_WIN=
+    for _ in $(seq 200); do
+        # The managed top-level window: the video area is a window of its own.
+        for id in $(xdotool search --onlyvisible --pid "$E2E_PID" --name 'Ondavia' 2>/dev/null); do
+            xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && E2E_WIN=$id && break
+        done
+        [ -n "$E2E_WIN" ] && break
+        kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended at its start; output: $(cat "$E2E_DIR/out.log")"
+        sleep 0.1
+    done
+    [ -n "$E2E_WIN" ] || fail "no window appeared; program output: $(cat "$E2E_DIR/out.log")"
+    sleep 1 # let the window manager frame it and the program settle
+}
+
+# The caption of the started program's main window.
+cli_caption() { xdotool getwindowname "$E2E_WIN"; }
+
+# cli_await_caption TEXT: waits up to ten seconds for the main window's caption.
+cli_await_caption() {
+    for _ in $(seq 100); do
+        [ "$(cli_caption)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the caption is \"$(cli_caption)\", expected \"$1\""
+}
+
+# cli_await_player: the window's media controls are on the private bus.
+cli_await_player() {
+    for _ in $(seq 100); do
+        playerctl -l 2>/dev/null | grep -qx ondavia && return 0
+        sleep 0.1
+    done
+    fail "the window's media controls did not come on the bus"
+}
+
+# cli_await_playing URL: the media controls report that file playing.
+cli_await_playing() {
+    for _ in $(seq 100); do
+        [ "$(playerctl -p ondavia metadata xesam:url 2>/dev/null)" = "$1" ] &&
+            [ "$(playerctl -p ondavia status 2>/dev/null)" = Playing ] && return 0
+        sleep 0.1
+    done
+    fail "not playing $1: $(playerctl -p ondavia metadata xesam:url 2>&1), $(playerctl -p ondavia status 2>&1)"
+}
+
+# cli_close_message BEFORE: waits for a message box that is not in BEFORE (a
+# list from e2e_windows) and closes it with Enter.
+cli_close_message() {
+    local box=
+    for _ in $(seq 100); do
+        for id in $(comm -13 <(echo "$1") <(e2e_windows)); do
+            xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id" && box=$id
+        done
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no message appeared"
+    xdotool windowactivate --sync "$box" key Return
+    e2e_await_windows "$(echo "$1" | wc -l)" || fail "the message did not close"
+}
+
+# cli_stop: ends the started program as a logout does and waits for it.
+cli_stop() {
+    kill -TERM "$E2E_PID"
+    e2e_wait_exit
+}
+
+# The stored playlist, one path a line (QSettings' quoting of '"' undone).
+cli_stored_list() {
+    awk '$0=="[PlayListFiles]"{on=1;next} /^\[/{on=0} on && /^[0-9]+=/{sub(/^[0-9]+=/,""); gsub(/\\"/,"\""); print}' "$E2E_CONF"
+}
+
+# cli_expect_list PATH...: the stored playlist is exactly these paths.
+cli_expect_list() {
+    local expected
+    expected=$(printf '%s\n' "$@")
+    [ "$(cli_stored_list)" = "$expected" ] || fail "stored list:
+$(cli_stored_list)
+expected:
+$expected"
+}
