@@ -23,14 +23,13 @@
 #include "views/alwaysontop.h"
 #include "views/compactview.h"
 #include "views/windowcaption.h"
-#include "views/windowgeometry.h"
+#include "views/windowplacement.h"
 #include "views/zoom.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -57,6 +56,8 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPlayer"));
     m_caption = new WindowCaption(*this, this);
+    m_placement = new WindowPlacement(*this, this);
+    connect(m_placement, &WindowPlacement::outerGeometryChanged, this, &frmPlayer::arrangeControls);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -177,10 +178,11 @@ bool frmPlayer::Load(const QStringList &arguments)
     getMuteFromReg();
     getPlayModeFromReg();
 
+    bool startCompact = false;
     const commandline::StartFiles start = commandline::startFiles(arguments);
     commandline::tellLeftOut(start);
     if (start.paths.isEmpty())
-        startWithSavedPlaylist(); // also a command line of nothing but quotes
+        startCompact = startWithSavedPlaylist(); // also a command line of nothing but quotes
     else if (start.paths.size() > 1)
         startWithMediaFiles(start.paths);
     else if (isPlaylistPath(start.paths.first(), PlaylistTest::CaseInsensitive))
@@ -188,9 +190,15 @@ bool frmPlayer::Load(const QStringList &arguments)
     else
         startWithMediaFile(start.paths.first(), start.caption);
 
-    applySavedGeometry();
+    // The full view's geometry first: the compact view keeps it to return to.
+    applySavedGeometry(false);
+    if (startCompact) {
+        m_menus.itmCompact->setChecked(true);
+        compact(false);
+        applySavedGeometry(true);
+    }
     show();
-    windowgeometry::keepTitleBarOnScreen(*this);
+    m_controls.List1->setFocus(Qt::ActiveWindowFocusReason);
     return true;
 }
 
@@ -213,15 +221,12 @@ QString frmPlayer::openFiles(const QStringList &paths)
     return m_editor->openFiles(paths);
 }
 
-void frmPlayer::startWithSavedPlaylist()
+bool frmPlayer::startWithSavedPlaylist()
 {
     m_playlist.append(m_store.readPlaylist());
     arrangeControls();
     selectFirstEntry();
-    if (m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn) {
-        m_menus.itmCompact->setChecked(true);
-        compact(false);
-    }
+    return m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn;
 }
 
 void frmPlayer::selectFirstEntry()
@@ -235,45 +240,23 @@ int frmPlayer::selectedIndex() const
     return listselection::selected(*m_controls.List1->selectionModel());
 }
 
-void frmPlayer::applySavedGeometry()
+void frmPlayer::applySavedGeometry(bool compactView)
 {
-    const bool compactView = m_menus.itmCompact->isChecked();
-    OuterGeometry g{};
-    g.width = m_store.readNumber(sk::size, compactView ? sk::compactWidth : sk::width,
-                                 compactView ? sk::defaultCompactWidth : sk::defaultWidth);
-    g.height = m_store.readNumber(sk::size, compactView ? sk::compactHeight : sk::height,
-                                  compactView ? sk::defaultCompactHeight : sk::defaultHeight);
-    g.top = m_store.readNumber(sk::size, sk::top, sk::defaultTop);
-    g.left = m_store.readNumber(sk::size, sk::left, sk::defaultLeft);
+    const double width = m_store.readNumber(sk::size, compactView ? sk::compactWidth : sk::width,
+                                            compactView ? sk::defaultCompactWidth : sk::defaultWidth);
+    const double height = m_store.readNumber(sk::size, compactView ? sk::compactHeight : sk::height,
+                                             compactView ? sk::defaultCompactHeight : sk::defaultHeight);
+    const double top = m_store.readNumber(sk::size, sk::top, sk::defaultTop);
+    const double left = m_store.readNumber(sk::size, sk::left, sk::defaultLeft);
     // A damaged store's size larger than all screens together would make a
-    // window no screen shows and no memory can draw: it gets their size.
+    // window no screen shows and no memory can draw: it gets their size; one
+    // too small to show the controls, or no window at all, gets the least
+    // that shows them.
     const QRect desktop = screen()->availableVirtualGeometry();
-    g.width = std::min(g.width, twips::fromPixelsX(desktop.width(), *this));
-    g.height = std::min(g.height, twips::fromPixelsY(desktop.height(), *this));
-    windowgeometry::setOuterWidth(*this, g.width);
-    windowgeometry::setOuterHeight(*this, g.height);
+    const QSize size(std::min(twips::toPixelsX(width, *this), desktop.width()),
+                     std::min(twips::toPixelsY(height, *this), desktop.height()));
+    m_placement->setOuterGeometry(QRect(twips::toPixels(left, top, *this), size.expandedTo(m_layout.minimumSize())));
     arrangeControls();
-    windowgeometry::setOuterPosition(*this, g.left, g.top);
-    m_startGeometry = g;
-    // Without a window manager the frame never arrives; stop waiting for it.
-    QTimer::singleShot(3000, this, [this] { m_startGeometry.reset(); });
-}
-
-bool frmPlayer::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    // Once the window manager has framed the window, apply the start's outer
-    // size again, now less the frame.
-    if (m_startGeometry && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        !windowgeometry::frameMargins(*this).isNull()) {
-        const OuterGeometry g = *m_startGeometry;
-        m_startGeometry.reset();
-        windowgeometry::setOuterWidth(*this, g.width);
-        windowgeometry::setOuterHeight(*this, g.height);
-        windowgeometry::setOuterPosition(*this, g.left, g.top);
-        arrangeControls();
-    }
-    return handled;
 }
 
 void frmPlayer::getMuteFromReg()
@@ -317,10 +300,13 @@ void frmPlayer::saveSettings(Geometry geometry)
 
 void frmPlayer::saveGeometry(bool compactView)
 {
-    m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, windowgeometry::outerWidth(*this));
-    m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height, windowgeometry::outerHeight(*this));
-    m_store.writeNumber(sk::size, sk::top, windowgeometry::outerTop(*this));
-    m_store.writeNumber(sk::size, sk::left, windowgeometry::outerLeft(*this));
+    // A full-screen window is stored as it was before.
+    const QRect outer = isFullScreen() ? m_placement->normalOuterGeometry() : frameGeometry();
+    m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, twips::fromPixelsX(outer.width(), *this));
+    m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height,
+                        twips::fromPixelsY(outer.height(), *this));
+    m_store.writeNumber(sk::size, sk::top, twips::fromPixelsY(outer.y(), *this));
+    m_store.writeNumber(sk::size, sk::left, twips::fromPixelsX(outer.x(), *this));
 }
 
 void frmPlayer::resizeEvent(QResizeEvent *event)
@@ -332,12 +318,8 @@ void frmPlayer::resizeEvent(QResizeEvent *event)
 void frmPlayer::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::WindowStateChange)
         arrangeControls();
-        // A window manager may change the frame's borders a moment after the
-        // state, and no event tells it: lay out from the outer size again then.
-        QTimer::singleShot(300, this, &frmPlayer::arrangeControls);
-    }
 }
 
 void frmPlayer::arrangeControls()

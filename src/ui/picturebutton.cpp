@@ -20,6 +20,12 @@ void PictureButton::setPicture(const QString &picture)
     update();
 }
 
+void PictureButton::setPlainFace(bool plain)
+{
+    m_plainFace = plain;
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
@@ -30,6 +36,8 @@ void PictureButton::paintEvent(QPaintEvent *)
     // The picture alone shows a toggle's state; the bevel looks the same either way.
     option.state &= ~QStyle::State_On;
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    if (m_plainFace)
+        painter.fillRect(rect().adjusted(2, 2, -2, -2), palette().button());
 
     const int margin = std::max(2, std::min(width(), height()) / 8);
     QRect area = rect().adjusted(margin, margin, -margin, -margin);

@@ -21,6 +21,9 @@ public:
 
     void setPicture(const QString &picture);
     QString picture() const { return m_picture; }
+    // Fills the face inside the border with the button colour, for a picture
+    // drawn on that colour: the style's shaded face would frame it as a box.
+    void setPlainFace(bool plain);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,4 +33,5 @@ protected:
 private:
     QString m_picture;
     QIcon m_icon;
+    bool m_plainFace = false;
 };

@@ -116,8 +116,21 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
 void PlaylistView::mouseMoveEvent(QMouseEvent *event)
 {
     // Written on every move, also when it does not change.
-    setToolTip(indexAt(event->position().toPoint()).data(Qt::DisplayRole).toString());
+    const QModelIndex entry = indexAt(event->position().toPoint());
+    const QString tip = entry.data(Qt::DisplayRole).toString();
+    // A tip on show follows the pointer to the next entry at once.
+    if (QToolTip::isVisible() && tip != toolTip())
+        showTip(event->globalPosition().toPoint(), tip, entry);
+    setToolTip(tip);
     QListView::mouseMoveEvent(event);
+}
+
+void PlaylistView::showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry)
+{
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else // held to the entry's row: it goes when the pointer leaves the row
+        QToolTip::showText(globalPos, tip, viewport(), visualRect(entry));
 }
 
 bool PlaylistView::viewportEvent(QEvent *event)
@@ -127,9 +140,6 @@ bool PlaylistView::viewportEvent(QEvent *event)
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    if (toolTip().isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), toolTip(), viewport());
+    showTip(help->globalPos(), toolTip(), indexAt(help->pos()));
     return true;
 }

@@ -33,4 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+
+private:
+    void showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry);
 };

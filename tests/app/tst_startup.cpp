@@ -16,10 +16,23 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 namespace sk = settingskeys;
+
+namespace {
+
+// The default left edge, 4980 twips, moved left where the screen is too narrow
+// for the whole default window.
+int defaultLeft()
+{
+    return std::min(332, QGuiApplication::primaryScreen()->availableGeometry().right() + 1 - 519);
+}
+
+} // namespace
 
 class tst_Startup final : public QObject
 {
@@ -95,8 +108,9 @@ void tst_Startup::emptyStoreGivesDefaultWindow()
     QVERIFY(w.Load({}));
     QVERIFY(w.playlist().isEmpty());
     QCOMPARE(w.selectedIndex(), -1);
-    // 15 twips a pixel here; the offscreen platform has no frame.
-    QCOMPARE(w.frameGeometry(), QRect(332, 206, 519, 357));
+    // 15 twips a pixel here; the offscreen platform has no frame. The window
+    // is placed wholly on the screen, which may be narrower than 332 + 519.
+    QCOMPARE(w.frameGeometry(), QRect(defaultLeft(), 206, 519, 357));
     QVERIFY(!w.menus().itmCompact->isChecked());
     QVERIFY(!engine.isMuted());
     QVERIFY(!w.menus().itmRepCurFile->isChecked() && !w.menus().itmRepPlayList->isChecked() &&
@@ -198,7 +212,7 @@ void tst_Startup::exitSavesEverything()
     QCOMPARE(store.read(sk::playListFiles, QStringLiteral("3"), QStringLiteral("none")), QStringLiteral("none"));
     QCOMPARE(store.read(sk::size, sk::width), QStringLiteral("7785"));
     QCOMPARE(store.read(sk::size, sk::height), QStringLiteral("5355"));
-    QCOMPARE(store.read(sk::size, sk::left), QStringLiteral("4980"));
+    QCOMPARE(store.read(sk::size, sk::left), QString::number(defaultLeft() * 15));
     QCOMPARE(store.read(sk::size, sk::top), QStringLiteral("3090"));
     QCOMPARE(store.read(sk::view, sk::compact), QStringLiteral("0"));
 }

@@ -89,8 +89,16 @@ QRect MediaControl::videoRect() const
 {
     if (isFullScreen())
         return rect();
-    const double bottomTwips = twips::fromPixelsY(height(), *this) - kVideoBottomMarginTwips;
+    const double bottomTwips = twips::fromPixelsY(height(), *this) - kStripHeightTwips - m_blackBelowStrip;
     return {0, 0, width(), std::max(0, twips::toPixelsY(bottomTwips, *this))};
+}
+
+void MediaControl::setBlackBelowStrip(double tw)
+{
+    if (tw == m_blackBelowStrip)
+        return;
+    m_blackBelowStrip = tw;
+    layOut();
 }
 
 bool MediaControl::isFullScreen() const { return m_fullScreen->isActive(); }

@@ -28,6 +28,11 @@ public:
 
     explicit MediaControl(MediaEngine &engine, QWidget *parent = nullptr, Surface surface = Surface::Automatic);
 
+    // The height under the strip that stays black, covered by the window's
+    // transport row or lying below its client area; by default what the
+    // bottom margin leaves under the strip.
+    void setBlackBelowStrip(double tw);
+
     QWidget *surface() const { return m_surface; }
     PositionStrip *strip() const { return m_strip; }
     // Where the surface lies, in the control's coordinates.
@@ -55,4 +60,5 @@ private:
     QPointer<QWidget> m_surface;
     PositionStrip *m_strip;
     FullScreenSwitch *m_fullScreen;
+    double m_blackBelowStrip = kVideoBottomMarginTwips - kStripHeightTwips;
 };
