@@ -66,6 +66,7 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     layout->addWidget(m_time);
     // Ignored width: a long notice is cut at the strip's edge instead of widening the window.
     m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notice->setAccessibleName(QStringLiteral("Notice"));
     m_notice->hide();
     layout->addWidget(m_notice, 1);
     m_noticeTimer->setSingleShot(true);
