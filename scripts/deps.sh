@@ -5,8 +5,8 @@
 #   run   to build and run the player (scripts/run.sh)
 #   test  that, and the test tools and the German locale one test runs
 #         under (scripts/test.sh; the default)
-#   ci    that, and what only .ci/run uses: clang for the fuzz targets and
-#         lintian for the Debian package
+#   ci    that, and what only .ci/run uses: clang and LLVM for the fuzz
+#         targets, lintian for the Debian package
 set -euo pipefail
 profile=${1:-test}
 
@@ -33,7 +33,10 @@ test_packages=(
     desktop-file-utils appstream shared-mime-info man-db
     dpkg-dev file locales util-linux
 )
-ci_packages=(clang libclang-rt-14-dev lintian)
+# clang's runtime for the fuzzers and sanitizers, and the LLVM tools and
+# linker CMake picks for a clang build (llvm-ar, llvm-symbolizer for the
+# sanitizers' reports, ld.lld), so that every machine's fuzz build finds the same.
+ci_packages=(clang libclang-rt-14-dev llvm lld lintian)
 
 case "$profile" in
     run) packages=("${run_packages[@]}") ;;
