@@ -19,7 +19,7 @@ E2E_PID=
 started=$(date +%s%N)
 "$bin" >"$E2E_DIR/out2.log" 2>&1 &
 E2E_PID=$!
-timeout 20 xdotool search --sync --onlyvisible --pid "$E2E_PID" --name 'Ondavia' >/dev/null ||
+e2e_find_window "$E2E_PID" >/dev/null ||
     fail "no window after the stale lock; output: $(cat "$E2E_DIR/out2.log")"
 ms=$(( ($(date +%s%N) - started) / 1000000 ))
 echo "started over the stale lock in $ms ms"
