@@ -83,3 +83,14 @@ QString openDialogFilter()
     };
     return pieces.join(nul);
 }
+
+QString subtitleDialogFilter()
+{
+    static const QStringList pieces{
+        QStringLiteral("Subtitle files (*.srt, *.ass, *.ssa, *.vtt, *.sub)"),
+        QStringLiteral("*.srt;*.ass;*.ssa;*.vtt;*.sub"),
+        QStringLiteral("All Files (*.*)"),
+        QStringLiteral("*.*"),
+    };
+    return pieces.join(nul);
+}

@@ -20,3 +20,6 @@ QString ShowSave(QWidget *parent, const QString &filter, const QString &title);
 // The filter list of Open file and Add file: every file first, then the media
 // types and playlist files.
 QString openDialogFilter();
+
+// The filter list of Load subtitles: the subtitle types mpv reads, then every file.
+QString subtitleDialogFilter();
