@@ -30,6 +30,11 @@ public:
 
     explicit MediaControl(MediaEngine &engine, QWidget *parent = nullptr, Surface surface = Surface::Automatic);
 
+    // The height under the strip that stays black, covered by the window's
+    // transport row or lying below its client area; by default what the
+    // bottom margin leaves under the strip.
+    void setBlackBelowStrip(double tw);
+
     QWidget *surface() const { return m_surface; }
     PositionStrip *strip() const { return m_strip; }
     TrackMenu *trackMenu() const { return m_trackMenu; }
@@ -52,10 +57,13 @@ private:
     void setSurface(QWidget *surface);
     void showFullScreen(bool on);
     void layOut();
+    // A file did not play: the strip says so for a while, and so does stderr.
+    void reportFailure(const QString &path, const QString &reason);
 
     MediaEngine &m_engine;
     QPointer<QWidget> m_surface;
     PositionStrip *m_strip;
     FullScreenSwitch *m_fullScreen;
     TrackMenu *m_trackMenu;
+    double m_blackBelowStrip = kVideoBottomMarginTwips - kStripHeightTwips;
 };

@@ -5,11 +5,13 @@
 class MediaEngine;
 class QLabel;
 class QSlider;
+class QTimer;
 
 // The thin strip under the video: a position slider and "elapsed / total".
 // It knows only the MediaEngine interface. Clicking or dragging the slider
 // seeks; the engine's timeChanged() (a few a second) moves it along. It is
-// empty and disabled while nothing is loaded.
+// empty and disabled while nothing is loaded. A notice (a file that failed to
+// play) takes the strip's place for a few seconds, without stopping anything.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -19,6 +21,9 @@ public:
 
     QSlider *slider() const { return m_slider; }
     QString timeText() const;
+    // The notice shown now, "" when none.
+    QString noticeText() const;
+    void showNotice(const QString &text);
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
@@ -27,9 +32,12 @@ public:
 private:
     void refresh();
     void seek(int milliseconds);
+    void hideNotice();
 
     MediaEngine &m_engine;
     QSlider *m_slider;
     QLabel *m_time;
+    QLabel *m_notice;
+    QTimer *m_noticeTimer;
     bool m_refreshing = false;
 };
