@@ -20,6 +20,7 @@ class MuteControl;
 class PlayModes;
 class PlaylistEditor;
 class Transport;
+class VolumeControl;
 class WindowCaption;
 class Zoom;
 
@@ -67,6 +68,7 @@ private:
     void composePlaylistEditing();
     void composeViews();
     void composeKeysAndHelp();
+    void composeVolume();
 
     void startWithMediaFile(const QString &path, const QString &commandLine);
     void startWithMediaFiles(const QStringList &paths);
@@ -98,6 +100,7 @@ private:
     // Children of the window, made by the compose steps.
     WindowCaption *m_caption = nullptr;
     MuteControl *m_mute = nullptr;
+    VolumeControl *m_volume = nullptr;
     PlayModes *m_playModes = nullptr;
     AlwaysOnTop *m_onTop = nullptr;
     Transport *m_transport = nullptr;

@@ -32,6 +32,17 @@ class VideoOutput;
 // 12. setFullScreen() and setDisplaySize(FullScreen) switch full screen on,
 //     setFullScreen(false) off; isFullScreen() reads it back and
 //     fullScreenChanged() is emitted on each change. The video area shows it.
+// 13. volume() reads back the level last given to setVolume(), held to 0-100
+//     (per cent); volumeChanged() is emitted on each change. Mute is apart
+//     from it: a muted engine keeps its level.
+// 14. setPosition() on a loaded file emits seeked() with the position it goes
+//     to, whoever asked for it; with nothing loaded it does nothing.
+// 15. tags() holds the loaded file's title, artist and album where its tags
+//     name them (empty otherwise, and while nothing is loaded); tagsChanged()
+//     is emitted when they change.
+// 16. playsVideo() is true while the loaded file shows moving pictures (not
+//     for audio alone, nor a still picture such as cover art);
+//     playsVideoChanged() is emitted on each change.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -42,6 +53,12 @@ public:
     enum class PlayResult { Ok, Failed };
     enum class DisplaySize { Normal = 0, Half = 1, Double = 2, FullScreen = 3, Fit = 4 };
     enum class PlaybackState { Stopped, Playing, Paused };
+    struct Tags
+    {
+        QString title, artist, album;
+        bool operator==(const Tags &) const = default;
+    };
+    static constexpr int kMaxVolume = 100;
 
     using QObject::QObject;
     ~MediaEngine() override = default;
@@ -78,6 +95,12 @@ public:
 
     PlaybackState playbackState() const { return m_playbackState; }
 
+    int volume() const { return m_volume; }
+    void setVolume(int percent);
+
+    const Tags &tags() const { return m_tags; }
+    bool playsVideo() const { return m_playsVideo; }
+
     // What the video area draws through; null when the engine shows no video.
     virtual VideoOutput *videoOutput() { return nullptr; }
 
@@ -91,13 +114,24 @@ signals:
     void loadedChanged();
     void playbackStateChanged(MediaEngine::PlaybackState state);
     void fullScreenChanged(bool fullScreen);
+    void volumeChanged(int percent);
+    void seeked(double seconds);
+    void tagsChanged();
+    void playsVideoChanged(bool playsVideo);
 
 protected:
     // Each emits its signal when the value changes.
     void setPlaybackState(PlaybackState state);
     void setFullScreenState(bool fullScreen);
+    void setTags(const Tags &tags);
+    void setPlaysVideo(bool playsVideo);
+    // Gives the level, already held to 0-100, to the sound output.
+    virtual void applyVolume(int percent) = 0;
 
 private:
     PlaybackState m_playbackState = PlaybackState::Stopped;
     bool m_fullScreen = false;
+    int m_volume = kMaxVolume;
+    Tags m_tags;
+    bool m_playsVideo = false;
 };

@@ -69,6 +69,9 @@ public:
     void setFullScreen(bool fullScreen) override;
     VideoOutput *videoOutput() override { return m_video.get(); }
 
+protected:
+    void applyVolume(int percent) override;
+
 private:
     static QList<MpvCore::Option> coreOptions(const Options &options);
     void outputReady();
@@ -86,6 +89,8 @@ private:
     void handleEndFile(const mpv_event_end_file &end);
     QString openError(const mpv_event_end_file &end) const;
     void handleProperty(const mpv_event_property &property);
+    // What the current file's own properties say: its tags and its picture.
+    bool handleFileProperty(const mpv_event_property &property);
     void reachedEnd();
     bool isCurrent(qint64 entryId) const;
 

@@ -389,7 +389,7 @@ void tst_Mpris::anySeekIsClampedOrIgnored()
 
     QVERIFY(start(2));
     QCOMPARE(m_client->call(QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
-    m_player->engine.setPosition(2);
+    m_player->engine.playOnTo(2);
     m_player->engine.setDuration(duration);
     QTRY_VERIFY(m_client->shownMetadata(QStringLiteral("mpris:trackid")).toString() != noTrack);
     const qlonglong length = m_client->get(player, QStringLiteral("Metadata")).toMap().value(

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QSlider>
+#include <QTimer>
 
 #include <cmath>
 
@@ -38,7 +39,8 @@ QString clock(double seconds)
 } // namespace
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
-    : QWidget(parent), m_engine(engine), m_slider(new QSlider(Qt::Horizontal, this)), m_time(new QLabel(this))
+    : QWidget(parent), m_engine(engine), m_slider(new QSlider(Qt::Horizontal, this)), m_time(new QLabel(this)),
+      m_flash(new QTimer(this))
 {
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
@@ -57,6 +59,10 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     layout->addWidget(m_slider, 1);
     layout->addWidget(m_time);
 
+    m_flash->setSingleShot(true);
+    m_flash->setInterval(kFlashMs);
+    connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
+
     connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
     connect(m_slider, &QSlider::valueChanged, this, &PositionStrip::seek);
@@ -64,6 +70,12 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
 }
 
 QString PositionStrip::timeText() const { return m_time->text(); }
+
+void PositionStrip::flashTimeText(const QString &text)
+{
+    m_time->setText(text);
+    m_flash->start();
+}
 
 QString PositionStrip::formatTime(double position, double duration)
 {
@@ -76,7 +88,8 @@ void PositionStrip::refresh()
 {
     const bool loaded = !m_engine.fileName().isEmpty();
     const double duration = loaded ? m_engine.duration() : 0;
-    m_time->setText(loaded ? formatTime(m_engine.position(), duration) : QString());
+    if (!m_flash->isActive())
+        m_time->setText(loaded ? formatTime(m_engine.position(), duration) : QString());
     m_slider->setEnabled(loaded && duration > 0);
     if (m_slider->isSliderDown())
         return; // the user is dragging: leave the handle where the pointer has it

@@ -5,11 +5,13 @@
 class MediaEngine;
 class QLabel;
 class QSlider;
+class QTimer;
 
 // The thin strip under the video: a position slider and "elapsed / total".
 // It knows only the MediaEngine interface. Clicking or dragging the slider
 // seeks; the engine's timeChanged() (a few a second) moves it along. It is
-// empty and disabled while nothing is loaded.
+// empty and disabled while nothing is loaded. A short text (the volume just
+// set) can take the time text's place for a moment.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -19,6 +21,9 @@ public:
 
     QSlider *slider() const { return m_slider; }
     QString timeText() const;
+    // Shows text in place of the time for a moment (kFlashMs), then the time again.
+    void flashTimeText(const QString &text);
+    static constexpr int kFlashMs = 1500;
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
@@ -31,5 +36,6 @@ private:
     MediaEngine &m_engine;
     QSlider *m_slider;
     QLabel *m_time;
+    QTimer *m_flash;
     bool m_refreshing = false;
 };
