@@ -65,8 +65,11 @@ int VolumeInput::keySteps(const QKeyEvent &key, const QWidget *focus) const
 
 bool VolumeInput::wheelTurned(QObject *watched, const QWheelEvent &wheel)
 {
-    // The video area's own wheel: over the picture, not over the position strip.
-    const bool overVideo = watched == &m_video && m_video.videoRect().contains(wheel.position().toPoint());
+    // Over the picture, not over the position strip: the surface (the OpenGL
+    // surface's native window hands it a wheel that goes no further), or the
+    // video area's part where the surface lies.
+    const bool overVideo = (watched && watched == m_video.surface()) ||
+                           (watched == &m_video && m_video.videoRect().contains(wheel.position().toPoint()));
     if ((!overVideo && watched != &m_muteButton) || wheel.angleDelta().y() == 0)
         return false;
     m_wheelAngle += wheel.angleDelta().y();
