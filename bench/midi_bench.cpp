@@ -20,10 +20,10 @@
 //     through its timed file audio driver (`-a file`).
 // bench/midi.sh installs the fluidsynth program if needed and runs them.
 #include "benchmain.h"
-#include "engine/midifile.h"
-#include "engine/midiprotocol.h"
-#include "engine/midistream.h"
-#include "engine/midisynth.h"
+#include "engine/midi/midifile.h"
+#include "engine/midi/midiprotocol.h"
+#include "engine/midi/midistream.h"
+#include "engine/midi/midisynth.h"
 #include "engine/mpvcore.h"
 #include "engine/mpvengine.h"
 #include "engine/mpvpath.h"

@@ -1,19 +1,98 @@
-// The .odv reader on arbitrary bytes: every path it reads is a non-empty
-// line, and writing what was read gives a file that reads the same again.
+// The .odv file reader on arbitrary files: the bytes are written to a file
+// and read back through playlistfile::read, with its checks (kind of file,
+// size, NUL bytes, line length). The first byte picks what the path is: the
+// file itself, the file grown past the size limit by a hole, a folder or a
+// pipe. Checked: a refusal says why and matches the rule it stands for; what
+// is read is what parse() makes of the bytes, every path a non-empty line,
+// and writing it gives a file that parses to the same list.
+#include "fuzzcheck.h"
 #include "storage/playlistfile.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstdint>
-#include <cstdlib>
+
+#include <sys/stat.h>
+
+namespace {
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    CHECK(dir.isValid());
+    return dir;
+}
+
+qsizetype longestLine(QByteArrayView data)
+{
+    qsizetype longest = 0, start = 0;
+    for (qsizetype i = 0; i <= data.size(); ++i) {
+        if (i == data.size() || data[i] == '\r' || data[i] == '\n') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return longest;
+}
+
+enum class Kind { File, Huge, Folder, Pipe };
+
+QString make(Kind kind, QByteArrayView bytes)
+{
+    const QString path = folder().filePath(QStringLiteral("list.odv"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    switch (kind) {
+    case Kind::Folder:
+        CHECK(QDir().mkpath(path));
+        break;
+    case Kind::Pipe:
+        CHECK(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        break;
+    case Kind::File:
+    case Kind::Huge: {
+        QFile file(path);
+        CHECK(file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size());
+        if (kind == Kind::Huge)
+            CHECK(file.resize(playlistfile::maxFileSize + 1)); // a hole: nothing more is written
+        break;
+    }
+    }
+    return path;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArrayView bytes(data, qsizetype(size));
-    const QStringList paths = playlistfile::parse(bytes);
-    for (const QString &path : paths) {
-        if (path.isEmpty() || path.contains(u'\r') || path.contains(u'\n'))
-            std::abort();
-    }
-    if (playlistfile::parse(playlistfile::format(paths)) != paths)
-        std::abort();
+    if (size == 0)
+        return 0;
+    // Mostly plain files: the other kinds need no more than a few inputs.
+    const Kind kind = data[0] < 240 ? Kind::File : Kind(1 + data[0] % 3);
+    const QByteArrayView bytes(data + 1, qsizetype(size - 1));
+    const QString path = make(kind, bytes);
+    const playlistfile::ReadResult result = playlistfile::read(path);
+
+    const bool plain = kind == Kind::File;
+    const bool binary = bytes.contains('\0');
+    const bool longLine = longestLine(bytes) > playlistfile::maxLineLength;
+    CHECK(result.ok() == (plain && !binary && !longLine));
+    CHECK(result.ok() || (result.paths.isEmpty() && !result.error.isEmpty()));
+    if (!result.ok())
+        return 0;
+    CHECK(result.paths == playlistfile::parse(bytes));
+    for (const QString &entry : result.paths)
+        CHECK(!entry.isEmpty() && !entry.contains(u'\r') && !entry.contains(u'\n'));
+    // Written again by the real writer: the file holds what format() gives,
+    // and that reads back as the same list.
+    const QByteArray formatted = playlistfile::format(result.paths);
+    CHECK(playlistfile::parse(formatted) == result.paths);
+    const QString copy = folder().filePath(QStringLiteral("copy.odv"));
+    CHECK(playlistfile::write(copy, result.paths).isEmpty());
+    QFile written(copy);
+    CHECK(written.open(QIODevice::ReadOnly) && written.readAll() == formatted);
     return 0;
 }

@@ -1,64 +1,92 @@
-// The start's reading of the settings store on arbitrary content: either a
-// whole store file of fuzzed bytes, or fuzzed values written into every key
-// through the store. The real window starts on it (recording engine,
-// offscreen platform) and closes again. Checked: no crash or hang; a file the
-// store could not trust is left byte for byte; a trusted one is saved back
-// with the playlist the window showed.
-#include "app/frmplayer.h"
+// The settings store on arbitrary content, as a start reads it and an exit
+// saves it, without a window: either a whole store file of fuzzed bytes, or
+// fuzzed values written into every key through the store. The store's trust
+// check decides; the start's restore (playlist, sizes, mute through the mute
+// control, play mode through the play modes) reads what it may; the exit's
+// save writes them back. Checked: no crash or hang; a file the store could
+// not trust is never read (every value its default) and is left byte for
+// byte; a trusted one reads back with the playlist that was restored.
+#include "fuzzcheck.h"
 #include "filebytes.h"
+#include "playback/mutecontrol.h"
+#include "playback/playmodes.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace sk = settingskeys;
 
 namespace {
 
-void check(bool condition)
+QTemporaryDir &folder()
 {
-    if (!condition)
-        std::abort();
+    static QTemporaryDir dir;
+    CHECK(dir.isValid());
+    return dir;
 }
 
-QString storeFile()
+// Each input gets a configuration folder of its own: QSettings keeps what it
+// read of a file, and tells a rewrite of the same size within a millisecond
+// from the file it read by its timestamp only.
+QString freshStoreFile()
 {
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Ondavia/Ondavia.conf");
+    static quint64 input = 0;
+    QDir(folder().filePath(QString::number(input))).removeRecursively();
+    const QString config = folder().filePath(QString::number(++input));
+    CHECK(QDir(config).mkpath(QStringLiteral("Ondavia")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    return config + QStringLiteral("/Ondavia/Ondavia.conf");
 }
 
-void writeRaw(QByteArrayView bytes)
+struct Key
 {
-    check(writeBytes(storeFile(), bytes.toByteArray()));
+    QLatin1StringView section, key;
+    double fallback; // for the sizes; NAN for the others
+};
+
+const QList<Key> &keys()
+{
+    static const QList<Key> list{
+        {sk::size, sk::width, sk::defaultWidth},
+        {sk::size, sk::height, sk::defaultHeight},
+        {sk::size, sk::compactWidth, sk::defaultCompactWidth},
+        {sk::size, sk::compactHeight, sk::defaultCompactHeight},
+        {sk::size, sk::top, sk::defaultTop},
+        {sk::size, sk::left, sk::defaultLeft},
+        {sk::view, sk::compact, NAN},
+        {sk::sound, sk::mute, NAN},
+        {sk::playMode, sk::playMode, NAN},
+        {sk::winPos, sk::winPos, NAN},
+        {sk::playListFiles, QLatin1StringView("0"), NAN},
+    };
+    return list;
 }
 
 // Values separated by NUL bytes go to the keys in turn; what is left over
 // goes to further playlist entries.
 void writeValues(QByteArrayView bytes)
 {
-    static const QList<std::pair<QLatin1StringView, QLatin1StringView>> keys{
-        {sk::size, sk::width},      {sk::size, sk::height}, {sk::size, sk::compactWidth},
-        {sk::size, sk::compactHeight}, {sk::size, sk::top}, {sk::size, sk::left},
-        {sk::view, sk::compact},    {sk::sound, sk::mute},  {sk::playMode, sk::playMode},
-        {sk::winPos, sk::winPos},   {sk::playListFiles, QLatin1StringView("0")},
-    };
     SettingsStore store;
+    CHECK(store.isWritable());
     qsizetype i = 0;
     for (const QByteArray &value : bytes.toByteArray().split('\0')) {
         const QString text = QString::fromUtf8(value);
-        if (i < keys.size())
-            store.write(keys[i].first, keys[i].second, text);
+        if (i < keys().size())
+            store.write(keys()[i].section, keys()[i].key, text);
         else
-            store.write(sk::playListFiles, QString::number(i - keys.size() + 1), text);
+            store.write(sk::playListFiles, QString::number(i - keys().size() + 1), text);
         ++i;
     }
-    store.sync();
+    CHECK(store.sync());
 }
 
 } // namespace
@@ -66,13 +94,6 @@ void writeValues(QByteArrayView bytes)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QTemporaryDir folder;
-    check(folder.isValid() && QDir(folder.path()).mkpath(QStringLiteral("config/Ondavia")) &&
-          QDir(folder.path()).mkpath(QStringLiteral("runtime")));
-    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
     // Never destroyed: libFuzzer ends with exit(), and a QApplication torn
     // down among the exit handlers meets Qt Gui's globals already gone.
     new QApplication(*argc, *argv);
@@ -85,31 +106,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    QFile::remove(storeFile());
+    const QString file = freshStoreFile();
     const QByteArrayView rest(data + 1, qsizetype(size - 1));
     if (data[0] & 1)
-        writeRaw(rest);
+        CHECK(writeBytes(file, rest.toByteArray()));
     else
         writeValues(rest);
+    const QByteArray before = readBytes(file);
 
-    const QByteArray before = readBytes(storeFile());
-    const bool trusted = SettingsStore().isWritable();
-    QStringList shown;
-    {
-        RecordingEngine engine;
-        frmPlayer w(engine);
-        check(w.Load({}));
-        QCoreApplication::processEvents();
-        shown = w.playlist().paths();
-        const QString mute = SettingsStore().read(sk::sound, sk::mute);
-        check(engine.isMuted() == (trusted && mute == sk::muteOn));
-        w.close();
+    // The start.
+    SettingsStore store;
+    const bool trusted = store.isWritable();
+    RecordingEngine engine;
+    MuteControl mute(engine, store);
+    mute.getMuteFromReg();
+    QAction repeatFile, repeatList, shuffle;
+    for (QAction *action : {&repeatFile, &repeatList, &shuffle})
+        action->setCheckable(true);
+    PlayModes modes(&repeatFile, &repeatList, &shuffle, store);
+    modes.restore();
+    const QStringList playlist = store.readPlaylist();
+    for (const Key &key : keys()) {
+        const QString value = store.read(key.section, key.key, QStringLiteral("fallback"));
+        CHECK(trusted || value == QStringLiteral("fallback"));
+        if (!std::isnan(key.fallback)) {
+            const double number = store.readNumber(key.section, key.key, key.fallback);
+            CHECK(std::isfinite(number) && (trusted || number == key.fallback));
+        }
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CHECK(engine.isMuted() == (trusted && store.read(sk::sound, sk::mute) == sk::muteOn));
+    CHECK(repeatFile.isChecked() + repeatList.isChecked() + shuffle.isChecked() <= 1);
+    CHECK(trusted || (modes.mode() == PlayModes::Mode::ListOrder && playlist.isEmpty()));
+    for (const QString &path : playlist)
+        CHECK(!path.isEmpty());
 
+    // The exit.
+    store.writePlaylist(playlist);
+    for (const Key &key : keys().first(6))
+        store.writeNumber(key.section, key.key, store.readNumber(key.section, key.key, key.fallback));
+    // A trusted file QSettings flags as malformed only when the save reads it
+    // again (a section line with more after its "]", a key holding '/' and
+    // quotes) saves but reports failure: what was restored must still read back.
+    const bool saved = store.sync();
+    CHECK(!saved || trusted);
     if (!trusted)
-        check(readBytes(storeFile()) == before);
+        CHECK(readBytes(file) == before);
     else
-        check(SettingsStore().readPlaylist() == shown);
+        CHECK(SettingsStore().readPlaylist() == playlist);
     return 0;
 }

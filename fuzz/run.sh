@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (library instrumented, AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs each for a bounded time, all three
-# side by side. A finding is kept as BUILD-DIR/fuzz-findings/TARGET-crash-…
+# and UndefinedBehaviorSanitizer) and runs each for a bounded time, all of
+# them side by side. The log of each ends with its runs a second and its
+# coverage (cov:) at the start and the end. A finding is kept as BUILD-DIR/fuzz-findings/TARGET-crash-…
 # and fails the run; replay it with: BUILD-DIR/fuzz/TARGET FILE
 # Usage: run.sh [build-dir] [seconds per target]   (defaults: build-fuzz, 60)
 # By hand, for longer: run.sh build-fuzz 3600
@@ -9,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build-fuzz}
 seconds=${2:-60}
-targets=(fuzz_playlistfile fuzz_settings fuzz_titles)
+targets=(fuzz_playlistfile fuzz_settings fuzz_titles fuzz_midi)
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DONDAVIA_FUZZ=ON \
@@ -22,6 +23,8 @@ rm -rf "$seeds"
 "$root/fuzz/make-corpus.sh" "$seeds"
 mkdir -p "$dir/fuzz-findings"
 
+# The targets write small files for each input: into memory where there is some.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
@@ -37,13 +40,17 @@ done
 failed=0
 for i in "${!targets[@]}"; do
     t=${targets[$i]}
+    log=$dir/fuzz-findings/$t.log
     if wait "${pids[$i]}"; then
-        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/fuzz-findings/$t.log")
-        echo "$t: ${runs:-?} runs in ${seconds} s, no finding"
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+        first=$(grep -m1 -o 'cov: [0-9]*' "$log" || true)
+        last=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
+        echo "$t: ${runs:-?} runs in ${seconds} s (${rate:-?} a second), ${first:-cov: ?} -> ${last#cov: }, no finding"
     else
         failed=1
-        echo "$t: FINDING (log: $dir/fuzz-findings/$t.log)"
-        tail -n 40 "$dir/fuzz-findings/$t.log"
+        echo "$t: FINDING (log: $log)"
+        tail -n 40 "$log"
     fi
 done
 exit $failed

@@ -10,6 +10,7 @@ packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick weston qt6-wayland
     libgl1-mesa-dri libglx-mesa0 libegl1 locales
     dpkg-dev desktop-file-utils appstream shared-mime-info dbus-daemon dbus-bin playerctl
+    at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 sudo_cmd=()

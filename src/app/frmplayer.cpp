@@ -27,14 +27,13 @@
 #include "views/alwaysontop.h"
 #include "views/compactview.h"
 #include "views/windowcaption.h"
-#include "views/windowgeometry.h"
+#include "views/windowplacement.h"
 #include "views/zoom.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -61,6 +60,8 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPlayer"));
     m_caption = new WindowCaption(*this, this);
+    m_placement = new WindowPlacement(*this, this);
+    connect(m_placement, &WindowPlacement::outerGeometryChanged, this, &frmPlayer::arrangeControls);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -84,7 +85,10 @@ void frmPlayer::composePlayback()
 {
     m_mute = new MuteControl(m_engine, m_store, this);
     connect(m_mute, &MuteControl::muteShown, this,
-            [this](bool muted) { m_controls.cmdMute->setPicture(muteIcon(muted)); });
+            [this](bool muted) {
+                m_controls.cmdMute->setPicture(muteIcon(muted));
+                m_controls.cmdMute->setChecked(muted);
+            });
     connect(m_controls.cmdMute, &QPushButton::clicked, m_mute, &MuteControl::toggle);
 
     m_volume = new VolumeControl(m_engine, m_store, this);
@@ -94,6 +98,13 @@ void frmPlayer::composePlayback()
                                 this);
     connect(m_transport, &Transport::opened, m_caption, &WindowCaption::showPlaying);
     connect(m_transport, &Transport::stopped, m_caption, &WindowCaption::showIdle);
+    // A file that failed to open is not playing, whatever opened it. Queued: the
+    // opener names the file after an engine that fails at once has said so, and
+    // when Next has already stepped on to another file, that one's name stays.
+    connect(&m_engine, &MediaEngine::openFailed, m_caption, [this] {
+        if (m_engine.fileName().isEmpty())
+            m_caption->showIdle();
+    }, Qt::QueuedConnection);
     m_transport->bind(m_controls.cmdPlay, m_menus.itmplay, &Transport::play);
     m_transport->bind(m_controls.cmdPause, m_menus.itmPause, &Transport::pause);
     m_transport->bind(m_controls.cmdStop, m_menus.itmStop, &Transport::stop);
@@ -123,6 +134,7 @@ void frmPlayer::composePlaylistEditing()
     connect(m_menus.itmLoadList, &QAction::triggered, m_editor, &PlaylistEditor::loadList);
     connect(m_menus.itmSaveList, &QAction::triggered, m_editor, &PlaylistEditor::saveList);
     connect(m_controls.List1, &PlaylistView::filesDropped, m_editor, &PlaylistEditor::drop);
+    connect(m_controls.List1, &PlaylistView::namesRefused, m_editor, &PlaylistEditor::tellRefusedNames);
 }
 
 void frmPlayer::composeViews()
@@ -147,7 +159,7 @@ void frmPlayer::composeKeysAndHelp()
 {
     m_labelMenus = new LabelMenuBar(*this, *m_controls.MediaPlayer1, {m_controls.lblFile, m_menus.mnuFile},
                                     {m_controls.lblView, m_menus.mnuView}, {m_controls.lblPlay, m_menus.mnuPlay},
-                                    {m_controls.lblHelp, m_menus.mnuHelp}, this);
+                                    {m_controls.lblHelp, m_menus.mnuHelp}, {m_controls.lblList, m_menus.mnuList}, this);
     new WindowKeys(*this, m_engine,
                    {m_menus.itmAbout, m_menus.itmAdd, m_menus.itmLoadList, m_menus.itmOpen, m_menus.itmSaveList,
                     m_controls.lblList, m_controls.lblFile, m_controls.lblView, m_controls.lblPlay,
@@ -184,10 +196,11 @@ bool frmPlayer::Load(const QStringList &arguments)
     m_volume->getVolumeFromReg();
     getPlayModeFromReg();
 
+    bool startCompact = false;
     const commandline::StartFiles start = commandline::startFiles(arguments);
     commandline::tellLeftOut(start);
     if (start.paths.isEmpty())
-        startWithSavedPlaylist(); // also a command line of nothing but quotes
+        startCompact = startWithSavedPlaylist(); // also a command line of nothing but quotes
     else if (start.paths.size() > 1)
         startWithMediaFiles(start.paths);
     else if (isPlaylistPath(start.paths.first(), PlaylistTest::CaseInsensitive))
@@ -195,9 +208,15 @@ bool frmPlayer::Load(const QStringList &arguments)
     else
         startWithMediaFile(start.paths.first(), start.caption);
 
-    applySavedGeometry();
+    // The full view's geometry first: the compact view keeps it to return to.
+    applySavedGeometry(false);
+    if (startCompact) {
+        m_menus.itmCompact->setChecked(true);
+        compact(false);
+        applySavedGeometry(true);
+    }
     show();
-    windowgeometry::keepTitleBarOnScreen(*this);
+    m_controls.List1->setFocus(Qt::ActiveWindowFocusReason);
     return true;
 }
 
@@ -220,15 +239,12 @@ QString frmPlayer::openFiles(const QStringList &paths)
     return m_editor->openFiles(paths);
 }
 
-void frmPlayer::startWithSavedPlaylist()
+bool frmPlayer::startWithSavedPlaylist()
 {
     m_playlist.append(m_store.readPlaylist());
     arrangeControls();
     selectFirstEntry();
-    if (m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn) {
-        m_menus.itmCompact->setChecked(true);
-        compact(false);
-    }
+    return m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn;
 }
 
 void frmPlayer::selectFirstEntry()
@@ -242,45 +258,23 @@ int frmPlayer::selectedIndex() const
     return listselection::selected(*m_controls.List1->selectionModel());
 }
 
-void frmPlayer::applySavedGeometry()
+void frmPlayer::applySavedGeometry(bool compactView)
 {
-    const bool compactView = m_menus.itmCompact->isChecked();
-    OuterGeometry g{};
-    g.width = m_store.readNumber(sk::size, compactView ? sk::compactWidth : sk::width,
-                                 compactView ? sk::defaultCompactWidth : sk::defaultWidth);
-    g.height = m_store.readNumber(sk::size, compactView ? sk::compactHeight : sk::height,
-                                  compactView ? sk::defaultCompactHeight : sk::defaultHeight);
-    g.top = m_store.readNumber(sk::size, sk::top, sk::defaultTop);
-    g.left = m_store.readNumber(sk::size, sk::left, sk::defaultLeft);
+    const double width = m_store.readNumber(sk::size, compactView ? sk::compactWidth : sk::width,
+                                            compactView ? sk::defaultCompactWidth : sk::defaultWidth);
+    const double height = m_store.readNumber(sk::size, compactView ? sk::compactHeight : sk::height,
+                                             compactView ? sk::defaultCompactHeight : sk::defaultHeight);
+    const double top = m_store.readNumber(sk::size, sk::top, sk::defaultTop);
+    const double left = m_store.readNumber(sk::size, sk::left, sk::defaultLeft);
     // A damaged store's size larger than all screens together would make a
-    // window no screen shows and no memory can draw: it gets their size.
+    // window no screen shows and no memory can draw: it gets their size; one
+    // too small to show the controls, or no window at all, gets the least
+    // that shows them.
     const QRect desktop = screen()->availableVirtualGeometry();
-    g.width = std::min(g.width, twips::fromPixelsX(desktop.width(), *this));
-    g.height = std::min(g.height, twips::fromPixelsY(desktop.height(), *this));
-    windowgeometry::setOuterWidth(*this, g.width);
-    windowgeometry::setOuterHeight(*this, g.height);
+    const QSize size(std::min(twips::toPixelsX(width, *this), desktop.width()),
+                     std::min(twips::toPixelsY(height, *this), desktop.height()));
+    m_placement->setOuterGeometry(QRect(twips::toPixels(left, top, *this), size.expandedTo(m_layout.minimumSize())));
     arrangeControls();
-    windowgeometry::setOuterPosition(*this, g.left, g.top);
-    m_startGeometry = g;
-    // Without a window manager the frame never arrives; stop waiting for it.
-    QTimer::singleShot(3000, this, [this] { m_startGeometry.reset(); });
-}
-
-bool frmPlayer::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    // Once the window manager has framed the window, apply the start's outer
-    // size again, now less the frame.
-    if (m_startGeometry && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        !windowgeometry::frameMargins(*this).isNull()) {
-        const OuterGeometry g = *m_startGeometry;
-        m_startGeometry.reset();
-        windowgeometry::setOuterWidth(*this, g.width);
-        windowgeometry::setOuterHeight(*this, g.height);
-        windowgeometry::setOuterPosition(*this, g.left, g.top);
-        arrangeControls();
-    }
-    return handled;
 }
 
 void frmPlayer::getMuteFromReg()
@@ -305,23 +299,32 @@ void frmPlayer::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    const bool minimised = isMinimized();
-    if (!minimised)
-        saveSettings(); // read the geometry while the window is still mapped
+    // A minimised window's geometry is unreliable: the stored one stays, and
+    // everything else of the session is saved as at any exit.
+    saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
     hide();
     m_transport->halt();
 }
 
-void frmPlayer::saveSettings()
+void frmPlayer::saveSettings(Geometry geometry)
 {
     m_store.writePlaylist(m_playlist.paths());
     const bool compactView = m_menus.itmCompact->isChecked();
-    m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, windowgeometry::outerWidth(*this));
-    m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height, windowgeometry::outerHeight(*this));
-    m_store.writeNumber(sk::size, sk::top, windowgeometry::outerTop(*this));
-    m_store.writeNumber(sk::size, sk::left, windowgeometry::outerLeft(*this));
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
+    if (geometry == Geometry::Save)
+        saveGeometry(compactView);
     m_store.sync();
+}
+
+void frmPlayer::saveGeometry(bool compactView)
+{
+    // A full-screen window is stored as it was before.
+    const QRect outer = isFullScreen() ? m_placement->normalOuterGeometry() : frameGeometry();
+    m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, twips::fromPixelsX(outer.width(), *this));
+    m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height,
+                        twips::fromPixelsY(outer.height(), *this));
+    m_store.writeNumber(sk::size, sk::top, twips::fromPixelsY(outer.y(), *this));
+    m_store.writeNumber(sk::size, sk::left, twips::fromPixelsX(outer.x(), *this));
 }
 
 void frmPlayer::resizeEvent(QResizeEvent *event)
@@ -333,12 +336,8 @@ void frmPlayer::resizeEvent(QResizeEvent *event)
 void frmPlayer::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::WindowStateChange)
         arrangeControls();
-        // A window manager may change the frame's borders a moment after the
-        // state, and no event tells it: lay out from the outer size again then.
-        QTimer::singleShot(300, this, &frmPlayer::arrangeControls);
-    }
 }
 
 void frmPlayer::arrangeControls()

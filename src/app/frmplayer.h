@@ -9,8 +9,6 @@
 
 #include <QWidget>
 
-#include <memory>
-#include <optional>
 
 class AlwaysOnTop;
 class CompactView;
@@ -22,6 +20,7 @@ class PlaylistEditor;
 class Transport;
 class VolumeControl;
 class WindowCaption;
+class WindowPlacement;
 class Zoom;
 
 // The main window: the composition root. It builds the controls and menus,
@@ -60,7 +59,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     // Each subsystem, built and connected to the controls and menus it serves.
@@ -72,23 +70,18 @@ private:
 
     void startWithMediaFile(const QString &path, const QString &commandLine);
     void startWithMediaFiles(const QStringList &paths);
-    void startWithSavedPlaylist();
-    void applySavedGeometry();
+    // Whether the saved view to start in is the compact one.
+    bool startWithSavedPlaylist();
+    // The stored outer geometry of the full or the compact view.
+    void applySavedGeometry(bool compactView);
     void selectFirstEntry();
 
     void Unload();
-    void saveSettings();
+    enum class Geometry { Save, Keep };
+    void saveSettings(Geometry geometry);
+    void saveGeometry(bool compactView);
     void getMuteFromReg();
     void arrangeControls();
-
-    // The outer size and position the start applies, kept until the window
-    // manager has framed the window, so the frame is not added to the size.
-    // Declared first: event() reads it while the controls are being created.
-    struct OuterGeometry
-    {
-        double width, height, left, top;
-    };
-    std::optional<OuterGeometry> m_startGeometry;
 
     MediaEngine &m_engine;
     SettingsStore m_store;
@@ -99,6 +92,7 @@ private:
     ControlLayout m_layout;
     // Children of the window, made by the compose steps.
     WindowCaption *m_caption = nullptr;
+    WindowPlacement *m_placement = nullptr;
     MuteControl *m_mute = nullptr;
     VolumeControl *m_volume = nullptr;
     PlayModes *m_playModes = nullptr;

@@ -4,6 +4,7 @@
 #include "app/singleinstance.h"
 #include "app/terminationwatcher.h"
 #include "common/desktopentry.h"
+#include "common/filenametext.h"
 #include "common/playingcaption.h"
 #include "engine/mpvengine.h"
 
@@ -19,11 +20,19 @@ namespace {
 // while that one is still starting.
 constexpr int handoverTimeoutMs = 10000;
 
+// A name Qt cannot carry as text is left out with a reason, never passed on as another name.
 QStringList programArguments(int argc, char *argv[])
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (i > 0 && !filenametext::survives(bytes)) {
+            commandline::print(stderr, QStringLiteral("ondavia: \"%1\" is not opened: %2\n")
+                                           .arg(filenametext::shown(bytes), filenametext::refusedReason()));
+            continue;
+        }
+        arguments.append(QString::fromLocal8Bit(bytes));
+    }
     return arguments;
 }
 

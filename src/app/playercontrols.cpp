@@ -68,7 +68,7 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
 {
     // Created from the back to the front: the backdrop, the video over it,
     // then the buttons, the list and the labels over the video where they meet.
-    PicBackGround = new QLabel(&window);
+    PicBackGround = new QWidget(&window);
     place(PicBackGround, "PicBackGround", 2640, 240, 2625, 1935);
     PicBackGround->setAutoFillBackground(true);
     QPalette black = PicBackGround->palette();
@@ -77,6 +77,7 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     PicBackGround->setPalette(black);
 
     MediaPlayer1 = new MediaControl(engine, &window);
+    MediaPlayer1->setAccessibleName(QStringLiteral("Video"));
     place(MediaPlayer1, "MediaPlayer1", 0, 240, 2625, 2805);
 
     cmdRemove = button(window, "cmdRemove", "remove", "Remove file from playlist", 5400, 4440, 1215, 290);
@@ -88,6 +89,7 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     cmdNext = button(window, "cmdNext", "next", "Play next", 2400, 4200, 615, 420);
     cmdopen = button(window, "cmdopen", "open", "Open file", 3000, 4200, 615, 420);
     cmdMute = button(window, "cmdMute", "mute-off", "Mute", 3600, 4200, 615, 420);
+    cmdMute->setCheckable(true); // checked while muted
 
     List1 = new PlaylistView(&window);
     place(List1, "List1", 5400, 240, 1935, 3300);
@@ -115,4 +117,10 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     lblList->setCursor(handCursor());
     lblList->adjustSize();
     lblList->hide();
+
+    // The keyboard's way through the window, in reading order.
+    QWidget *const tabOrder[] = {List1, cmdPrev, cmdPlay, cmdPause, cmdStop, cmdNext, cmdopen, cmdMute, cmdAdd, cmdRemove};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    List1->setFocus(); // where the window opens with the focus
 }

@@ -8,7 +8,6 @@ class MediaEngine;
 class MenuLabel;
 class PictureButton;
 class PlaylistView;
-class QLabel;
 class QWidget;
 
 // The controls of the main window, each named as the window's handlers know
@@ -22,7 +21,7 @@ struct PlayerControls final
 
     PictureButton *cmdRemove;
     PictureButton *cmdAdd;
-    QLabel *PicBackGround;
+    QWidget *PicBackGround; // a black backdrop, no content of its own
     PictureButton *cmdMute;
     PictureButton *cmdopen;
     PictureButton *cmdNext;

@@ -41,7 +41,10 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     applyZoom();
 }
 
-MpvEngine::~MpvEngine() = default;
+MpvEngine::~MpvEngine()
+{
+    m_midi.cancel(); // a MIDI file being opened would hold up the core's end
+}
 
 QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
 {
@@ -111,6 +114,7 @@ void MpvEngine::beginOpen(const QString &path)
     ++m_generation;
     m_fileName = path;
     m_failed = false;
+    m_atEnd = false;
     m_firstEntry = m_lastEntry = -1;
     m_position = m_duration = 0;
     m_pendingLoad.clear();
@@ -145,6 +149,7 @@ void MpvEngine::fail(const QString &reason)
 
 void MpvEngine::clearFile()
 {
+    m_atEnd = false;
     m_position = m_duration = 0;
     setTags({});
     setPlaysVideo(false);
@@ -159,6 +164,10 @@ MediaEngine::PlayResult MpvEngine::play()
 {
     if (!m_core.isAvailable() || m_fileName.isEmpty() || m_failed)
         return PlayResult::Failed;
+    // A file held at its end plays again from its start.
+    if (m_atEnd)
+        m_core.command({"seek", "0", "absolute"});
+    m_atEnd = false;
     m_core.setFlag("pause", false);
     setPlaybackState(PlaybackState::Playing);
     return PlayResult::Ok;
@@ -178,6 +187,7 @@ void MpvEngine::stop()
     m_pendingLoad.clear();
     m_firstEntry = m_lastEntry = -1;
     m_failed = false;
+    m_midi.cancel();
     m_core.command({"stop"});
     clearFile();
 }
@@ -187,6 +197,7 @@ void MpvEngine::setPosition(double s)
     if (m_fileName.isEmpty() || m_failed)
         return;
     m_position = std::max(0.0, s);
+    m_atEnd = false;
     const QByteArray target = seconds(m_position);
     m_core.command({"seek", target.constData(), "absolute"});
     noteTimeChange();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mediaengine.h"
-#include "midiprotocol.h"
+#include "midi/midiprotocol.h"
 #include "mpvcore.h"
 #include "mpvloadhook.h"
 #include "videooutput.h"
@@ -109,6 +109,7 @@ private:
     qint64 m_lastEntry = -1;
     qint64 m_startedEntry = -1; // the entry mpv started last
     bool m_failed = false;
+    bool m_atEnd = false; // the loaded file has played to its end and is held there
     bool m_fileLoaded = false;  // mpv has opened the entry it started last
     double m_position = 0;
     double m_duration = 0;

@@ -153,6 +153,7 @@ void MpvEngine::reachedEnd()
         m_core.command({"seek", "0", "absolute"});
         m_core.setFlag("pause", true);
     }
+    m_atEnd = !m_autoRewind;
     // The file stays loaded, held at its end (or its start).
     setPlaybackState(PlaybackState::Paused);
     m_timeTimer.stop();

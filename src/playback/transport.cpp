@@ -19,6 +19,14 @@ Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectio
     // Queued: an engine may report the failure from inside openFile(), and a
     // long list of failing entries must not nest one step inside the other.
     connect(&m_engine, &MediaEngine::openFailed, this, &Transport::skipFailed, Qt::QueuedConnection);
+    // Whatever else is loaded (Open file, Previous, a double-click) is not Next's to skip.
+    connect(&m_engine, &MediaEngine::loadedChanged, this, [this] {
+        const QString loaded = m_engine.fileName();
+        if (!loaded.isEmpty() && loaded != m_skippable)
+            m_skippable.clear();
+    });
+    connect(&playlist, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { entriesRemoved(first, last); });
     // The list, the selection and what is loaded are what the abilities read;
     // curIndex and the history change only along with one of them, or in play().
     for (const auto changed : {&PlaylistModel::rowsInserted, &PlaylistModel::rowsRemoved})
@@ -68,10 +76,13 @@ void Transport::select(int row)
     listselection::select(m_selection, row);
 }
 
-void Transport::open(const QString &path, Caption caption)
+void Transport::open(const QString &path, Caption caption, OnFailure onFailure)
 {
+    m_skippable.clear();
     m_engine.openFile(path);
     emit opened(caption == Caption::Path ? path : m_engine.fileName());
+    if (onFailure == OnFailure::SkipToNext)
+        m_skippable = path;
 }
 
 void Transport::play()
@@ -86,7 +97,7 @@ void Transport::play()
         emit abilitiesChanged();
     } else if (selected >= 0) {
         // After Stop nothing is loaded: the selected entry is opened afresh.
-        open(m_playlist.path(selected), Caption::Loaded);
+        open(m_playlist.path(selected), Caption::Loaded, OnFailure::SkipToNext);
     }
     m_mute.getMuteFromReg();
 }
@@ -118,11 +129,13 @@ void Transport::playNext()
     next();
 }
 
-void Transport::skipFailed()
+void Transport::skipFailed(const QString &path)
 {
-    // Something else was opened since the failure was reported, or the window has closed.
-    if (!m_engine.fileName().isEmpty() || m_halted)
+    // Only an entry opened to be skipped past is; something else may have been opened
+    // since the failure was reported, or the window has closed.
+    if (path.isEmpty() || path != m_skippable || !m_engine.fileName().isEmpty() || m_halted)
         return;
+    m_skippable.clear();
     // Every entry of a round failed: playing stops here instead of going round for ever.
     if (++m_failedInARow >= m_playlist.count())
         return;
@@ -152,7 +165,7 @@ bool Transport::advance()
         ++m_curIndex;
         if (m_curIndex < 0 || m_curIndex >= count)
             m_curIndex = 0;
-        open(m_playlist.path(m_curIndex), Caption::Path);
+        open(m_playlist.path(m_curIndex), Caption::Path, OnFailure::SkipToNext);
         return true;
     case PlayModes::Mode::Shuffle:
         // Any entry, the one that just played included.
@@ -166,8 +179,23 @@ bool Transport::advance()
     }
     // Past the last entry nothing is opened and the caption stays.
     if (m_curIndex >= 0 && m_curIndex < count)
-        open(m_playlist.path(m_curIndex), Caption::Path);
+        open(m_playlist.path(m_curIndex), Caption::Path, OnFailure::SkipToNext);
     return true;
+}
+
+void Transport::entriesRemoved(int first, int last)
+{
+    const int removed = last - first + 1;
+    // An index past the removed rows moves up with its entry; one on a removed
+    // row moves to the entry before, so Next goes on with the entry after it.
+    const auto shifted = [&](int index) {
+        if (index > last)
+            return index - removed;
+        return index >= first ? first - 1 : index;
+    };
+    m_curIndex = shifted(m_curIndex);
+    for (Played &played : m_history)
+        played.index = played.index >= first && played.index <= last ? -1 : shifted(played.index);
 }
 
 void Transport::playPrevious()
@@ -176,7 +204,7 @@ void Transport::playPrevious()
     if (!m_history.isEmpty()) {
         const Played last = m_history.takeLast();
         open(last.path, Caption::Loaded);
-        // An index recorded before entries were removed may name no entry now.
+        // An entry removed since it was recorded has no index (-1): nothing is selected.
         select(last.index);
     } else if (const int selected = selectedIndex(); selected > 0) {
         m_curIndex = selected - 1;
@@ -192,7 +220,7 @@ void Transport::openSelected()
     if (selected < 0)
         return;
     m_curIndex = selected;
-    open(m_playlist.path(selected), Caption::Path);
+    open(m_playlist.path(selected), Caption::Path, OnFailure::SkipToNext);
     rememberPlayed();
 }
 

@@ -17,8 +17,11 @@ class QItemSelectionModel;
 // entry, the entry Next advances from (curIndex) and the play history. The
 // selection is the list view's current row. Each open is announced with the
 // path the window's caption names. The engine's end of a file runs Next, and
-// so does a file the engine cannot open: it is skipped like one that ended,
-// until a whole round of the list has failed in a row.
+// so does a list entry that Next, Play or a double-click opened and the engine
+// cannot open: it is skipped like one that ended, until a whole round of the
+// list has failed in a row. A file opened from elsewhere (Open file, Previous's
+// history) that fails stays the last thing tried: nothing else starts in its
+// place. Removing entries keeps curIndex and the history on their entries.
 class Transport final : public QObject
 {
     Q_OBJECT
@@ -75,15 +78,19 @@ private:
     int selectedIndex() const;
     // Selects the entry, or nothing when the index names no entry.
     void select(int row);
-    // Opens the path and announces either the path or what the engine reports it loaded.
+    // Opens the path and announces either the path or what the engine reports
+    // it loaded; a failure either steps on to the next entry or ends there.
     enum class Caption { Path, Loaded };
-    void open(const QString &path, Caption caption);
+    enum class OnFailure { Stay, SkipToNext };
+    void open(const QString &path, Caption caption, OnFailure onFailure = OnFailure::Stay);
     // Picks the entry to open by the play mode; false when Next ends here.
     bool advance();
     // Next, as the end of a file or the user runs it.
     void next();
-    // The engine could not open the file opened last: step on past it.
-    void skipFailed();
+    // The engine could not open the file opened last: step on past it when Next opened it.
+    void skipFailed(const QString &path);
+    // Entries first..last left the list: indexes behind them move up.
+    void entriesRemoved(int first, int last);
 
     MediaEngine &m_engine;
     PlaylistModel &m_playlist;
@@ -93,6 +100,7 @@ private:
 
     int m_curIndex = 0;
     int m_failedInARow = 0; // opens that failed since a file last ended or the user acted
+    QString m_skippable;    // the entry opened last whose failure steps on, while it is loaded
     bool m_halted = false;
     QList<Played> m_history;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};

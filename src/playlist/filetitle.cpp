@@ -8,7 +8,9 @@ QString FileTitle(const QString &path)
         return {};
     // The first character is one code point, which may be a surrogate pair.
     const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.first(first).toUpper() + name.sliced(first).toLower();
+    // Some characters upper-case to two (ß to SS): those stay, so the title is stable.
+    const QString upper = name.first(first).toUpper();
+    return (upper.size() == first ? upper : name.first(first)) + name.sliced(first).toLower();
 }
 
 bool isPlaylistPath(const QString &path, PlaylistTest test)

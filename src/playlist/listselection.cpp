@@ -7,8 +7,10 @@ namespace listselection {
 
 int selected(const QItemSelectionModel &selection)
 {
+    // Qt makes a row current when the list gets the focus, without selecting
+    // it: only a current row that is also selected, as the user sees it, counts.
     const QModelIndex current = selection.currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return current.isValid() && selection.isSelected(current) ? current.row() : -1;
 }
 
 void select(QItemSelectionModel &selection, int row)

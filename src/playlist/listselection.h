@@ -2,8 +2,8 @@
 
 class QItemSelectionModel;
 
-// The list's selection as the window's handlers know it: one current entry,
-// given by its row, or none (-1).
+// The list's selection as the window's handlers know it: one entry, current
+// and highlighted, given by its row, or none (-1).
 namespace listselection {
 
 int selected(const QItemSelectionModel &selection);

@@ -1,5 +1,6 @@
 #include "playlisteditor/playlisteditor.h"
 
+#include "common/filenametext.h"
 #include "common/playingcaption.h"
 #include "engine/mediaengine.h"
 #include "playlisteditor/filedialogs.h"
@@ -221,6 +222,15 @@ void PlaylistEditor::tellUnreadable(const QString &path, const QString &reason)
 void PlaylistEditor::tellUnreadableLater(const QString &path, const QString &reason)
 {
     QTimer::singleShot(0, this, [this, path, reason] { tellUnreadable(path, reason); });
+}
+
+void PlaylistEditor::tellRefusedNames(const QStringList &names)
+{
+    QTimer::singleShot(0, this, [this, names] {
+        QMessageBox::warning(&m_window, appTitle,
+                             QStringLiteral("Not added to the playlist: %1.\n%2")
+                                 .arg(filenametext::refusedReason(), names.join(QLatin1Char('\n'))));
+    });
 }
 
 void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)

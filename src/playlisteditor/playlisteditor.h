@@ -41,6 +41,8 @@ public:
     void addFileFromMenu();
     void remove();
     void drop(const QStringList &paths);
+    // Dropped files left out for their names; told after the drop has returned.
+    void tellRefusedNames(const QStringList &names);
     void loadPlaylist(const QString &path, bool append);
     // The start's playlist file: read as loadPlaylist reads it, with a failure
     // told once the event loop runs, when the window is on screen.

@@ -77,7 +77,11 @@ ReadResult read(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, file.errorString()};
-    const QByteArray data = file.read(maxFileSize + 1);
+    // Asks for what the file holds and a byte more (a read of the limit would
+    // reserve all of it first), then on to the limit if the file grew since.
+    QByteArray data = file.read(std::min(info.size(), maxFileSize) + 1);
+    if (data.size() > info.size())
+        data += file.read(maxFileSize + 1 - data.size());
     if (file.error() != QFileDevice::NoError)
         return {{}, file.errorString()};
     if (data.size() > maxFileSize)

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringTokenizer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,7 +57,11 @@ bool canTrust(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.read(maxStoreSize + 1);
+    // Asks for what the file holds and a byte more (a read of the limit would
+    // reserve all of it first), then on to the limit if the file grew since.
+    QByteArray data = file.read(std::min(info.size(), maxStoreSize) + 1);
+    if (data.size() > info.size())
+        data += file.read(maxStoreSize + 1 - data.size());
     if (file.error() != QFileDevice::NoError || data.size() > maxStoreSize || data.contains('\0'))
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -181,6 +186,8 @@ void SettingsStore::writePlaylist(const QStringList &paths)
         write(settingskeys::playListFiles, QString::number(i), paths[i]);
     m_settings->beginGroup(QString(settingskeys::playListFiles));
     for (const QString &key : m_settings->childKeys()) {
+        if (key.isEmpty())
+            continue; // a line without a key, written by hand: remove("") would empty the whole section
         bool ok = false;
         const qsizetype i = key.toLongLong(&ok);
         if (!ok || i < 0 || i >= paths.size() || key != QString::number(i))

@@ -61,6 +61,7 @@ frmAbout::frmAbout(QWidget &owner)
     cmdOK->setAccessibleName(QStringLiteral("OK"));
     cmdOK->setGeometry(twips::toPixels(3000, 960, 1140, 345, *this));
     paintBlack(*cmdOK, QPalette::Button);
+    cmdOK->setPlainFace(true); // the picture is drawn on black
     cmdOK->setDefault(true);
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "ui/playlistview.h"
 
+#include "common/filenametext.h"
 #include "ui/shiftstate.h"
 
 #include <QDropEvent>
@@ -17,16 +18,36 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
 
-QStringList localPaths(const QMimeData *data)
+// The dropped local files; names Qt cannot carry as text go to refused, shown.
+QStringList localPaths(const QMimeData *data, QStringList &refused)
 {
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl &url : data->urls()) {
-        if (isLocalFile(url))
+        if (!isLocalFile(url))
+            continue;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (filenametext::survives(bytes))
             paths.append(url.toLocalFile());
+        else
+            refused.append(filenametext::shown(bytes));
     }
     return paths;
+}
+
+// Files are listed, never taken away from their source: a drop is a copy or
+// a link, never a move (a source that deletes what it moved would lose them).
+bool takeAsCopyOrLink(QDropEvent *event)
+{
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
 }
 
 // A drag is taken while it carries a local file; each move asks again.
@@ -34,9 +55,7 @@ void answerDrag(QDragMoveEvent *event)
 {
     const QMimeData *data = event->mimeData();
     const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
-    if (std::any_of(urls.cbegin(), urls.cend(), isLocalFile))
-        event->acceptProposedAction();
-    else
+    if (!std::any_of(urls.cbegin(), urls.cend(), isLocalFile) || !takeAsCopyOrLink(event))
         event->ignore();
 }
 
@@ -53,6 +72,7 @@ PlaylistView::PlaylistView(QWidget *parent)
     setDropIndicatorShown(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    setAccessibleName(tr("Playlist"));
 }
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -73,12 +93,14 @@ void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
 
 void PlaylistView::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty()) {
+    QStringList refused;
+    const QStringList paths = localPaths(event->mimeData(), refused);
+    if (!refused.isEmpty())
+        emit namesRefused(refused);
+    if (paths.isEmpty() || !takeAsCopyOrLink(event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     emit filesDropped(paths);
 }
 
@@ -94,8 +116,21 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
 void PlaylistView::mouseMoveEvent(QMouseEvent *event)
 {
     // Written on every move, also when it does not change.
-    setToolTip(indexAt(event->position().toPoint()).data(Qt::DisplayRole).toString());
+    const QModelIndex entry = indexAt(event->position().toPoint());
+    const QString tip = entry.data(Qt::DisplayRole).toString();
+    // A tip on show follows the pointer to the next entry at once.
+    if (QToolTip::isVisible() && tip != toolTip())
+        showTip(event->globalPosition().toPoint(), tip, entry);
+    setToolTip(tip);
     QListView::mouseMoveEvent(event);
+}
+
+void PlaylistView::showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry)
+{
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else // held to the entry's row: it goes when the pointer leaves the row
+        QToolTip::showText(globalPos, tip, viewport(), visualRect(entry));
 }
 
 bool PlaylistView::viewportEvent(QEvent *event)
@@ -105,9 +140,6 @@ bool PlaylistView::viewportEvent(QEvent *event)
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    if (toolTip().isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), toolTip(), viewport());
+    showTip(help->globalPos(), toolTip(), indexAt(help->pos()));
     return true;
 }

@@ -9,6 +9,7 @@
 // Enter (but not Alt+Enter, the window's full screen key) and Delete are
 // reported before the list's own handling of the key. The tooltip is the
 // whole text of the entry under the mouse pointer, "" where there is none.
+// Assistive technology reads it as the list "Playlist", an item per entry.
 class PlaylistView final : public QListView
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
 signals:
     void doubleClicked();
     void filesDropped(const QStringList &paths);
+    // Dropped files whose names are not valid UTF-8 text: left out, as shown here.
+    void namesRefused(const QStringList &names);
     void enterPressed();
     void deletePressed();
 
@@ -30,4 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+
+private:
+    void showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry);
 };

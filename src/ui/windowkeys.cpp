@@ -12,7 +12,18 @@
 WindowKeys::WindowKeys(QWidget &window, MediaEngine &engine, const Targets &targets, QObject *parent)
     : QObject(parent), m_window(window), m_engine(engine), m_targets(targets)
 {
+    for (const auto &[key, label] : labelKeys())
+        label->setKeyBinding(QKeySequence(Qt::ALT | key));
     qApp->installEventFilter(this);
+}
+
+std::array<std::pair<Qt::Key, MenuLabel *>, 5> WindowKeys::labelKeys() const
+{
+    return {{{Qt::Key_L, m_targets.lblList},
+             {Qt::Key_F, m_targets.lblFile},
+             {Qt::Key_V, m_targets.lblView},
+             {Qt::Key_P, m_targets.lblPlay},
+             {Qt::Key_H, m_targets.lblHelp}}};
 }
 
 bool WindowKeys::belongsToWindow(QObject *object) const
@@ -75,24 +86,11 @@ void WindowKeys::altKey(const QKeyEvent &key)
         m_engine.setFullScreen(true);
         return;
     }
-    switch (key.key()) {
-    case Qt::Key_L:
-        m_targets.lblList->press();
-        break;
-    case Qt::Key_F:
-        m_targets.lblFile->press();
-        break;
-    case Qt::Key_V:
-        m_targets.lblView->press();
-        break;
-    case Qt::Key_P:
-        m_targets.lblPlay->press();
-        break;
-    case Qt::Key_H:
-        m_targets.lblHelp->press();
-        break;
-    default:
-        break;
+    for (const auto &[letter, label] : labelKeys()) {
+        if (key.key() == letter) {
+            label->press();
+            return;
+        }
     }
 }
 

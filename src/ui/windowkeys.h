@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
+#include <utility>
+
 class MediaEngine;
 class MenuLabel;
 class QAction;
@@ -13,7 +16,8 @@ class QWidget;
 // window before that widget does, acts on it and lets it go on: the focused
 // control always receives the key afterwards. F1 (any modifiers) shows the
 // About box; with exactly Alt: Enter goes full screen, L, F, V, P and H pop up
-// the label menus; with exactly Ctrl: A, L, O and S run the File menu items.
+// the label menus (each label is told its key, for assistive technology);
+// with exactly Ctrl: A, L, O and S run the File menu items.
 // Each press acts once, however many widgets it passes on its way up.
 class WindowKeys final : public QObject
 {
@@ -48,6 +52,8 @@ private:
     bool continuesLastPress(QObject *watched, const QEvent *event) const;
     void KeyDown(const QKeyEvent &key);
     void altKey(const QKeyEvent &key);
+    // The letter that, with Alt, presses each label.
+    std::array<std::pair<Qt::Key, MenuLabel *>, 5> labelKeys() const;
     void ctrlKey(int key);
 
     QWidget &m_window;

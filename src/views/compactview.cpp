@@ -4,6 +4,7 @@
 #include "playlist/listselection.h"
 #include "playlist/playlistmodel.h"
 #include "views/controllayout.h"
+#include "views/video/mediacontrol.h"
 #include "views/windowgeometry.h"
 #include "views/windowstatechange.h"
 
@@ -63,6 +64,9 @@ void CompactView::enter()
     for (QWidget *w : fullViewOnly())
         w->hide();
     c.lblList->show();
+    // No key may reach a control that is hidden now: the video area takes it.
+    if (!m_window.focusWidget() || !m_window.focusWidget()->isVisible())
+        c.MediaPlayer1->setFocus(Qt::OtherFocusReason);
     if (m_playlist.isEmpty())
         m_files.showEmpty();
 }
@@ -83,6 +87,8 @@ void CompactView::leave()
         m_maxState = false;
     }
     c.lblList->hide();
+    if (m_window.focusWidget() == c.MediaPlayer1)
+        c.List1->setFocus(Qt::OtherFocusReason);
 }
 
 void CompactView::buildFilesMenu()

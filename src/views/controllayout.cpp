@@ -1,10 +1,22 @@
 #include "views/controllayout.h"
 
 #include "common/twips.h"
+#include "views/video/mediacontrol.h"
 #include "views/windowgeometry.h"
 
 #include <QAction>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Outer sizes in twips: the transport row and the list's buttons clear of
+// the menu labels and of each other; in the compact view the labels apart.
+constexpr double fullMinimumWidth = 3600, fullMinimumHeight = 1950;
+constexpr double compactMinimumWidth = 2400, compactMinimumHeight = 900;
+
+} // namespace
 
 ControlLayout::ControlLayout(QWidget &window, const Controls &controls, const QAction &itmCompact)
     : m_window(window), m_c(controls), m_itmCompact(itmCompact)
@@ -20,6 +32,13 @@ void ControlLayout::arrangeControls()
         arrangeCompactView(W, H);
     else
         arrangeFullView(W, H);
+}
+
+QSize ControlLayout::minimumSize() const
+{
+    const bool compact = m_itmCompact.isChecked();
+    return {twips::toPixelsX(compact ? compactMinimumWidth : fullMinimumWidth, m_window),
+            twips::toPixelsY(compact ? compactMinimumHeight : fullMinimumHeight, m_window)};
 }
 
 void ControlLayout::arrangeFullView(double W, double H)
@@ -38,6 +57,7 @@ void ControlLayout::arrangeFullView(double W, double H)
     setLeft(m_c.MediaPlayer1, 0);
     setHeight(m_c.MediaPlayer1, H - 800);
     setWidth(m_c.MediaPlayer1, W - W / 4.5);
+    m_c.MediaPlayer1->setBlackBelowStrip(MediaControl::kVideoBottomMarginTwips - MediaControl::kStripHeightTwips);
 
     // The row shares the video area's width; each button starts where the
     // one before it ends, as the buttons report their places.
@@ -66,7 +86,12 @@ void ControlLayout::arrangeCompactView(double W, double H)
     setWidth(m_c.PicBackGround, W);
     setHeight(m_c.PicBackGround, H - 1000);
     setWidth(m_c.MediaPlayer1, W);
-    setHeight(m_c.MediaPlayer1, H - 300);
+    // Down to the client area's bottom at least, where no frame takes the
+    // 300 twips; the strip then sits at the bottom of what is seen.
+    const double client = height(&m_window);
+    setHeight(m_c.MediaPlayer1, std::max(H - 300, client - top(m_c.MediaPlayer1)));
+    const double below = top(m_c.MediaPlayer1) + height(m_c.MediaPlayer1) - client;
+    m_c.MediaPlayer1->setBlackBelowStrip(std::max(0.0, below));
 }
 
 double ControlLayout::left(const QWidget *w) const { return twips::fromPixelsX(w->x(), m_window); }

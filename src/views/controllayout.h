@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSize>
+
 #include <array>
 
+class MediaControl;
 class QAction;
 class QWidget;
 
@@ -17,7 +20,7 @@ public:
     struct Controls
     {
         QWidget *PicBackGround;
-        QWidget *MediaPlayer1;
+        MediaControl *MediaPlayer1;
         QWidget *cmdPrev;
         QWidget *cmdPlay;
         QWidget *cmdPause;
@@ -42,6 +45,9 @@ public:
 
     // Idempotent: every run recomputes everything from the outer size.
     void arrangeControls();
+    // The smallest outer size, in pixels, that keeps every control of the
+    // view usable and apart; the compact view has a smaller one.
+    QSize minimumSize() const;
 
     const Controls &controls() const { return m_c; }
 

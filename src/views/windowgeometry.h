@@ -22,7 +22,4 @@ void setOuterWidth(QWidget &window, double tw);
 void setOuterHeight(QWidget &window, double tw);
 void setOuterPosition(QWidget &window, double leftTw, double topTw);
 
-// Moves the window onto the nearest screen when no screen would show its title bar.
-void keepTitleBarOnScreen(QWidget &window);
-
 } // namespace windowgeometry

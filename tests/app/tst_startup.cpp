@@ -16,10 +16,23 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 namespace sk = settingskeys;
+
+namespace {
+
+// The default left edge, 4980 twips, moved left where the screen is too narrow
+// for the whole default window.
+int defaultLeft()
+{
+    return std::min(332, QGuiApplication::primaryScreen()->availableGeometry().right() + 1 - 519);
+}
+
+} // namespace
 
 class tst_Startup final : public QObject
 {
@@ -39,7 +52,7 @@ private slots:
     void savedStatesAreApplied();
     void exitSavesEverything();
     void exitWithEmptyListLeavesNoPlaylistSection();
-    void minimisedExitSavesNothing();
+    void minimisedExitKeepsTheGeometryAndSavesTheRest();
     void argumentAfterCompactExitUsesFullViewSizes();
     void secondInstanceEndsAtOnce();
 
@@ -95,8 +108,9 @@ void tst_Startup::emptyStoreGivesDefaultWindow()
     QVERIFY(w.Load({}));
     QVERIFY(w.playlist().isEmpty());
     QCOMPARE(w.selectedIndex(), -1);
-    // 15 twips a pixel here; the offscreen platform has no frame.
-    QCOMPARE(w.frameGeometry(), QRect(332, 206, 519, 357));
+    // 15 twips a pixel here; the offscreen platform has no frame. The window
+    // is placed wholly on the screen, which may be narrower than 332 + 519.
+    QCOMPARE(w.frameGeometry(), QRect(defaultLeft(), 206, 519, 357));
     QVERIFY(!w.menus().itmCompact->isChecked());
     QVERIFY(!engine.isMuted());
     QVERIFY(!w.menus().itmRepCurFile->isChecked() && !w.menus().itmRepPlayList->isChecked() &&
@@ -198,7 +212,7 @@ void tst_Startup::exitSavesEverything()
     QCOMPARE(store.read(sk::playListFiles, QStringLiteral("3"), QStringLiteral("none")), QStringLiteral("none"));
     QCOMPARE(store.read(sk::size, sk::width), QStringLiteral("7785"));
     QCOMPARE(store.read(sk::size, sk::height), QStringLiteral("5355"));
-    QCOMPARE(store.read(sk::size, sk::left), QStringLiteral("4980"));
+    QCOMPARE(store.read(sk::size, sk::left), QString::number(defaultLeft() * 15));
     QCOMPARE(store.read(sk::size, sk::top), QStringLiteral("3090"));
     QCOMPARE(store.read(sk::view, sk::compact), QStringLiteral("0"));
 }
@@ -216,20 +230,36 @@ void tst_Startup::exitWithEmptyListLeavesNoPlaylistSection()
     QVERIFY(!readBytes(m_folders->settingsFile()).contains("PlayListFiles"));
 }
 
-void tst_Startup::minimisedExitSavesNothing()
+// A minimised window's geometry is unreliable, so the stored one stays; the
+// session's playlist and view are saved as at any exit (a logout with the
+// player minimised loses nothing).
+void tst_Startup::minimisedExitKeepsTheGeometryAndSavesTheRest()
 {
-    QVERIFY(storePlaylist({QStringLiteral("/a.mp3")}));
-    const QByteArray before = readBytes(m_folders->settingsFile());
+    QVERIFY(storePlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3")}));
+    {
+        SettingsStore store;
+        store.writeNumber(sk::size, sk::width, 9000);
+        store.writeNumber(sk::size, sk::height, 6000);
+        store.writeNumber(sk::size, sk::left, 300);
+        store.writeNumber(sk::size, sk::top, 450);
+        store.sync();
+    }
     {
         RecordingEngine engine;
         frmPlayer w(engine);
         QVERIFY(w.Load({}));
-        w.playlist().clear();
+        w.playlist().removeAt(1);
         w.showMinimized();
         QTRY_VERIFY(w.isMinimized());
         w.close();
     }
-    QCOMPARE(readBytes(m_folders->settingsFile()), before);
+    const SettingsStore store;
+    QCOMPARE(store.readPlaylist(), QStringList{QStringLiteral("/a.mp3")});
+    QCOMPARE(store.read(sk::size, sk::width), QStringLiteral("9000"));
+    QCOMPARE(store.read(sk::size, sk::height), QStringLiteral("6000"));
+    QCOMPARE(store.read(sk::size, sk::left), QStringLiteral("300"));
+    QCOMPARE(store.read(sk::size, sk::top), QStringLiteral("450"));
+    QCOMPARE(store.read(sk::view, sk::compact), QStringLiteral("0"));
 }
 
 void tst_Startup::argumentAfterCompactExitUsesFullViewSizes()

@@ -77,4 +77,14 @@ cli_expect_list "$M/c.wav"
 start_in "$M" nothing.wav
 cli_stop
 cli_expect_list "$M/nothing.wav"
+# A name that is not valid UTF-8 text cannot be kept: it is left out with a
+# reason, never listed as another name, and the good file beside it plays.
+bad=$(printf 'caf\351.wav')
+write_wav "$M/$bad" 20
+start_in "$M" "$bad" a.wav
+cli_await_caption "a.wav - Ondavia"
+cli_stop
+cli_expect_list "$M/a.wav"
+grep -q 'caf\\xe9.wav" is not opened: its name is not valid UTF-8' "$E2E_DIR/out.log" ||
+    fail "the name was not told: $(cat "$E2E_DIR/out.log")"
 echo "e2e_commandline passed"

@@ -17,6 +17,7 @@ private slots:
     void playsToTheEndOnce();
     void pauseKeepsTheFileAndPlayResumes();
     void restartsAfterTheEndEachTime();
+    void playAfterTheEndPlaysFromTheStart();
     void endsAreNotLostWhileTheGuiThreadIsBusy();
     void stopAndUnloadLeaveNothingLoaded();
     void unplayablePathsAreReported_data();
@@ -82,6 +83,28 @@ void TestEngine::restartsAfterTheEndEachTime()
     }
     QTest::qWait(800);
     QCOMPARE(ends.count(), 6);
+}
+
+// Play on a file that ended (the last of a list) plays it again, without a seek first.
+void TestEngine::playAfterTheEndPlaysFromTheStart()
+{
+    const QString file = wav(QStringLiteral("again.wav"), 0.4);
+    auto engine = nullEngine();
+    QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
+    engine->openFile(file);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, kTimeoutMs);
+    QCOMPARE(engine->play(), MediaEngine::PlayResult::Ok);
+    QCOMPARE(engine->playbackState(), MediaEngine::PlaybackState::Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->position() < 0.3, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 2, kTimeoutMs);
+    // Play on a paused file in the middle still resumes where it was.
+    engine->setPosition(0.1);
+    engine->pause();
+    QVERIFY(driftWhilePaused(*engine, 200) < 0.05);
+    const double pausedAt = engine->position();
+    QCOMPARE(engine->play(), MediaEngine::PlayResult::Ok);
+    QTest::qWait(50);
+    QVERIFY2(engine->position() >= pausedAt - 0.01, "a paused file restarted instead of resuming");
 }
 
 // mpv folds what changes while nobody reads its events into one report; an

@@ -3,7 +3,7 @@
 // SoundFont; and the engine's own protocol out of reach of any path.
 #include "engine/enginetestbase.h"
 
-#include "engine/midisynth.h"
+#include "engine/midi/midisynth.h"
 #include "views/video/positionstrip.h"
 #include "support/filebytes.h"
 
@@ -25,6 +25,8 @@ private slots:
     void withoutASoundFontNothingPlays_data();
     void withoutASoundFontNothingPlays();
     void ownProtocolIsOutOfReach();
+    void notesPiledUpDoNotHoldUpPlayback();
+    void aLongOpenEndsWithTheNextFileAndTheEngine();
 
 private:
     QString midi(const QString &name, double seconds)
@@ -122,6 +124,8 @@ void TestMidi::damagedAndDisguisedFiles_data()
     QTest::newRow("MIDI named .wav") << "song.wav" << song << 2.0 << 0.01;
     QTest::newRow("MIDI named .kar") << "song.kar" << song << 2.0 << 0.01;
     QTest::newRow("RIFF RMID") << "song.rmi" << testmedia::rmid(song) << 2.0 << 0.01;
+    // 300 000 notes at one moment (900 KB): refused, with the reason.
+    QTest::newRow("notes at one moment") << "burst.mid" << testmedia::notesAtOneMoment(300'000) << 0.0 << 0.0;
 }
 
 // No crash, no hang: what plays ends, what cannot is reported, and the engine
@@ -201,6 +205,44 @@ void TestMidi::ownProtocolIsOutOfReach()
         QCOMPARE(engine->fileName(), QString());
         QCOMPARE(engine->play(), MediaEngine::PlayResult::Failed);
     }
+}
+
+// 21 000 notes at the start of a one-second song, all FluidSynth can take
+// spread over its blocks: the song starts at once and ends on time (sent in
+// one go they held the start up for several seconds).
+void TestMidi::notesPiledUpDoNotHoldUpPlayback()
+{
+    auto engine = nullEngine();
+    QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
+    QSignalSpy failures(engine.get(), &MediaEngine::openFailed);
+    QElapsedTimer clock;
+    clock.start();
+    engine->openFile(write(QStringLiteral("pile.mid"), testmedia::notesAtOneMoment(21'000)));
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, kTimeoutMs);
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(failures.count(), 0);
+}
+
+// A 60 MB file takes a while to read through; the next file and the end of
+// the engine do not wait for it.
+void TestMidi::aLongOpenEndsWithTheNextFileAndTheEngine()
+{
+    const QString big = write(QStringLiteral("big.mid"), testmedia::denseMidi(60'000'000, 4));
+    auto engine = nullEngine();
+    QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
+    engine->openFile(big);
+    QTest::qWait(100);
+    QElapsedTimer clock;
+    clock.start();
+    engine->openFile(midi(QStringLiteral("next.mid"), 0.3));
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, kTimeoutMs);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+
+    engine->openFile(big);
+    QTest::qWait(100);
+    clock.restart();
+    engine.reset();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_MAIN(TestMidi)

@@ -1,8 +1,13 @@
 // Reading MIDI files: the timing of every event through tempo changes and
-// tracks, the kinds of event, wrapped, damaged and invalid files.
-#include "engine/midifile.h"
+// tracks, the kinds of event, wrapped, damaged and invalid files; hostile
+// files: numbers that would overflow, work and memory they would make
+// unbounded.
+#include "engine/midi/midifile.h"
 #include "support/mediafiles.h"
+#include "support/processmemory.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -43,6 +48,8 @@ class TestMidiFile final : public QObject
     Q_OBJECT
 
 private slots:
+    // First, while the process's peak memory is still low.
+    void memoryGrowsWithWhatIsPlayed();
     void recognisesMidiByContent_data();
     void recognisesMidiByContent();
     void timesEveryEvent_data();
@@ -50,7 +57,32 @@ private slots:
     void keepsSystemExclusiveData();
     void refusesFilesWithoutMusic_data();
     void refusesFilesWithoutMusic();
+    void refusesWhatCannotBePlayed_data();
+    void refusesWhatCannotBePlayed();
+    void noBlockStartsMoreThanItsBudget();
+    void refusesFilesTooLargeBeforeReading();
 };
+
+// A 60 MB file of notes: what is kept is its bytes, not a record of each of
+// its 20 million events (which took 1.6 GB).
+void TestMidiFile::memoryGrowsWithWhatIsPlayed()
+{
+    QByteArray bytes = testmedia::denseMidi(60'000'000, 4);
+    const qint64 fileKiB = bytes.size() / 1024;
+    const qint64 before = peakResidentKiB();
+    QString error;
+    const std::optional<MidiFile> midi = MidiFile::parse(std::move(bytes), &error);
+    QVERIFY2(midi, qPrintable(error));
+    QVERIFY(midi->duration() > 3600LL * 1'000'000); // four tracks of notes for an hour and a half
+    MidiFile::Sequence sequence = midi->sequence();
+    MidiFile::Event event;
+    for (int i = 0; i < 1000; ++i)
+        QVERIFY(sequence.next(event));
+    const qint64 grown = peakResidentKiB() - before;
+    QVERIFY2(before > 0, "no memory figures");
+    QVERIFY2(grown < fileKiB / 2 + 32 * 1024, qPrintable(QStringLiteral("%1 KiB more for a file of %2 KiB")
+                                                           .arg(grown).arg(fileKiB)));
+}
 
 void TestMidiFile::recognisesMidiByContent_data()
 {
@@ -107,6 +139,22 @@ void TestMidiFile::timesEveryEvent_data()
         << Times{0, 500000, 500000} << qint64(500000);
     QTest::newRow("damaged event ends the track")
         << smf({kNote + Bytes("\x00\x90\xff\x64", 4) + kNote + kEnd}) << Times{0, 500000} << qint64(500000);
+
+    // Values at the ends of their ranges: the times stay finite and in order,
+    // and what lies past the longest song played is cut.
+    constexpr qint64 kMax = MidiFile::kMaxDuration;
+    // A tick of 16.7 s: the note's end 142 years on.
+    QTest::newRow("44 bytes, tempo FFFFFF, division 1") << testmedia::overflowingMidi() << Times{0} << kMax;
+    Bytes deltas = tempo(0xffffff);
+    for (int i = 0; i < 64; ++i)
+        deltas.append("\xff\xff\xff\x7f\xff\x01\x00", 7); // a text event 0x0FFFFFFF ticks later
+    QTest::newRow("64 deltas of 0x0FFFFFFF") << smf({kNote + deltas + kEnd}, 1) << Times{0, 240000000} << kMax;
+    // The slowest SMPTE rate: 24 frames of 1 tick a second.
+    QTest::newRow("SMPTE, largest delta")
+        << smf({Bytes("\x00\x90\x3c\x64\xff\xff\xff\x7f\x80\x3c\x00", 11) + kEnd}, 0xe801) << Times{0}
+        << kMax;
+    QTest::newRow("tempo 1 microsecond")
+        << smf({Bytes("\x00\xff\x51\x03\x00\x00\x01", 7) + kNote + kEnd}) << Times{0, 1} << qint64(1);
 }
 
 void TestMidiFile::timesEveryEvent()
@@ -160,6 +208,70 @@ void TestMidiFile::refusesFilesWithoutMusic()
     QString error;
     QVERIFY(!MidiFile::parse(file, &error));
     QVERIFY(!error.isEmpty());
+}
+
+// Files whose playing would take unbounded work are refused at once, each
+// with its reason.
+void TestMidiFile::refusesWhatCannotBePlayed_data()
+{
+    QTest::addColumn<Bytes>("file");
+    QTest::addColumn<QString>("reason"); // a part of the message
+    // 300 000 notes (900 KB) at tick 0: sent at once they held playback up for 40 s.
+    QTest::newRow("notes at one moment") << testmedia::notesAtOneMoment(300'000) << "at one moment";
+    QList<Bytes> tracks(int(MidiFile::kMaxTracks) + 1, kEnd);
+    tracks.last() = kNote + kEnd;
+    QTest::newRow("too many tracks") << smf(tracks) << "tracks";
+    Bytes controllers = kNote;
+    for (qint64 i = 0; i <= MidiFile::kMaxSettingMessages; ++i)
+        controllers.append("\x01\xb0\x07\x64", 4);
+    QTest::newRow("too many controller changes") << smf({controllers + kEnd}) << "controller";
+    Bytes sysex = kNote;
+    for (qint64 i = 0; i <= MidiFile::kMaxSysexMessages; ++i)
+        sysex.append("\x0a\xf0\x05\x7e\x7f\x09\x01\xf7", 8);
+    QTest::newRow("too many system-exclusive messages") << smf({sysex + kEnd}) << "system-exclusive";
+}
+
+void TestMidiFile::refusesWhatCannotBePlayed()
+{
+    QFETCH(Bytes, file);
+    QFETCH(QString, reason);
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!MidiFile::parse(file, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// Notes piled up at one moment start spread over the blocks after it, at
+// most one block's budget in each, never before their time.
+void TestMidiFile::noBlockStartsMoreThanItsBudget()
+{
+    const std::optional<MidiFile> midi = MidiFile::parse(testmedia::notesAtOneMoment(20'000));
+    QVERIFY(midi);
+    const QList<MidiFile::Event> events = midi->events();
+    QCOMPARE(events.size(), 20'001);
+    QHash<qint64, int> perBlock;
+    for (const MidiFile::Event &event : events) {
+        ++perBlock[event.block];
+        QVERIFY(event.block * MidiFile::kBlockFrames >= event.time * MidiFile::kSampleRate / 1'000'000);
+    }
+    for (auto it = perBlock.cbegin(); it != perBlock.cend(); ++it)
+        QVERIFY2(it.value() <= MidiFile::kBlockBudget, qPrintable(QString::number(it.key())));
+    QCOMPARE(perBlock.size(), 20'000 / MidiFile::kBlockBudget + 1); // the note-off a second on has a block of its own
+}
+
+void TestMidiFile::refusesFilesTooLargeBeforeReading()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("huge.mid")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(smf({kNote + kEnd}));
+    QVERIFY(file.resize(MidiFile::kMaxFileSize + 1)); // sparse: nothing is written
+    file.close();
+    QString error;
+    QVERIFY(!MidiFile::read(file.fileName(), &error));
+    QVERIFY2(error.contains(QLatin1StringView("too large")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestMidiFile)

@@ -1,7 +1,7 @@
 // The stream mpv reads a MIDI file through: a WAV header that describes the
 // samples, synthesised sound that does not depend on how it is read, and
 // seeking that keeps the song's instruments.
-#include "engine/midistream.h"
+#include "engine/midi/midistream.h"
 #include "support/filebytes.h"
 #include "support/mediafiles.h"
 
@@ -97,6 +97,8 @@ private slots:
     void readSizesDoNotChangeTheSound();
     void restartSoundsLikeTheFirstTime();
     void seekKeepsTheInstrument();
+    void overflowingFileHasAPlayableSize();
+    void cancelEndsReadsAndSeeks();
 };
 
 void TestMidiStream::initTestCase()
@@ -175,6 +177,34 @@ void TestMidiStream::seekKeepsTheInstrument()
     QVERIFY(rms(expected) > 0.003);
     QVERIFY(rmsDifference(after.mid(8), expected.mid(8)) < 0.2 * rms(expected));
     QVERIFY(rmsDifference(withPiano, expected) > 0.5 * rms(expected));
+}
+
+// The 44-byte file whose note lasts 142 years: a stream of the longest
+// song played, which reads and seeks like any other.
+void TestMidiStream::overflowingFileHasAPlayableSize()
+{
+    auto midi = stream(testmedia::overflowingMidi());
+    QVERIFY(midi);
+    const qint64 frames = MidiFile::kMaxDuration / 1'000'000 * kRate;
+    QCOMPARE(midi->size(), kHeader + frames * kFrameBytes);
+    const QByteArray header = read(*midi, kHeader, {kHeader});
+    QCOMPARE(qint64(le32(header, 40)), frames * kFrameBytes);
+    QVERIFY(rms(read(*midi, kRate * kFrameBytes, {65536})) > 0.001); // the note
+    const qint64 nearEnd = midi->size() - 1000 * kFrameBytes;
+    QCOMPARE(midi->seek(nearEnd), nearEnd);
+    QCOMPARE(read(*midi, midi->size(), {65536}).size(), 1000 * kFrameBytes);
+}
+
+// What mpv's stop calls: the read or seek under way ends, and every later one fails.
+void TestMidiStream::cancelEndsReadsAndSeeks()
+{
+    auto midi = stream(chords(2.0));
+    QVERIFY(midi);
+    QCOMPARE(read(*midi, kHeader + 4096, {4096}).size(), kHeader + 4096);
+    midi->cancel();
+    char buffer[64];
+    QCOMPARE(midi->read(buffer, sizeof buffer), -1);
+    QCOMPARE(midi->seek(kHeader), -1);
 }
 
 QTEST_GUILESS_MAIN(TestMidiStream)

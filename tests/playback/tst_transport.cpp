@@ -4,6 +4,8 @@
 #include "playback/playmodes.h"
 #include "support/storedplaylist.h"
 #include "ui/picturebutton.h"
+#include "views/video/mediacontrol.h"
+#include "views/video/positionstrip.h"
 
 #include <QAction>
 #include <QHash>
@@ -62,11 +64,12 @@ void arrange(Player &p, Position position)
         p.doubleClick(2);
         break;
     case Position::CurIndexBeyondList:
-        // e plays (curIndex 4), then d and e are removed and b is selected.
+        // e plays (curIndex 4), then a list of three replaces the five (as a
+        // loaded playlist does) and b is selected.
         list.append(musicPaths(5));
         p.doubleClick(4);
-        list.removeAt(4);
-        list.removeAt(3);
+        list.clear();
+        list.append(musicPaths(3));
         p.select(1);
         break;
     case Position::NothingSelected:
@@ -97,6 +100,10 @@ private slots:
     void previousWalksBackThroughHistory();
     void previousWithEmptyHistoryOpensEntryAbove();
     void previousToRemovedEntrySelectsNothing();
+    void failedOpens_data();
+    void failedOpens();
+    void removeKeepsTheCurrentEntry_data();
+    void removeKeepsTheCurrentEntry();
     void play_data();
     void play();
     void stopEmptiesTheEngine();
@@ -383,6 +390,90 @@ void tst_Transport::previousToRemovedEntrySelectsNothing()
     QCOMPARE(p.engine.calls, QStringList{opening('c')});
     QCOMPARE(p.w.selectedIndex(), -1);
     QVERIFY(!p.list()->selectionModel()->hasSelection());
+}
+
+// An entry that fails to open, opened by Next or a double-click, is stepped
+// past to the entry after it; opened from the history it stays the last thing
+// tried, the caption names nothing, and the next Previous walks on back.
+void tst_Transport::failedOpens_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("opens");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("double-click") << "double-click" << QStringList{pathOf('b'), pathOf('c')} << captionOf('c');
+    QTest::newRow("next") << "next" << QStringList{pathOf('b'), pathOf('c')} << captionOf('c');
+    QTest::newRow("previous") << "previous" << QStringList{pathOf('b')} << idleCaption;
+    QTest::newRow("previous twice") << "previous twice" << QStringList{pathOf('b'), pathOf('a')} << captionOf('a');
+}
+
+void tst_Transport::failedOpens()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, opens);
+    QFETCH(QString, caption);
+
+    Player p;
+    p.w.playlist().append(musicPaths(3));
+    p.doubleClick(0);
+    if (how.startsWith(QLatin1StringView("previous")))
+        p.doubleClick(1); // b plays and is on top of the history
+    p.engine.unopenable = {pathOf('b')};
+    p.engine.calls.clear();
+
+    if (how == QLatin1StringView("double-click"))
+        p.doubleClick(1);
+    else if (how == QLatin1StringView("next"))
+        QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+    else
+        QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (how == QLatin1StringView("previous twice"))
+        QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+    QTest::qWait(20); // a wrongly queued step on would have run by now
+
+    QCOMPARE(p.engine.opened(), opens);
+    QCOMPARE(p.w.windowTitle(), caption);
+    const QString notice = p.w.controls().MediaPlayer1->strip()->noticeText();
+    QVERIFY2(notice.contains(QLatin1StringView("b.wav")) && notice.contains(QLatin1StringView("cannot open")),
+             qPrintable(notice));
+}
+
+// Removing an entry keeps curIndex and the history on the entries they named:
+// Next goes on with the entry after the playing one, and Previous selects the
+// entry that played where it now stands.
+void tst_Transport::removeKeepsTheCurrentEntry_data()
+{
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<char>("next");
+    QTest::addColumn<int>("previousSelects"); // where b stands after the removal, -1 when gone
+
+    QTest::newRow("an entry before the playing one") << 0 << 'c' << 0;
+    QTest::newRow("the playing entry") << 1 << 'c' << -1;
+    QTest::newRow("an entry after it") << 3 << 'c' << 1;
+}
+
+void tst_Transport::removeKeepsTheCurrentEntry()
+{
+    QFETCH(int, removed);
+    QFETCH(char, next);
+    QFETCH(int, previousSelects);
+
+    Player p;
+    p.w.playlist().append(musicPaths(4));
+    p.doubleClick(1); // b plays; the history holds b
+    p.select(removed);
+    QTest::mouseClick(p.w.controls().cmdRemove, Qt::LeftButton);
+    QCOMPARE(p.w.playlist().count(), 3);
+    p.engine.calls.clear();
+
+    QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+    QCOMPARE(p.engine.opened(), QStringList{pathOf(next)});
+    const QList<int> indexes = p.transport().playedIndexes();
+    QCOMPARE(indexes.size(), 2);
+    QCOMPARE(indexes.first(), previousSelects);
+    for (int index : indexes)
+        QVERIFY(index >= -1 && index < p.w.playlist().count());
 }
 
 void tst_Transport::play_data()

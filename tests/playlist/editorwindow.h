@@ -57,17 +57,19 @@ public:
             list()->setCurrentIndex(w.playlist().index(row));
     }
 
-    // Drags the URLs onto the list and drops them, as a file manager does.
-    void drop(const QList<QUrl> &urls)
+    // Drags the URLs onto the list and drops them, as a file manager does,
+    // offering the actions; returns the action the drop was taken with.
+    Qt::DropAction drop(const QList<QUrl> &urls, Qt::DropActions actions = Qt::CopyAction)
     {
         QMimeData mime;
         mime.setUrls(urls);
         QWidget *viewport = list()->viewport();
         const QPoint at = viewport->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(QPointF(at), actions, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dropped);
+        return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
     }
 
     struct Asked

@@ -2,6 +2,8 @@
 #include "playlisteditor/filedialogs.h"
 #include "support/filebytes.h"
 #include "support/userfolders.h"
+#include "views/video/mediacontrol.h"
+#include "views/video/positionstrip.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,10 @@ private slots:
     void initTestCase();
     void openFile_data();
     void openFile();
+    void openFileThatFailsStartsNothingElse();
+    void dropsNeverMove_data();
+    void dropsNeverMove();
+    void droppedNameThatIsNotTextIsRefused();
     void addFile_data();
     void addFile();
     void compactStepsRunAtTheirPoints();
@@ -165,6 +171,56 @@ void tst_PlaylistEditor::openFile()
     if (!opened.isEmpty())
         QCOMPARE(win.w.playlist().path(win.w.playlist().count() - 1), answer);
     QVERIFY(win.messages.isEmpty());
+}
+
+// Open file of a file that cannot be played: it is listed and tried, nothing
+// else starts in its place, and the caption does not claim it plays.
+void tst_PlaylistEditor::openFileThatFailsStartsNothingElse()
+{
+    EditorWindow win(abc, 0);
+    win.menus().itmplay->trigger(); // a plays
+    const QString broken = QStringLiteral("/m/broken.wav");
+    win.engine.unopenable = {broken};
+    win.engine.calls.clear();
+    win.openAnswers = {broken};
+
+    win.menus().itmOpen->trigger();
+    QTest::qWait(20); // a wrongly queued step on would have run by now
+    QCOMPARE(win.engine.opened(), QStringList{broken});
+    QCOMPARE(win.w.windowTitle(), QStringLiteral("Ondavia"));
+    QVERIFY(win.controls().MediaPlayer1->strip()->noticeText().contains(QLatin1StringView("broken.wav")));
+}
+
+// A drop is taken as a copy or a link, never as a move: a source that deletes
+// what it moved would lose the files.
+void tst_PlaylistEditor::dropsNeverMove_data()
+{
+    QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<Qt::DropAction>("taken");
+    QTest::newRow("move or copy") << (Qt::MoveAction | Qt::CopyAction) << Qt::CopyAction;
+    QTest::newRow("copy") << Qt::DropActions(Qt::CopyAction) << Qt::CopyAction;
+    QTest::newRow("link") << Qt::DropActions(Qt::LinkAction) << Qt::LinkAction;
+    QTest::newRow("move only") << Qt::DropActions(Qt::MoveAction) << Qt::IgnoreAction;
+}
+
+void tst_PlaylistEditor::dropsNeverMove()
+{
+    QFETCH(Qt::DropActions, offered);
+    QFETCH(Qt::DropAction, taken);
+    EditorWindow win;
+    QCOMPARE(win.drop({QUrl::fromLocalFile(QStringLiteral("/m/x.mp3"))}, offered), taken);
+    QCOMPARE(win.w.playlist().count(), taken == Qt::IgnoreAction ? 0 : 1);
+}
+
+// A dropped name that is not valid UTF-8 text cannot be kept: it is left out
+// and said so once, never listed as another name; the rest of the drop stays.
+void tst_PlaylistEditor::droppedNameThatIsNotTextIsRefused()
+{
+    EditorWindow win;
+    win.drop({QUrl::fromEncoded("file:///m/caf%E9.wav"), QUrl::fromLocalFile(QStringLiteral("/m/x.mp3"))});
+    QCOMPARE(win.w.playlist().paths(), QStringList{QStringLiteral("/m/x.mp3")});
+    QTRY_COMPARE(win.messages.size(), 1);
+    QVERIFY2(win.messages.first().contains(QLatin1StringView("/m/caf\\xe9.wav")), qPrintable(win.messages.first()));
 }
 
 void tst_PlaylistEditor::addFile_data()

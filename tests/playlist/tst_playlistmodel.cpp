@@ -32,6 +32,9 @@ void tst_PlaylistModel::fileTitle_data()
     QTest::newRow("ends with a separator") << "C:\\Music\\" << "";
     QTest::newRow("Linux path") << "/home/u/ÜBER Song.OGG" << "Über song.ogg";
     QTest::newRow("mixed separators") << "/mnt/c\\Lists\\x.ODV" << "X.odv";
+    // Upper-casing these would make two characters: they stay as they are.
+    QTest::newRow("sharp s first") << QString::fromUtf8("/m/ßig.wav") << QString::fromUtf8("ßig.wav");
+    QTest::newRow("ligature first") << QString::fromUtf8("/m/\uFB01LE.wav") << QString::fromUtf8("\uFB01le.wav");
     QTest::newRow("first character outside the BMP") << QString::fromUtf8("/m/𝔸bc.wav") << QString::fromUtf8("𝔸bc.wav");
 }
 

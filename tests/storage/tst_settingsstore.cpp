@@ -3,6 +3,8 @@
 #include "support/filebytes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,7 @@ private slots:
     void writingPlaylistReplacesSection();
     void rewritingReadPlaylistGivesTheNewListOnly_data();
     void rewritingReadPlaylistGivesTheNewListOnly();
+    void namelessKeyInThePlaylistKeepsTheList();
     void numbersThatAreNotNumbersReadAsDefault_data();
     void numbersThatAreNotNumbersReadAsDefault();
 
@@ -148,6 +151,21 @@ void tst_SettingsStore::rewritingReadPlaylistGivesTheNewListOnly()
     QCOMPARE(after.readPlaylist(), newList);
     for (int i = int(newList.size()); i < 6; ++i)
         QCOMPARE(after.read(sk::playListFiles, QString::number(i), QStringLiteral("none")), QStringLiteral("none"));
+}
+
+// A line without a key in the section (written by hand; found by the
+// settings fuzz target) is no entry, and saving does not take it for the
+// whole section: the list is kept.
+void tst_SettingsStore::namelessKeyInThePlaylistKeepsTheList()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QVERIFY(writeBytes(settingsFile(), "[PlayListFiles]\n0=/a\n=/x\n1=/b\n"));
+    SettingsStore store;
+    const QStringList list = store.readPlaylist();
+    QCOMPARE(list, (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
+    store.writePlaylist(list);
+    QVERIFY(store.sync());
+    QCOMPARE(SettingsStore().readPlaylist(), list);
 }
 
 void tst_SettingsStore::numbersThatAreNotNumbersReadAsDefault_data()

@@ -110,6 +110,58 @@ bool writeMidi(const QString &path, double seconds, int voices)
     return save(path, out);
 }
 
+QByteArray midiFile(const QList<QByteArray> &tracks, quint16 division)
+{
+    QByteArray out("MThd");
+    putBe(out, 6, 4);
+    putBe(out, 1, 2); // format 1
+    putBe(out, quint32(tracks.size()), 2);
+    putBe(out, division, 2);
+    for (const QByteArray &track : tracks) {
+        out.append("MTrk");
+        putBe(out, quint32(track.size()), 4);
+        out.append(track);
+    }
+    return out;
+}
+
+QByteArray overflowingMidi()
+{
+    const QByteArray track("\x00\xff\x51\x03\xff\xff\xff" // tempo: 16.7 s a quarter note
+                           "\x00\x90\x3c\x64"                // a note at once
+                           "\xff\xff\xff\x7f\x80\x3c\x00"    // ended 0x0FFFFFFF ticks later
+                           "\x00\xff\x2f\x00", 22);
+    return midiFile({track}, 1);
+}
+
+QByteArray notesAtOneMoment(int count)
+{
+    QByteArray track("\x00\x90\x3c\x64", 4);
+    track.reserve(4 + 3 * qsizetype(count) + 8);
+    for (int i = 1; i < count; ++i)
+        track.append("\x00\x3c\x64", 3);
+    track.append("\x83\x60\x80\x3c\x00\x00\xff\x2f\x00", 9); // a second later (at 120 bpm, 240 ticks a quarter)
+    return midiFile({track}, 240);
+}
+
+QByteArray denseMidi(qint64 bytes, int tracks)
+{
+    QList<QByteArray> bodies;
+    for (int t = 0; t < tracks; ++t) {
+        QByteArray track("\x00\x90", 2);
+        const qint64 notes = bytes / tracks / 3;
+        track.reserve(3 * notes + 8);
+        for (qint64 i = 0; i < notes; ++i) {
+            if (i > 0)
+                track.append('\x01'); // one tick: 480 a quarter note at 120 bpm
+            track.append(char(36 + (i / 2 + t) % 48)).append(char(i % 2 ? 0 : 100)); // on, then off
+        }
+        track.append("\x00\xff\x2f\x00", 4);
+        bodies.append(track);
+    }
+    return midiFile(bodies, 480);
+}
+
 QByteArray rmid(const QByteArray &midi)
 {
     return riffChunk("RIFF", "RMID" + riffChunk("LIST", "INFOname!") + riffChunk("data", midi));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QString>
 
 // Media files written by code, for tests and benchmarks. Each write function
@@ -26,6 +27,20 @@ bool writeWav(const QString &path, double seconds, int sampleRate = 44100, doubl
 // chord of `voices` notes (1 to 8) every quarter of a second, its track
 // ending at exactly `seconds`.
 bool writeMidi(const QString &path, double seconds, int voices = 1);
+
+// The bytes of a Standard MIDI File (format 1) of these track bodies.
+QByteArray midiFile(const QList<QByteArray> &tracks, quint16 division = 480);
+
+// Hostile MIDI files.
+// 44 bytes: tempo FFFFFF, division 1, a note, and its end a delta of 0x0FFFFFFF
+// ticks later (about 142 years).
+QByteArray overflowingMidi();
+// count note-ons of one key at tick 0 (3 bytes each with running status), and
+// the end of the track a second later.
+QByteArray notesAtOneMoment(int count);
+// About `bytes` bytes of notes one tick (about half a millisecond) apart, the
+// keys going round, in tracks of `tracks`.
+QByteArray denseMidi(qint64 bytes, int tracks = 1);
 
 // A YUV4MPEG2 video (raw 4:2:0 frames, which mpv and FFmpeg play) whose top
 // half is one colour and bottom half another. width and height must be even.

@@ -87,6 +87,12 @@ void tst_AboutBox::composition()
             QCOMPARE(ok->geometry(), twips::toPixels(3000, 960, 1140, 345, *box));
             QVERIFY(ok->isDefault());
             QVERIFY(ok->text().isEmpty());
+            // The OK picture, black around its letters, lies on a black face:
+            // no box of another shade shows around it inside the border.
+            const QImage face = ok->grab().toImage();
+            for (const QPoint at : {QPoint(4, face.height() / 2), QPoint(face.width() / 2, 4),
+                                    QPoint(face.width() - 5, face.height() - 5)})
+                QCOMPARE(face.pixelColor(at).rgb(), QColor(Qt::black).rgb());
 
             // The build's version, as --version prints it, where the box shows it whole.
             auto *version = box->findChild<QLabel *>(QStringLiteral("lblVersion"));

@@ -50,6 +50,10 @@ private slots:
     void popsUpBelowTheRow();
     void followsTheControlsWhereTheyAreNow();
     void sameHeightInTheCompactView();
+    void leftAndRightMoveBetweenMenus_data();
+    void leftAndRightMoveBetweenMenus();
+    void keyboardOpensWithTheFirstItemActive_data();
+    void keyboardOpensWithTheFirstItemActive();
 
 private:
     UserFolders m_folders; // made before the first settings store
@@ -154,6 +158,93 @@ void tst_LabelMenus::sameHeightInTheCompactView()
     m_w->menus().itmCompact->trigger();
     QVERIFY(m_w->menus().itmCompact->isChecked());
     QCOMPARE(popUpPlay(), full);
+}
+
+void tst_LabelMenus::leftAndRightMoveBetweenMenus_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QString>("label");
+    // Sent to each menu in turn: R Right, L Left, U Up (from View's first item, round to Zoom).
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("shown"); // the open menu as each key is sent, then the last one
+    const auto menus = [](const char *names) { return QString::fromLatin1(names).split(u' '); };
+
+    QTest::newRow("Right along the row and round, past the hidden List")
+        << false << "lblFile" << "RRRR" << menus("mnuFile mnuView mnuPlay mnuHelp mnuFile");
+    QTest::newRow("Left round from File to Help") << false << "lblFile" << "LL" << menus("mnuFile mnuHelp mnuPlay");
+    QTest::newRow("compact view: Right from Help to List and round to File")
+        << true << "lblHelp" << "RR" << menus("mnuHelp mnuList mnuFile");
+    QTest::newRow("compact view: Left from File to List") << true << "lblFile" << "L" << menus("mnuFile mnuList");
+    QTest::newRow("compact view: from List, opened by its own owner")
+        << true << "lblList" << "LR" << menus("mnuList mnuHelp mnuList");
+    QTest::newRow("Right on a submenu opens it, Left closes it")
+        << false << "lblView" << "URL" << menus("mnuView mnuView itmZoom mnuView");
+    QTest::newRow("Right in a submenu goes on to the next menu")
+        << false << "lblView" << "URR" << menus("mnuView mnuView itmZoom mnuPlay");
+    QTest::newRow("Left in a top menu with a submenu item active")
+        << false << "lblView" << "UL" << menus("mnuView mnuView mnuFile");
+}
+
+// As in a menu bar: the keys go to the open menu, as the keyboard sends them.
+void tst_LabelMenus::leftAndRightMoveBetweenMenus()
+{
+    QFETCH(bool, compact);
+    QFETCH(QString, label);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, shown);
+
+    if (compact) {
+        m_w->menus().itmCompact->trigger();
+        QVERIFY(m_w->menus().itmCompact->isChecked());
+    }
+    auto *lbl = m_w->findChild<MenuLabel *>(label);
+    QVERIFY(lbl);
+    qsizetype next = 0;
+    ModalCloser closer([&](QWidget *popup) {
+        if (next >= keys.size())
+            return false;
+        const QChar key = keys[next++];
+        QTest::keyClick(popup, key == u'R' ? Qt::Key_Right : key == u'L' ? Qt::Key_Left : Qt::Key_Up);
+        return true;
+    });
+    lbl->press();
+    QTRY_COMPARE(closer.names(), shown);
+    QTest::qWait(50);
+    QCOMPARE(closer.names(), shown); // and nothing more opened
+}
+
+void tst_LabelMenus::keyboardOpensWithTheFirstItemActive_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<QString>("active"); // the menu's active item as it shows
+
+    QTest::newRow("File by the keyboard") << "lblFile" << false << "itmOpen";
+    QTest::newRow("Play by the keyboard") << "lblPlay" << false << "itmplay";
+    QTest::newRow("File by the mouse") << "lblFile" << true << "";
+}
+
+void tst_LabelMenus::keyboardOpensWithTheFirstItemActive()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, mouse);
+    QFETCH(QString, active);
+
+    auto *lbl = m_w->findChild<MenuLabel *>(label);
+    QVERIFY(lbl);
+    QStringList seen;
+    ModalCloser closer([&](QWidget *popup) {
+        const QAction *a = qobject_cast<QMenu *>(popup)->activeAction();
+        seen.append(a ? a->objectName() : QString());
+        return false;
+    });
+    if (mouse)
+        QTest::mousePress(lbl, Qt::LeftButton);
+    else
+        lbl->press();
+    QCOMPARE(seen, QStringList{active});
+    if (mouse)
+        QTest::mouseRelease(lbl, Qt::LeftButton);
 }
 
 QTEST_MAIN(tst_LabelMenus)

@@ -34,6 +34,7 @@ private slots:
     void tooltipIsTheEntryUnderThePointer_data();
     void tooltipIsTheEntryUnderThePointer();
     void tooltipIsShownOverTheList();
+    void shownTooltipFollowsThePointerAtOnce();
 
 private:
     void moveTo(const QPoint &pos);
@@ -131,6 +132,23 @@ void tst_ListTooltip::tooltipIsShownOverTheList()
     QCOMPARE(QToolTip::text(), QStringLiteral("3. Track 3.wav"));
 
     ask(point(Where::BelowLast, 4));
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// A tip on show never names the entry the pointer has left.
+void tst_ListTooltip::shownTooltipFollowsThePointerAtOnce()
+{
+    m_model->append(files(5));
+    const QPoint first = point(Where::Middle, 2);
+    moveTo(first);
+    QHelpEvent help(QEvent::ToolTip, first, m_list->viewport()->mapToGlobal(first));
+    QApplication::sendEvent(m_list->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+
+    moveTo(point(Where::Middle, 3));
+    QVERIFY(!QToolTip::isVisible() || QToolTip::text() == QStringLiteral("4. Track 4.wav"));
+    QCOMPARE(QToolTip::text(), QStringLiteral("4. Track 4.wav"));
+    moveTo(point(Where::BelowLast, 4));
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 

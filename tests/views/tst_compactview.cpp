@@ -280,9 +280,9 @@ void tst_CompactView::startRestoresCompactView()
     QVERIFY(p.c().lblList->isVisible());
     QVERIFY(nearTwips(videoSize(p), {5700, 3900}));
     QCOMPARE(p.popUpList().size(), fixedItems.size() + 3);
-    // The entering ran at the window's first size: leaving returns to it.
+    // Leaving returns to the stored full view's size, the default one here.
     p.w.menus().itmCompact->trigger();
-    QCOMPARE(outerSize(p), QSizeF(7665, 4950));
+    QCOMPARE(outerSize(p), QSizeF(7785, 5355));
 }
 
 void tst_CompactView::startWithArgumentStaysFull_data()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -56,7 +57,12 @@ void FullScreenSwitch::enter()
         }
     }
     m_active = true;
+    const bool framed = !m_window->windowHandle() || !m_window->windowHandle()->frameMargins().isNull();
     m_window->showFullScreen();
+    // Without a window manager nobody acts on the full-screen state: the
+    // window takes the screen itself.
+    if (!framed && m_window->screen())
+        m_window->setGeometry(m_window->screen()->geometry());
     fill();
     m_widget->setFocus(Qt::OtherFocusReason);
     emit activeChanged(true);
@@ -152,6 +158,16 @@ bool FullScreenSwitch::isPlaced(const QObject *o) const
     return std::any_of(m_chain.cbegin(), m_chain.cend(), [o](const Placed &p) { return p.widget == o; });
 }
 
+bool FullScreenSwitch::escapeLeaves(const QObject *receiver) const
+{
+    // Esc closes what is in front first: a menu, a dialog, another window.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    if (const auto *widget = qobject_cast<const QWidget *>(receiver))
+        return widget->window() == m_window;
+    return m_window && receiver == m_window->windowHandle();
+}
+
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_active) {
@@ -162,7 +178,7 @@ bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && escapeLeaves(watched)) {
             // Claim Esc before any shortcut of the window can take it.
             event->accept();
             if (event->type() == QEvent::KeyPress)

@@ -41,6 +41,7 @@ private:
     };
 
     void restoreWindow();
+    bool escapeLeaves(const QObject *receiver) const;
     void undoShrinkByFrame();
     static QWidget *siblingAbove(const QWidget *w);
     void fill();

@@ -8,8 +8,11 @@
 #include "views/video/swvideosurface.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+
+#include <cstdio>
 
 MediaControl::MediaControl(MediaEngine &engine, QWidget *parent, Surface surface)
     : QWidget(parent), m_engine(engine), m_strip(new PositionStrip(engine, this)),
@@ -28,6 +31,16 @@ MediaControl::MediaControl(MediaEngine &engine, QWidget *parent, Surface surface
             m_engine.setFullScreen(on);
     });
     showFullScreen(engine.isFullScreen());
+    connect(&engine, &MediaEngine::openFailed, this, &MediaControl::reportFailure);
+}
+
+void MediaControl::reportFailure(const QString &path, const QString &reason)
+{
+    // Whoever started the program from a terminal sees the whole path there.
+    std::fprintf(stderr, "Ondavia: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
+    std::fflush(stderr);
+    const QString name = QFileInfo(path).fileName();
+    m_strip->showNotice(QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
 }
 
 QWidget *MediaControl::createSurface(Surface surface)
@@ -76,8 +89,16 @@ QRect MediaControl::videoRect() const
 {
     if (isFullScreen())
         return rect();
-    const double bottomTwips = twips::fromPixelsY(height(), *this) - kVideoBottomMarginTwips;
+    const double bottomTwips = twips::fromPixelsY(height(), *this) - kStripHeightTwips - m_blackBelowStrip;
     return {0, 0, width(), std::max(0, twips::toPixelsY(bottomTwips, *this))};
+}
+
+void MediaControl::setBlackBelowStrip(double tw)
+{
+    if (tw == m_blackBelowStrip)
+        return;
+    m_blackBelowStrip = tw;
+    layOut();
 }
 
 bool MediaControl::isFullScreen() const { return m_fullScreen->isActive(); }

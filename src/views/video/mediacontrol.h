@@ -28,6 +28,11 @@ public:
 
     explicit MediaControl(MediaEngine &engine, QWidget *parent = nullptr, Surface surface = Surface::Automatic);
 
+    // The height under the strip that stays black, covered by the window's
+    // transport row or lying below its client area; by default what the
+    // bottom margin leaves under the strip.
+    void setBlackBelowStrip(double tw);
+
     QWidget *surface() const { return m_surface; }
     PositionStrip *strip() const { return m_strip; }
     // Where the surface lies, in the control's coordinates.
@@ -48,9 +53,12 @@ private:
     void setSurface(QWidget *surface);
     void showFullScreen(bool on);
     void layOut();
+    // A file did not play: the strip says so for a while, and so does stderr.
+    void reportFailure(const QString &path, const QString &reason);
 
     MediaEngine &m_engine;
     QPointer<QWidget> m_surface;
     PositionStrip *m_strip;
     FullScreenSwitch *m_fullScreen;
+    double m_blackBelowStrip = kVideoBottomMarginTwips - kStripHeightTwips;
 };

@@ -1,6 +1,7 @@
 #include "views/video/positionstrip.h"
 
 #include "engine/mediaengine.h"
+#include "views/positionslider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,10 +37,14 @@ QString clock(double seconds)
     return QStringLiteral("%1:%2").arg(m).arg(ss);
 }
 
+// How long a notice stays: long enough to read a file name and a reason.
+constexpr int kNoticeMs = 8000;
+
 } // namespace
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
-    : QWidget(parent), m_engine(engine), m_slider(new QSlider(Qt::Horizontal, this)), m_time(new QLabel(this)),
+    : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
+      m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
       m_flash(new QTimer(this))
 {
     QPalette dark = palette();
@@ -53,11 +58,21 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_slider->setStyle(style);
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_slider->setAccessibleName(tr("Position"));
+    m_time->setAccessibleName(tr("Time"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->addWidget(m_slider, 1);
     layout->addWidget(m_time);
+    // Ignored width: a long notice is cut at the strip's edge instead of widening the window.
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notice->setAccessibleName(QStringLiteral("Notice"));
+    m_notice->hide();
+    layout->addWidget(m_notice, 1);
+    m_noticeTimer->setSingleShot(true);
+    m_noticeTimer->setInterval(kNoticeMs);
+    connect(m_noticeTimer, &QTimer::timeout, this, &PositionStrip::hideNotice);
 
     m_flash->setSingleShot(true);
     m_flash->setInterval(kFlashMs);
@@ -70,6 +85,26 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
 }
 
 QString PositionStrip::timeText() const { return m_time->text(); }
+
+QString PositionStrip::noticeText() const { return m_notice->isHidden() ? QString() : m_notice->text(); }
+
+void PositionStrip::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setToolTip(text);
+    m_slider->hide();
+    m_time->hide();
+    m_notice->show();
+    m_noticeTimer->start();
+}
+
+void PositionStrip::hideNotice()
+{
+    m_notice->hide();
+    m_notice->clear();
+    m_slider->show();
+    m_time->show();
+}
 
 void PositionStrip::flashTimeText(const QString &text)
 {
@@ -88,8 +123,12 @@ void PositionStrip::refresh()
 {
     const bool loaded = !m_engine.fileName().isEmpty();
     const double duration = loaded ? m_engine.duration() : 0;
-    if (!m_flash->isActive())
-        m_time->setText(loaded ? formatTime(m_engine.position(), duration) : QString());
+    const QString time = loaded ? formatTime(m_engine.position(), duration) : QString();
+    if (time != m_time->text() && !m_flash->isActive()) { // the time text, told to assistive technology as well
+        m_time->setText(time);
+        m_time->setAccessibleDescription(time);
+        m_slider->setAccessibleDescription(time);
+    }
     m_slider->setEnabled(loaded && duration > 0);
     if (m_slider->isSliderDown())
         return; // the user is dragging: leave the handle where the pointer has it

@@ -10,8 +10,9 @@ class QTimer;
 // The thin strip under the video: a position slider and "elapsed / total".
 // It knows only the MediaEngine interface. Clicking or dragging the slider
 // seeks; the engine's timeChanged() (a few a second) moves it along. It is
-// empty and disabled while nothing is loaded. A short text (the volume just
-// set) can take the time text's place for a moment.
+// empty and disabled while nothing is loaded. A notice (a file that failed to
+// play) takes the strip's place for a few seconds, without stopping anything.
+// A short text (the volume just set) can take the time text's place for a moment.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
 
     QSlider *slider() const { return m_slider; }
     QString timeText() const;
+    // The notice shown now, "" when none.
+    QString noticeText() const;
+    void showNotice(const QString &text);
     // Shows text in place of the time for a moment (kFlashMs), then the time again.
     void flashTimeText(const QString &text);
     static constexpr int kFlashMs = 1500;
@@ -32,10 +36,13 @@ public:
 private:
     void refresh();
     void seek(int milliseconds);
+    void hideNotice();
 
     MediaEngine &m_engine;
     QSlider *m_slider;
     QLabel *m_time;
+    QLabel *m_notice;
+    QTimer *m_noticeTimer;
     QTimer *m_flash;
     bool m_refreshing = false;
 };

@@ -81,7 +81,8 @@ std::unique_ptr<MidiSynth> MidiSynth::create(QString *error)
         fluid_settings_setint(settings, "synth.lock-memory", 0);
         synth->m_synth.reset(new_fluid_synth(settings));
     }
-    if (!synth->m_synth)
+    // MidiFile's sequence times events in the synthesiser's blocks.
+    if (!synth->m_synth || fluid_synth_get_internal_bufsize(synth->m_synth.get()) != MidiFile::kBlockFrames)
         return refused(error, tr("The MIDI synthesiser could not be started."));
     if (fluid_synth_sfload(synth->m_synth.get(), QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
         return refused(error, tr("The SoundFont %1 could not be loaded.").arg(soundFont));

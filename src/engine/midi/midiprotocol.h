@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mpvpath.h"
+#include "engine/mpvpath.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,19 +27,23 @@ public:
     // What loadfile gets for an argument MpvPath accepted: the address of a
     // local MIDI file in this protocol; any other argument as it is.
     QByteArray route(const MpvPath &target);
-    // The address of the file routed last; empty when it was not MIDI.
+    // The address of the file routed last; empty when it was not MIDI or was cancelled.
     QByteArray address() const;
     // Why the file routed last could not be opened; empty when nothing failed.
     QString openError() const;
+    // Ends the opening of the file routed last (routing another one does too):
+    // reading a long file stops at once, and it does not open.
+    void cancel();
 
 private:
     static int openCallback(void *self, char *uri, mpv_stream_cb_info *info);
     int open(const QByteArray &uri, mpv_stream_cb_info &info);
+    bool isCurrent(const QByteArray &uri) const;
 
     const QByteArray m_name;
     bool m_registered = false;
     mutable std::mutex m_mutex; // mpv's thread opens while the GUI thread routes
-    QByteArray m_address;
+    QByteArray m_address; // empty once cancelled
     QString m_path;
     QString m_error;
 };

@@ -12,17 +12,22 @@
 // A MIDI file as mpv reads it through the engine's stream protocol: a WAV
 // file (stereo, 32-bit float) whose samples are synthesised as they are read,
 // so playback starts at once, and a seek renders nothing it does not play.
-// mpv calls it on its own thread, one call at a time; nothing else uses it.
+// mpv calls it on its own thread, one call at a time; nothing else uses it,
+// but for cancel(), which mpv calls from another thread when it stops the file.
 class MidiStream final
 {
 public:
     explicit MidiStream(MidiRenderer renderer);
 
     qint64 size() const;
-    // Up to size bytes from the current offset; 0 at the end.
+    // Up to size bytes from the current offset; 0 at the end, -1 once cancelled.
     qint64 read(char *out, qint64 size);
-    // The new offset, or -1 when it lies outside the stream.
+    // The new offset, or -1 when it lies outside the stream or it was cancelled.
     qint64 seek(qint64 offset);
+    // Ends the read or seek under way at once, and every later one.
+    void cancel() { m_renderer.cancel(); }
+    // See MidiRenderer::releaseSynth().
+    std::unique_ptr<MidiSynth> releaseSynth() { return m_renderer.releaseSynth(); }
 
     // Hands the stream to mpv, which deletes it through the close callback.
     static void giveTo(std::unique_ptr<MidiStream> stream, mpv_stream_cb_info &info);

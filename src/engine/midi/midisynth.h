@@ -15,7 +15,7 @@
 class MidiSynth final
 {
 public:
-    static constexpr int kSampleRate = 44100;
+    static constexpr int kSampleRate = MidiFile::kSampleRate;
     static constexpr int kChannels = 2; // interleaved stereo
 
     // The SoundFont MIDI files are played with: the file ONDAVIA_SOUNDFONT names

@@ -52,7 +52,7 @@ qint64 MidiStream::size() const { return kHeaderBytes + m_frameCount * kFrameByt
 
 qint64 MidiStream::seek(qint64 offset)
 {
-    if (offset < 0 || offset > size())
+    if (offset < 0 || offset > size() || m_renderer.isCancelled())
         return -1;
     m_offset = offset;
     return offset;
@@ -60,6 +60,8 @@ qint64 MidiStream::seek(qint64 offset)
 
 qint64 MidiStream::read(char *out, qint64 size)
 {
+    if (m_renderer.isCancelled())
+        return -1;
     if (size <= 0 || m_offset >= this->size())
         return 0;
     QByteArrayView source;
@@ -68,6 +70,8 @@ qint64 MidiStream::read(char *out, qint64 size)
     } else {
         if (m_offset < m_samplesOffset || m_offset >= m_samplesOffset + rendered().size())
             renderFrom(m_offset);
+        if (m_renderer.isCancelled())
+            return -1;
         source = rendered().sliced(m_offset - m_samplesOffset);
     }
     const qint64 count = std::min(size, source.size());
@@ -103,4 +107,5 @@ void MidiStream::giveTo(std::unique_ptr<MidiStream> stream, mpv_stream_cb_info &
     };
     info.size_fn = [](void *cookie) -> int64_t { return self(cookie)->size(); };
     info.close_fn = [](void *cookie) { delete self(cookie); };
+    info.cancel_fn = [](void *cookie) { self(cookie)->cancel(); };
 }

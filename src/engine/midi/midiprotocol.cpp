@@ -59,13 +59,27 @@ QString MidiProtocol::openError() const
     return m_error;
 }
 
+void MidiProtocol::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_address.clear();
+    m_path.clear();
+}
+
+bool MidiProtocol::isCurrent(const QByteArray &uri) const
+{
+    const std::lock_guard lock(m_mutex);
+    return uri == m_address && !m_address.isEmpty();
+}
+
 int MidiProtocol::openCallback(void *self, char *uri, mpv_stream_cb_info *info)
 {
     return static_cast<MidiProtocol *>(self)->open(QByteArray(uri), *info);
 }
 
 // Called on mpv's thread. Reading the file and loading the SoundFont happen
-// outside the lock, so routing the next file never waits for them.
+// outside the lock, so routing the next file never waits for them; the
+// reading stops once the file is no longer the one routed last.
 int MidiProtocol::open(const QByteArray &uri, mpv_stream_cb_info &info)
 {
     QString path;
@@ -76,15 +90,16 @@ int MidiProtocol::open(const QByteArray &uri, mpv_stream_cb_info &info)
         path = m_path;
     }
     QString error;
-    std::optional<MidiFile> file = MidiFile::read(path, &error);
+    std::optional<MidiFile> file = MidiFile::read(path, &error, [&] { return !isCurrent(uri); });
     std::unique_ptr<MidiSynth> synth = file ? MidiSynth::create(&error) : nullptr;
     if (synth) {
         MidiStream::giveTo(std::make_unique<MidiStream>(MidiRenderer(std::move(*file), std::move(synth))), info);
         return 0;
     }
-    qWarning("Cannot play the MIDI file %s: %s", qPrintable(path), qPrintable(error));
     const std::lock_guard lock(m_mutex);
-    if (uri == m_address)
-        m_error = error;
+    if (uri != m_address)
+        return MPV_ERROR_LOADING_FAILED; // cancelled, or another file came: nobody waits for the reason
+    qWarning("Cannot play the MIDI file %s: %s", qPrintable(path), qPrintable(error));
+    m_error = error;
     return MPV_ERROR_LOADING_FAILED;
 }
