@@ -8,11 +8,13 @@
 #include "playback/mutecontrol.h"
 #include "playback/playmodes.h"
 #include "playback/transport.h"
+#include "playback/volumecontrol.h"
 #include "playlisteditor/filedialogs.h"
 #include "playlist/filetitle.h"
 #include "playlist/listselection.h"
 #include "playlist/playlistio.h"
 #include "playlisteditor/playlisteditor.h"
+#include "screensaver/screensaverinhibitor.h"
 #include "storage/settingskeys.h"
 #include "ui/frmabout.h"
 #include "ui/labelmenubar.h"
@@ -20,8 +22,10 @@
 #include "ui/picturebutton.h"
 #include "ui/playbackkeys.h"
 #include "ui/playlistview.h"
+#include "ui/volumeinput.h"
 #include "ui/windowkeys.h"
 #include "views/video/mediacontrol.h"
+#include "views/video/positionstrip.h"
 #include "views/video/trackmenu.h"
 #include "views/alwaysontop.h"
 #include "views/compactview.h"
@@ -76,6 +80,7 @@ frmPlayer::frmPlayer(MediaEngine &engine, QWidget *parent)
     composePlaylistEditing();
     composeViews();
     composeKeysAndHelp();
+    composeVolume();
     connect(m_menus.itmExit, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -89,6 +94,7 @@ void frmPlayer::composePlayback()
             });
     connect(m_controls.cmdMute, &QPushButton::clicked, m_mute, &MuteControl::toggle);
 
+    m_volume = new VolumeControl(m_engine, m_store, this);
     m_playModes = new PlayModes(m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle, m_store, this);
 
     m_transport = new Transport(m_engine, m_playlist, *m_controls.List1->selectionModel(), *m_playModes, *m_mute,
@@ -110,11 +116,12 @@ void frmPlayer::composePlayback()
     connect(m_controls.List1, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
     connect(m_controls.List1, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
 
-    new MprisService(m_engine, *m_playModes,
+    new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
                      {m_menus.itmplay, m_menus.itmPause, m_menus.itmStop, m_menus.itmPlNext, m_menus.itmPlPrev,
                       m_menus.itmRepCurFile, m_menus.itmRepPlayList, m_menus.itmShuffle,
                       [this](const QStringList &paths) { return openFiles(paths); }},
                      *this, this);
+    new ScreenSaverInhibitor(m_engine, this);
 }
 
 void frmPlayer::composePlaylistEditing()
@@ -170,6 +177,16 @@ void frmPlayer::composeKeysAndHelp()
             [this] { frmAbout::showAbout(*this, &AlwaysOnTop::SetTopMost); });
 }
 
+void frmPlayer::composeVolume()
+{
+    auto *input = new VolumeInput(*this, *m_controls.List1, *m_controls.MediaPlayer1, *m_controls.cmdMute, this);
+    connect(input, &VolumeInput::stepped, m_volume, &VolumeControl::step);
+    connect(m_volume, &VolumeControl::levelShown, this, [this](int percent, bool muted) {
+        const QString level = muted ? tr("Volume %1 % (muted)") : tr("Volume %1 %");
+        m_controls.MediaPlayer1->strip()->flashTimeText(level.arg(percent));
+    });
+}
+
 frmPlayer::~frmPlayer() = default;
 
 bool frmPlayer::CheckSoftware()
@@ -184,6 +201,7 @@ bool frmPlayer::Load(const QStringList &arguments)
     m_editor->setFileFilter(openDialogFilter());
 
     getMuteFromReg();
+    m_volume->getVolumeFromReg();
     getPlayModeFromReg();
 
     bool startCompact = false;

@@ -18,6 +18,7 @@ class MuteControl;
 class PlayModes;
 class PlaylistEditor;
 class Transport;
+class VolumeControl;
 class WindowCaption;
 class WindowPlacement;
 class Zoom;
@@ -65,6 +66,7 @@ private:
     void composePlaylistEditing();
     void composeViews();
     void composeKeysAndHelp();
+    void composeVolume();
 
     void startWithMediaFile(const QString &path, const QString &commandLine);
     void startWithMediaFiles(const QStringList &paths);
@@ -92,6 +94,7 @@ private:
     WindowCaption *m_caption = nullptr;
     WindowPlacement *m_placement = nullptr;
     MuteControl *m_mute = nullptr;
+    VolumeControl *m_volume = nullptr;
     PlayModes *m_playModes = nullptr;
     AlwaysOnTop *m_onTop = nullptr;
     Transport *m_transport = nullptr;

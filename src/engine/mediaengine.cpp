@@ -1,5 +1,7 @@
 #include "mediaengine.h"
 
+#include <algorithm>
+
 void MediaEngine::setPlaybackState(PlaybackState state)
 {
     if (state == m_playbackState)
@@ -14,4 +16,30 @@ void MediaEngine::setFullScreenState(bool fullScreen)
         return;
     m_fullScreen = fullScreen;
     emit fullScreenChanged(fullScreen);
+}
+
+void MediaEngine::setVolume(int percent)
+{
+    percent = std::clamp(percent, 0, kMaxVolume);
+    if (percent == m_volume)
+        return;
+    m_volume = percent;
+    applyVolume(percent);
+    emit volumeChanged(percent);
+}
+
+void MediaEngine::setTags(const Tags &tags)
+{
+    if (tags == m_tags)
+        return;
+    m_tags = tags;
+    emit tagsChanged();
+}
+
+void MediaEngine::setPlaysVideo(bool playsVideo)
+{
+    if (playsVideo == m_playsVideo)
+        return;
+    m_playsVideo = playsVideo;
+    emit playsVideoChanged(playsVideo);
 }

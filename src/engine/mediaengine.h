@@ -40,6 +40,17 @@ class VideoOutput;
 //     Track::none no subtitles; the change shows in tracks() once made.
 //     addSubtitles() adds an external subtitle file to the loaded file and
 //     shows it; one that cannot be added is reported by subtitlesFailed().
+// 14. volume() reads back the level last given to setVolume(), held to 0-100
+//     (per cent); volumeChanged() is emitted on each change. Mute is apart
+//     from it: a muted engine keeps its level.
+// 15. setPosition() on a loaded file emits seeked() with the position it goes
+//     to, whoever asked for it; with nothing loaded it does nothing.
+// 16. tags() holds the loaded file's title, artist and album where its tags
+//     name them (empty otherwise, and while nothing is loaded); tagsChanged()
+//     is emitted when they change.
+// 17. playsVideo() is true while the loaded file shows moving pictures (not
+//     for audio alone, nor a still picture such as cover art);
+//     playsVideoChanged() is emitted on each change.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -50,6 +61,12 @@ public:
     enum class PlayResult { Ok, Failed };
     enum class DisplaySize { Normal = 0, Half = 1, Double = 2, FullScreen = 3, Fit = 4 };
     enum class PlaybackState { Stopped, Playing, Paused };
+    struct Tags
+    {
+        QString title, artist, album;
+        bool operator==(const Tags &) const = default;
+    };
+    static constexpr int kMaxVolume = 100;
 
     // An audio or subtitle track of the loaded file.
     struct Track
@@ -103,6 +120,11 @@ public:
     virtual QList<Track> tracks() const = 0;
     virtual void selectTrack(Track::Kind kind, qint64 id) = 0;
     virtual void addSubtitles(const QString &path) = 0;
+    int volume() const { return m_volume; }
+    void setVolume(int percent);
+
+    const Tags &tags() const { return m_tags; }
+    bool playsVideo() const { return m_playsVideo; }
 
     // What the video area draws through; null when the engine shows no video.
     virtual VideoOutput *videoOutput() { return nullptr; }
@@ -119,13 +141,24 @@ signals:
     void fullScreenChanged(bool fullScreen);
     void tracksChanged();
     void subtitlesFailed(const QString &path, const QString &reason);
+    void volumeChanged(int percent);
+    void seeked(double seconds);
+    void tagsChanged();
+    void playsVideoChanged(bool playsVideo);
 
 protected:
     // Each emits its signal when the value changes.
     void setPlaybackState(PlaybackState state);
     void setFullScreenState(bool fullScreen);
+    void setTags(const Tags &tags);
+    void setPlaysVideo(bool playsVideo);
+    // Gives the level, already held to 0-100, to the sound output.
+    virtual void applyVolume(int percent) = 0;
 
 private:
     PlaybackState m_playbackState = PlaybackState::Stopped;
     bool m_fullScreen = false;
+    int m_volume = kMaxVolume;
+    Tags m_tags;
+    bool m_playsVideo = false;
 };

@@ -24,6 +24,9 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_core.observe("duration", MPV_FORMAT_DOUBLE);
     m_core.observe("vo-configured", MPV_FORMAT_FLAG);
     m_core.observe("track-list", MPV_FORMAT_NODE);
+    m_core.observe("metadata", MPV_FORMAT_NODE);
+    // Unavailable without a video track; true for a still picture (cover art).
+    m_core.observe("current-tracks/video/image", MPV_FORMAT_FLAG);
     m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
@@ -116,6 +119,8 @@ void MpvEngine::beginOpen(const QString &path)
     m_firstEntry = m_lastEntry = -1;
     m_position = m_duration = 0;
     m_pendingLoad.clear();
+    setTags({});
+    setPlaysVideo(false);
     emit loadedChanged();
     setPlaybackState(PlaybackState::Playing);
 }
@@ -148,6 +153,8 @@ void MpvEngine::clearFile()
     m_atEnd = false;
     m_position = m_duration = 0;
     setTracks({});
+    setTags({});
+    setPlaysVideo(false);
     if (!m_fileName.isEmpty()) {
         m_fileName.clear();
         emit loadedChanged();
@@ -196,6 +203,7 @@ void MpvEngine::setPosition(double s)
     const QByteArray target = seconds(m_position);
     m_core.command({"seek", target.constData(), "absolute"});
     noteTimeChange();
+    emit seeked(m_position);
 }
 
 void MpvEngine::noteTimeChange()
@@ -208,6 +216,11 @@ void MpvEngine::setMuted(bool muted)
 {
     m_muted = muted;
     m_core.setFlag("mute", muted);
+}
+
+void MpvEngine::applyVolume(int percent)
+{
+    m_core.setString("volume", QByteArray::number(percent).constData());
 }
 
 void MpvEngine::setDisplaySize(DisplaySize size)

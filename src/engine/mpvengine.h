@@ -73,6 +73,9 @@ public:
     void selectTrack(Track::Kind kind, qint64 id) override;
     void addSubtitles(const QString &path) override;
 
+protected:
+    void applyVolume(int percent) override;
+
 private:
     // Marks the reply ids of sub-add; loadfile's are the open's generation.
     static constexpr quint64 kSubtitlesReply = quint64(1) << 62;
@@ -95,6 +98,8 @@ private:
     void handleEndFile(const mpv_event_end_file &end);
     QString openError(const mpv_event_end_file &end) const;
     void handleProperty(const mpv_event_property &property);
+    // What the current file's own properties say: its tags and its picture.
+    bool handleFileProperty(const mpv_event_property &property);
     void reachedEnd();
     bool isCurrent(qint64 entryId) const;
 

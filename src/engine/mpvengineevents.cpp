@@ -19,6 +19,19 @@ qint64 nodeInt(const mpv_node &map, const char *key)
     return -1;
 }
 
+// The value of a tag, whatever case the file spells its name in.
+QString nodeTag(const mpv_node &map, const char *name)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return {};
+    const mpv_node_list *list = map.u.list;
+    for (int i = 0; i < list->num; ++i) {
+        if (qstricmp(list->keys[i], name) == 0 && list->values[i].format == MPV_FORMAT_STRING)
+            return QString::fromUtf8(list->values[i].u.string).trimmed();
+    }
+    return {};
+}
+
 } // namespace
 
 void MpvEngine::handleEvent(const mpv_event &event)
@@ -119,7 +132,7 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
             m_video->setHasPicture(property.format == MPV_FORMAT_FLAG && *static_cast<int *>(property.data));
         return;
     }
-    if (!current)
+    if (!current || handleFileProperty(property))
         return;
     if (std::strcmp(property.name, "track-list") == 0) {
         setTracks(property.format == MPV_FORMAT_NODE ? tracksFromTrackList(*static_cast<mpv_node *>(property.data))
@@ -132,6 +145,24 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
     else if (std::strcmp(property.name, "duration") == 0)
         m_duration = value;
     noteTimeChange();
+}
+
+bool MpvEngine::handleFileProperty(const mpv_event_property &property)
+{
+    if (std::strcmp(property.name, "metadata") == 0) {
+        Tags tags;
+        if (property.format == MPV_FORMAT_NODE) {
+            const auto &map = *static_cast<const mpv_node *>(property.data);
+            tags = {nodeTag(map, "title"), nodeTag(map, "artist"), nodeTag(map, "album")};
+        }
+        setTags(tags);
+        return true;
+    }
+    if (std::strcmp(property.name, "current-tracks/video/image") == 0) {
+        setPlaysVideo(property.format == MPV_FORMAT_FLAG && !*static_cast<int *>(property.data));
+        return true;
+    }
+    return false;
 }
 
 void MpvEngine::reachedEnd()

@@ -4,6 +4,8 @@
 #include "engine/mpvpath.h"
 #include "mpris/playbackstate.h"
 #include "playback/playmodes.h"
+#include "playback/transport.h"
+#include "playback/volumecontrol.h"
 #include "playlist/filetitle.h"
 
 #include <QAction>
@@ -13,22 +15,23 @@
 #include <QtNumeric>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
 
 constexpr double microseconds = 1e6;
 
-// A time in seconds as the bus's microseconds: never negative, and a length
-// or position too large for 64 bits (or not a number) saturates instead of
-// overflowing.
+// A time in seconds as the bus's microseconds, to the nearest: never
+// negative, and a length or position too large for 64 bits (or not a number)
+// saturates instead of overflowing.
 qlonglong microsecondsOf(double seconds)
 {
     constexpr qlonglong most = std::numeric_limits<qlonglong>::max();
     const double us = seconds * microseconds;
     if (!(us > 0))
         return 0;
-    return us >= double(most) ? most : qlonglong(us);
+    return us >= double(most) ? most : qlonglong(std::llround(us));
 }
 
 QString urlOf(const QString &path)
@@ -41,10 +44,13 @@ QString urlOf(const QString &path)
 
 } // namespace
 
-MprisPlayer::MprisPlayer(MediaEngine &engine, PlayModes &modes, const PlaybackState &state,
-                         const MprisControls &controls, QObject *object)
-    : QDBusAbstractAdaptor(object), m_engine(engine), m_modes(modes), m_state(state), m_controls(controls)
+MprisPlayer::MprisPlayer(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
+                         const PlaybackState &state, const MprisControls &controls, QObject *object)
+    : QDBusAbstractAdaptor(object), m_engine(engine), m_modes(modes), m_transport(transport), m_volume(volume),
+      m_state(state), m_controls(controls)
 {
+    // Every seek, whoever asked for it: the strip, the keys, the bus.
+    connect(&engine, &MediaEngine::seeked, this, [this](double seconds) { emit Seeked(microsecondsOf(seconds)); });
 }
 
 QString MprisPlayer::playbackStatus() const
@@ -124,7 +130,12 @@ QVariantMap MprisPlayer::metadata() const
     const QString path = m_engine.fileName();
     if (path.isEmpty())
         return data;
-    data.insert(QStringLiteral("xesam:title"), FileTitle(path));
+    const MediaEngine::Tags &tags = m_engine.tags();
+    data.insert(QStringLiteral("xesam:title"), tags.title.isEmpty() ? FileTitle(path) : tags.title);
+    if (!tags.artist.isEmpty())
+        data.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
+    if (!tags.album.isEmpty())
+        data.insert(QStringLiteral("xesam:album"), tags.album);
     data.insert(QStringLiteral("xesam:url"), urlOf(path));
     if (length() > 0)
         data.insert(QStringLiteral("mpris:length"), length());
@@ -136,10 +147,29 @@ qlonglong MprisPlayer::position() const
     return microsecondsOf(m_engine.position());
 }
 
+double MprisPlayer::volume() const
+{
+    return m_engine.volume() / double(MediaEngine::kMaxVolume);
+}
+
+void MprisPlayer::setVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    const double bounded = std::clamp(volume, 0.0, 1.0);
+    m_volume.setLevel(int(std::lround(bounded * MediaEngine::kMaxVolume)));
+}
+
 bool MprisPlayer::canSeek() const
 {
     return !m_engine.fileName().isEmpty();
 }
+
+bool MprisPlayer::canPlay() const { return m_transport.canPlay(); }
+
+bool MprisPlayer::canGoNext() const { return m_transport.canGoNext(); }
+
+bool MprisPlayer::canGoPrevious() const { return m_transport.canGoPrevious(); }
 
 void MprisPlayer::Play()
 {
@@ -201,7 +231,6 @@ void MprisPlayer::SetPosition(const QDBusObjectPath &track, qlonglong target)
 void MprisPlayer::seekTo(qlonglong target)
 {
     m_engine.setPosition(double(target) / microseconds);
-    emit Seeked(target);
 }
 
 namespace {

@@ -10,10 +10,13 @@
 class MediaEngine;
 class PlaybackState;
 class PlayModes;
+class Transport;
+class VolumeControl;
 
 // org.mpris.MediaPlayer2.Player: the transport runs the window's own menu
 // items, so the bus does exactly what the buttons do; the loop status and
-// shuffle are the play-mode check marks, switched as the menu switches them.
+// shuffle are the play-mode check marks, switched as the menu switches them;
+// the volume is the window's own, saved as the wheel and keys save it.
 class MprisPlayer final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -25,18 +28,18 @@ class MprisPlayer final : public QDBusAbstractAdaptor
     Q_PROPERTY(double Rate READ rate)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
-    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(bool CanGoNext READ canControl)
-    Q_PROPERTY(bool CanGoPrevious READ canControl)
-    Q_PROPERTY(bool CanPlay READ canControl)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
+    Q_PROPERTY(bool CanPlay READ canPlay)
     Q_PROPERTY(bool CanPause READ canControl)
     Q_PROPERTY(bool CanSeek READ canSeek)
     Q_PROPERTY(bool CanControl READ canControl)
 
 public:
-    MprisPlayer(MediaEngine &engine, PlayModes &modes, const PlaybackState &state, const MprisControls &controls,
-                QObject *object);
+    MprisPlayer(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
+                const PlaybackState &state, const MprisControls &controls, QObject *object);
 
     QString playbackStatus() const;
     QString loopStatus() const;
@@ -45,9 +48,14 @@ public:
     void setShuffle(bool on);
     QVariantMap metadata() const;
     double rate() const { return 1.0; }
-    double volume() const { return 1.0; }
+    double volume() const;
+    // Any value: below 0 is 0, above 1 (the most the player gives) is 1, not a number changes nothing.
+    void setVolume(double volume);
     qlonglong position() const;
     bool canSeek() const;
+    bool canPlay() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
     bool canControl() const { return true; }
 
 public slots:
@@ -74,6 +82,8 @@ private:
 
     MediaEngine &m_engine;
     PlayModes &m_modes;
+    const Transport &m_transport;
+    VolumeControl &m_volume;
     const PlaybackState &m_state;
     MprisControls m_controls;
 };

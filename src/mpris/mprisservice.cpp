@@ -5,6 +5,7 @@
 #include "mpris/mprisroot.h"
 #include "mpris/playbackstate.h"
 #include "mpris/propertieschangednotifier.h"
+#include "playback/transport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,17 +22,17 @@ const QString serviceName = QStringLiteral("org.mpris.MediaPlayer2.ondavia");
 
 } // namespace
 
-MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const MprisControls &controls, QWidget &window,
-                           QObject *parent)
+MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
+                           const MprisControls &controls, QWidget &window, QObject *parent)
     : QObject(parent), m_state(new PlaybackState(engine, this))
 {
     new MprisRoot(window, this);
-    auto *player = new MprisPlayer(engine, modes, *m_state, controls, this);
+    auto *player = new MprisPlayer(engine, modes, transport, volume, *m_state, controls, this);
     if (!registerOnBus())
         return;
     // The root interface's properties never change; only the player's are watched.
     m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {player}, this);
-    watchChanges(engine, controls);
+    watchChanges(engine, transport, controls);
 }
 
 MprisService::~MprisService()
@@ -66,9 +67,12 @@ bool MprisService::registerOnBus()
     return false;
 }
 
-void MprisService::watchChanges(MediaEngine &engine, const MprisControls &controls)
+void MprisService::watchChanges(MediaEngine &engine, const Transport &transport, const MprisControls &controls)
 {
     connect(m_state, &PlaybackState::changed, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&transport, &Transport::abilitiesChanged, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&engine, &MediaEngine::volumeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&engine, &MediaEngine::tagsChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     for (QAction *mode : {controls.itmRepCurFile, controls.itmRepPlayList, controls.itmShuffle})
         connect(mode, &QAction::toggled, m_notifier, &PropertiesChangedNotifier::schedule);
     // The length becomes known a moment after a file opens.

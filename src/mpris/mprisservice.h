@@ -8,6 +8,8 @@
 class MediaEngine;
 class PlaybackState;
 class PlayModes;
+class Transport;
+class VolumeControl;
 class PropertiesChangedNotifier;
 class QWidget;
 
@@ -24,8 +26,8 @@ class MprisService final : public QObject
     Q_OBJECT
 
 public:
-    MprisService(MediaEngine &engine, PlayModes &modes, const MprisControls &controls, QWidget &window,
-                 QObject *parent = nullptr);
+    MprisService(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
+                 const MprisControls &controls, QWidget &window, QObject *parent = nullptr);
     ~MprisService() override;
 
     // The bus name held, empty when there is no session bus.
@@ -33,7 +35,7 @@ public:
 
 private:
     bool registerOnBus();
-    void watchChanges(MediaEngine &engine, const MprisControls &controls);
+    void watchChanges(MediaEngine &engine, const Transport &transport, const MprisControls &controls);
 
     PlaybackState *m_state;
     PropertiesChangedNotifier *m_notifier = nullptr;

@@ -27,6 +27,37 @@ Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectio
     });
     connect(&playlist, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { entriesRemoved(first, last); });
+    // The list, the selection and what is loaded are what the abilities read;
+    // curIndex and the history change only along with one of them, or in play().
+    for (const auto changed : {&PlaylistModel::rowsInserted, &PlaylistModel::rowsRemoved})
+        connect(&m_playlist, changed, this, &Transport::abilitiesChanged);
+    connect(&m_playlist, &PlaylistModel::modelReset, this, &Transport::abilitiesChanged);
+    connect(&m_selection, &QItemSelectionModel::currentChanged, this, &Transport::abilitiesChanged);
+    connect(&m_engine, &MediaEngine::loadedChanged, this, &Transport::abilitiesChanged);
+}
+
+bool Transport::canPlay() const
+{
+    return selectedIndex() >= 0;
+}
+
+bool Transport::canGoNext() const
+{
+    switch (m_playlist.isEmpty() ? PlayModes::Mode::ListOrder : m_modes.mode()) {
+    case PlayModes::Mode::RepeatCurrentFile:
+        return !m_engine.fileName().isEmpty();
+    case PlayModes::Mode::RepeatPlaylist:
+    case PlayModes::Mode::Shuffle:
+        return true;
+    case PlayModes::Mode::ListOrder:
+        break;
+    }
+    return m_curIndex + 1 >= 0 && m_curIndex + 1 < m_playlist.count();
+}
+
+bool Transport::canGoPrevious() const
+{
+    return !m_playlist.isEmpty() && (!m_history.isEmpty() || selectedIndex() > 0);
 }
 
 void Transport::bind(QAbstractButton *button, QAction *item, void (Transport::*operation)())
@@ -63,6 +94,7 @@ void Transport::play()
         if (m_engine.play() == MediaEngine::PlayResult::Failed)
             return;
         m_curIndex = selected;
+        emit abilitiesChanged();
     } else if (selected >= 0) {
         // After Stop nothing is loaded: the selected entry is opened afresh.
         open(m_playlist.path(selected), Caption::Loaded, OnFailure::SkipToNext);

@@ -46,6 +46,13 @@ public:
     void rememberPlayed();
 
     int curIndex() const { return m_curIndex; }
+    // What Play, Next and Previous would do something with now: Play needs a
+    // selected entry; Next an entry after curIndex in list order, any entry
+    // when the list repeats or shuffles, a loaded file to repeat; Previous the
+    // history or an entry above the selected one. All false on an empty list.
+    bool canPlay() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
     // An entry of the play history: its path and its list index when played.
     struct Played
     {
@@ -64,6 +71,8 @@ signals:
     void opened(const QString &path);
     // Stop has emptied the engine.
     void stopped();
+    // What canPlay(), canGoNext() or canGoPrevious() read may have changed.
+    void abilitiesChanged();
 
 private:
     int selectedIndex() const;

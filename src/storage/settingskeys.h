@@ -30,6 +30,9 @@ inline constexpr QLatin1StringView sound{"Sound"};
 inline constexpr QLatin1StringView mute{"Mute"};
 inline constexpr QLatin1StringView muteOn{"On"};
 inline constexpr QLatin1StringView muteOff{"Off"};
+// The volume in per cent, "0" to "100"; anything else reads as the default.
+inline constexpr QLatin1StringView volume{"Volume"};
+inline constexpr int defaultVolume = 100;
 
 inline constexpr QLatin1StringView playMode{"PlayMode"};
 inline constexpr QLatin1StringView repCurFile{"RepCurFile"};

@@ -11,6 +11,7 @@
 #include "storage/settingsstore.h"
 #include "storedplaylist.h"
 #include "userfolders.h"
+#include "views/video/positionstrip.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -96,6 +98,10 @@ private slots:
     void anySeekIsClampedOrIgnored();
     void badPropertyWritesAreRefused_data();
     void badPropertyWritesAreRefused();
+    void volumeIsHeldToItsRange_data();
+    void volumeIsHeldToItsRange();
+    void abilitiesFollowListAndHistory();
+    void tagsAndEverySeekReachTheBus();
     void playerctlDrivesWindow();
     void raiseAndQuit();
     void takenNameGivesInstanceName();
@@ -389,7 +395,7 @@ void tst_Mpris::anySeekIsClampedOrIgnored()
 
     QVERIFY(start(2));
     QCOMPARE(m_client->call(QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
-    m_player->engine.setPosition(2);
+    m_player->engine.playOnTo(2);
     m_player->engine.setDuration(duration);
     QTRY_VERIFY(m_client->shownMetadata(QStringLiteral("mpris:trackid")).toString() != noTrack);
     const qlonglong length = m_client->get(player, QStringLiteral("Metadata")).toMap().value(
@@ -430,11 +436,10 @@ void tst_Mpris::badPropertyWritesAreRefused_data()
                                               << QVariant(QStringLiteral("None"));
     QTest::newRow("LoopStatus as a number") << "LoopStatus" << QVariant(5) << false
                                             << QVariant(QStringLiteral("None"));
-    // A fixed rate and the program's own volume: the bus cannot change them.
+    // A fixed rate: the bus cannot change it.
     for (const double rate : {0.0, -1.0, 2.0, nan, inf, 1e308})
         QTest::addRow("Rate %g", rate) << "Rate" << QVariant(rate) << true << QVariant(1.0);
-    for (const double volume : {-1.0, 0.0, 2.0, nan, -inf})
-        QTest::addRow("Volume %g", volume) << "Volume" << QVariant(volume) << true << QVariant(1.0);
+    QTest::newRow("Volume not a number") << "Volume" << QVariant(nan) << false << QVariant(1.0);
     QTest::newRow("Position") << "Position" << QVariant(qlonglong(-1)) << true << QVariant();
     QTest::newRow("no such property") << "Loudness" << QVariant(11) << true << QVariant();
 }
@@ -463,6 +468,112 @@ void tst_Mpris::badPropertyWritesAreRefused()
     QCOMPARE(m_client->get(player, QStringLiteral("Shuffle")).toBool(), false);
 }
 
+void tst_Mpris::volumeIsHeldToItsRange_data()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("level"); // per cent, as stored and shown
+    QTest::newRow("a half") << 0.5 << 50;
+    QTest::newRow("nothing") << 0.0 << 0;
+    QTest::newRow("all") << 1.0 << 100;
+    QTest::newRow("to the nearest per cent") << 0.456 << 46;
+    QTest::newRow("below the least") << -1.0 << 0;
+    QTest::newRow("minus infinity") << -inf << 0;
+    QTest::newRow("above the most: no amplifying") << 2.0 << 100;
+    QTest::newRow("infinity") << inf << 100;
+    QTest::newRow("the largest double") << 1e308 << 100;
+}
+
+// Any volume a client writes is held to 0-1, reaches the engine as a level in
+// per cent, is saved as the keys and wheel save it, shown in the strip and
+// announced to every client; the play state is untouched.
+void tst_Mpris::volumeIsHeldToItsRange()
+{
+    QFETCH(double, value);
+    QFETCH(int, level);
+    QVERIFY(start(2));
+    QCOMPARE(m_client->get(player, QStringLiteral("Volume")).toDouble(), 1.0);
+    QCOMPARE(m_client->set(player, QStringLiteral("Volume"), 0.3).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(m_client->shown(QStringLiteral("Volume")).toDouble(), 0.3);
+
+    QCOMPARE(m_client->set(player, QStringLiteral("Volume"), value).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_player->engine.volume(), level);
+    QCOMPARE(m_client->get(player, QStringLiteral("Volume")).toDouble(), level / 100.0);
+    QTRY_COMPARE(m_client->shown(QStringLiteral("Volume")).toDouble(), level / 100.0);
+    QCOMPARE(m_player->engine.calls.filter(QStringLiteral("setVolume")).last(),
+             QStringLiteral("setVolume %1").arg(level));
+    QCOMPARE(SettingsStore().read(sk::sound, sk::volume), QString::number(level));
+    QCOMPARE(m_player->w.controls().MediaPlayer1->strip()->timeText(), QStringLiteral("Volume %1 %").arg(level));
+    QCOMPARE(m_client->get(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+
+    // The next start plays at the saved level.
+    m_client.reset();
+    m_player.reset();
+    Player again(2);
+    QVERIFY(again.started);
+    QCOMPARE(again.engine.volume(), level);
+}
+
+// CanPlay needs a selected entry; CanGoNext an entry Next would open; CanGoPrevious
+// the history or an entry above the selection. An empty list can do none.
+void tst_Mpris::abilitiesFollowListAndHistory()
+{
+    const auto abilities = [this] {
+        QStringList shown;
+        for (const char *name : {"CanPlay", "CanGoNext", "CanGoPrevious"})
+            shown.append(m_client->shown(QString::fromLatin1(name)).toBool() ? QStringLiteral("true")
+                                                                              : QStringLiteral("false"));
+        return shown.join(QLatin1Char(' '));
+    };
+    QVERIFY(start(0));
+    QCOMPARE(abilities(), QStringLiteral("false false false"));
+    for (const char *rate : {"Rate", "MinimumRate", "MaximumRate"})
+        QCOMPARE(m_client->get(player, QString::fromLatin1(rate)).toDouble(), 1.0);
+
+    QCOMPARE(m_player->w.openFiles({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")}), QString());
+    QTRY_COMPARE(abilities(), QStringLiteral("true true false")); // a.wav plays, b.wav is next
+    m_client->call(QStringLiteral("Next"));
+    QTRY_COMPARE(abilities(), QStringLiteral("true false true")); // the last entry, in list order
+    m_player->w.menus().itmRepPlayList->trigger();
+    QTRY_COMPARE(abilities(), QStringLiteral("true true true"));
+    m_player->w.menus().itmRepPlayList->trigger();
+    // Previous takes a.wav back from the history; Next still goes on from b.wav, the last.
+    m_client->call(QStringLiteral("Previous"));
+    QTRY_COMPARE(abilities(), QStringLiteral("true false false"));
+    QCOMPARE(m_player->engine.fileName(), QStringLiteral("/music/a.wav"));
+
+    // Removing every entry leaves nothing to go to.
+    m_player->w.playlist().removeAt(1);
+    m_player->w.playlist().removeAt(0);
+    QTRY_COMPARE(abilities(), QStringLiteral("false false false"));
+}
+
+// The file's tags, where it has them, name the track; and a seek from the
+// strip under the video is told as one from the bus is.
+void tst_Mpris::tagsAndEverySeekReachTheBus()
+{
+    QVERIFY(start(2));
+    m_client->call(QStringLiteral("Play"));
+    QTRY_COMPARE(m_client->shownMetadata(QStringLiteral("xesam:title")).toString(), QStringLiteral("A.wav"));
+    QVERIFY(!m_client->shown(QStringLiteral("Metadata")).toMap().contains(QStringLiteral("xesam:artist")));
+    m_player->engine.tagsRead({QStringLiteral("Rain"), QStringLiteral("The Clouds"), QStringLiteral("Weather")});
+    QTRY_COMPARE(m_client->shownMetadata(QStringLiteral("xesam:title")).toString(), QStringLiteral("Rain"));
+    QCOMPARE(m_client->shownMetadata(QStringLiteral("xesam:artist")).toStringList(),
+             QStringList{QStringLiteral("The Clouds")});
+    QCOMPARE(m_client->shownMetadata(QStringLiteral("xesam:album")).toString(), QStringLiteral("Weather"));
+    QCOMPARE(m_client->shownMetadata(QStringLiteral("xesam:url")).toString(), QStringLiteral("file:///music/a.wav"));
+
+    m_player->engine.setDuration(10);
+    QSlider *slider = m_player->w.controls().MediaPlayer1->strip()->slider();
+    QTRY_VERIFY(slider->isEnabled());
+    m_player->w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_player->w));
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+    QTRY_COMPARE(m_client->seeked.size(), 1);
+    QCOMPARE(m_client->seeked.first(), m_client->get(player, QStringLiteral("Position")).toLongLong());
+    QVERIFY(m_client->seeked.first() > 3000000 && m_client->seeked.first() < 7000000);
+}
+
 void tst_Mpris::playerctlDrivesWindow()
 {
     const QString playerctl = QStandardPaths::findExecutable(QStringLiteral("playerctl"));
@@ -483,6 +594,10 @@ void tst_Mpris::playerctlDrivesWindow()
     QCOMPARE(m_player->engine.opened(), QStringList{QStringLiteral("/music/a.wav")});
     QCOMPARE(run({QStringLiteral("metadata"), QStringLiteral("--format"), format}),
              QStringLiteral("Playing|A.wav|file:///music/a.wav|None"));
+
+    run({QStringLiteral("volume"), QStringLiteral("0.5")});
+    QCOMPARE(m_player->engine.volume(), 50);
+    QCOMPARE(run({QStringLiteral("volume")}), QStringLiteral("0.500000"));
 
     run({QStringLiteral("next")});
     run({QStringLiteral("pause")});

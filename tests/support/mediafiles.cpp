@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace testmedia {
 namespace {
@@ -240,29 +241,31 @@ QByteArray rmid(const QByteArray &midi)
     return riffChunk("RIFF", "RMID" + riffChunk("LIST", "INFOname!") + riffChunk("data", midi));
 }
 
-bool writeWav(const QString &path, double seconds, int sampleRate, double toneHz)
+bool writeWav(const QString &path, double seconds, int sampleRate, double toneHz, const WavTags &tags)
 {
     const quint32 samples = quint32(std::lround(seconds * sampleRate));
-    const quint32 dataBytes = samples * 2;
-    QByteArray out;
-    out.reserve(44 + dataBytes);
-    out.append("RIFF");
-    putLe(out, 36 + dataBytes, 4);
-    out.append("WAVEfmt ");
-    putLe(out, 16, 4);              // size of the fmt chunk
-    putLe(out, 1, 2);               // PCM
-    putLe(out, 1, 2);               // mono
-    putLe(out, quint32(sampleRate), 4);
-    putLe(out, quint32(sampleRate) * 2, 4); // bytes a second
-    putLe(out, 2, 2);               // bytes a frame
-    putLe(out, 16, 2);              // bits a sample
-    out.append("data");
-    putLe(out, dataBytes, 4);
+    QByteArray format;
+    putLe(format, 1, 2);               // PCM
+    putLe(format, 1, 2);               // mono
+    putLe(format, quint32(sampleRate), 4);
+    putLe(format, quint32(sampleRate) * 2, 4); // bytes a second
+    putLe(format, 2, 2);               // bytes a frame
+    putLe(format, 16, 2);              // bits a sample
+    QByteArray info;
+    for (const auto &[id, text] : {std::pair{"INAM", tags.title}, {"IART", tags.artist}, {"IPRD", tags.album}}) {
+        if (!text.isEmpty())
+            info.append(riffChunk(id, text + '\0'));
+    }
+    QByteArray data;
+    data.reserve(qsizetype(samples) * 2);
     for (quint32 i = 0; i < samples; ++i) {
         const double v = 0.3 * std::sin(2 * std::numbers::pi * toneHz * i / sampleRate);
-        putLe(out, quint32(quint16(qint16(std::lround(v * 32767)))), 2);
+        putLe(data, quint32(quint16(qint16(std::lround(v * 32767)))), 2);
     }
-    return save(path, out);
+    QByteArray body = "WAVE" + riffChunk("fmt ", format);
+    if (!info.isEmpty())
+        body.append(riffChunk("LIST", "INFO" + info));
+    return save(path, riffChunk("RIFF", body + riffChunk("data", data)));
 }
 
 bool writeY4m(const QString &path, int width, int height, int frames, int fps,

@@ -14,8 +14,15 @@ namespace testmedia {
 // INFO list before the data chunk as real ones carry.
 QByteArray rmid(const QByteArray &midi);
 
+// Tags a WAV file carries in its INFO list (title, artist, album); empty ones are left out.
+struct WavTags
+{
+    QByteArray title, artist, album;
+};
+
 // A mono 16-bit PCM WAV file holding a sine tone.
-bool writeWav(const QString &path, double seconds, int sampleRate = 44100, double toneHz = 440);
+bool writeWav(const QString &path, double seconds, int sampleRate = 44100, double toneHz = 440,
+              const WavTags &tags = {});
 
 // A Standard MIDI File (format 0, one track, 120 beats a minute, piano): a
 // chord of `voices` notes (1 to 8) every quarter of a second, its track

@@ -14,6 +14,8 @@ void RecordingEngine::openFile(const QString &path)
     }
     m_fileName = path;
     m_position = 0;
+    setTags({});
+    setPlaysVideo(false);
     emit loadedChanged();
     setPlaybackState(PlaybackState::Playing);
 }
@@ -49,6 +51,8 @@ void RecordingEngine::unload()
 void RecordingEngine::clearFile()
 {
     m_position = 0;
+    setTags({});
+    setPlaysVideo(false);
     if (!m_fileName.isEmpty()) {
         m_fileName.clear();
         emit loadedChanged();
@@ -59,8 +63,15 @@ void RecordingEngine::clearFile()
 void RecordingEngine::setPosition(double seconds)
 {
     record(QStringLiteral("setPosition %1").arg(seconds));
-    if (!m_fileName.isEmpty())
-        m_position = seconds;
+    if (m_fileName.isEmpty())
+        return;
+    m_position = seconds;
+    emit seeked(seconds);
+}
+
+void RecordingEngine::applyVolume(int percent)
+{
+    record(QStringLiteral("setVolume %1").arg(percent));
 }
 
 void RecordingEngine::setMuted(bool muted)

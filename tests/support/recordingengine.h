@@ -52,6 +52,19 @@ public:
         m_duration = seconds;
         emit timeChanged(m_position, seconds);
     }
+    // The loaded file has played on to this position (no seek, no call recorded).
+    void playOnTo(double seconds)
+    {
+        m_position = seconds;
+        emit timeChanged(seconds, m_duration);
+    }
+    // The loaded file's tags become known.
+    void tagsRead(const Tags &tags) { setTags(tags); }
+    // The loaded file turns out to show moving pictures, or not.
+    void videoFound(bool playsVideo) { setPlaysVideo(playsVideo); }
+
+protected:
+    void applyVolume(int percent) override;
 
     // The loaded file's tracks, as a playing engine reports them.
     void setTracks(const QList<Track> &tracks)

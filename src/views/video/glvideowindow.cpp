@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QWidget>
@@ -87,7 +88,7 @@ void GlVideoWindow::releaseRenderer()
     doneCurrent();
 }
 
-void GlVideoWindow::forward(QMouseEvent *event)
+void GlVideoWindow::forward(QSinglePointEvent *event)
 {
     // The window fills the widget, so the positions stay as they are.
     if (m_mouseTarget)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMouseEvent>
 #include <QOpenGLWindow>
 #include <QPointer>
 
@@ -8,9 +9,9 @@ class VideoOutput;
 // The native window the engine's video is drawn into with OpenGL. The render
 // context is made with the window's GL context (when the window is first
 // exposed) and freed with that context current: when the window goes, when
-// its GL context goes, or when the engine asks before it goes. Mouse events
-// go on to the widget the window sits in, so that the video area handles the
-// mouse as one widget; it never takes the keyboard focus.
+// its GL context goes, or when the engine asks before it goes. Mouse and
+// wheel events go on to the widget the window sits in, so that the video area
+// handles the mouse as one widget; it never takes the keyboard focus.
 class GlVideoWindow final : public QOpenGLWindow
 {
     Q_OBJECT
@@ -33,11 +34,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override { forward(event); }
     void mouseReleaseEvent(QMouseEvent *event) override { forward(event); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { forward(event); }
+    void wheelEvent(QWheelEvent *event) override { forward(event); }
 
 private:
     void frameReady();
     void releaseRenderer();
-    void forward(QMouseEvent *event);
+    void forward(QSinglePointEvent *event);
 
     QPointer<VideoOutput> m_output;
     QPointer<QWidget> m_mouseTarget;

@@ -44,7 +44,8 @@ constexpr int kNoticeMs = 8000;
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
-      m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this))
+      m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
+      m_flash(new QTimer(this))
 {
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
@@ -72,6 +73,10 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_noticeTimer->setSingleShot(true);
     m_noticeTimer->setInterval(kNoticeMs);
     connect(m_noticeTimer, &QTimer::timeout, this, &PositionStrip::hideNotice);
+
+    m_flash->setSingleShot(true);
+    m_flash->setInterval(kFlashMs);
+    connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
 
     connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
@@ -101,6 +106,12 @@ void PositionStrip::hideNotice()
     m_time->show();
 }
 
+void PositionStrip::flashTimeText(const QString &text)
+{
+    m_time->setText(text);
+    m_flash->start();
+}
+
 QString PositionStrip::formatTime(double position, double duration)
 {
     if (duration <= 0)
@@ -113,7 +124,7 @@ void PositionStrip::refresh()
     const bool loaded = !m_engine.fileName().isEmpty();
     const double duration = loaded ? m_engine.duration() : 0;
     const QString time = loaded ? formatTime(m_engine.position(), duration) : QString();
-    if (time != m_time->text()) { // the time text, told to assistive technology as well
+    if (time != m_time->text() && !m_flash->isActive()) { // the time text, told to assistive technology as well
         m_time->setText(time);
         m_time->setAccessibleDescription(time);
         m_slider->setAccessibleDescription(time);

@@ -12,6 +12,7 @@ class QTimer;
 // seeks; the engine's timeChanged() (a few a second) moves it along. It is
 // empty and disabled while nothing is loaded. A notice (a file that failed to
 // play) takes the strip's place for a few seconds, without stopping anything.
+// A short text (the volume just set) can take the time text's place for a moment.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     // The notice shown now, "" when none.
     QString noticeText() const;
     void showNotice(const QString &text);
+    // Shows text in place of the time for a moment (kFlashMs), then the time again.
+    void flashTimeText(const QString &text);
+    static constexpr int kFlashMs = 1500;
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
@@ -39,5 +43,6 @@ private:
     QLabel *m_time;
     QLabel *m_notice;
     QTimer *m_noticeTimer;
+    QTimer *m_flash;
     bool m_refreshing = false;
 };
