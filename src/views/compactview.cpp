@@ -55,6 +55,7 @@ void CompactView::enter()
     m_normalHeight = wholeTwips(windowgeometry::outerHeight(m_window));
     m_compactWidth = wholeTwips(twips::fromPixelsX(c.MediaPlayer1->width(), m_window));
     m_compactHeight = wholeTwips(twips::fromPixelsY(c.MediaPlayer1->height(), m_window));
+    m_layout.keepMinimumSize(); // the compact view's, smaller
     if (m_window.isMaximized()) {
         m_maxState = true;
         setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
@@ -75,6 +76,7 @@ void CompactView::leave()
 {
     const ControlLayout::Controls &c = m_layout.controls();
     unloadFileItems();
+    m_layout.keepMinimumSize();
     if (m_window.isMaximized())
         setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
     for (QWidget *w : fullViewOnly())

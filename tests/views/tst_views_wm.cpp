@@ -76,6 +76,8 @@ private slots:
     void compactWindowTakesTheVideoAreasOuterSize();
     void maximisedWindowInAndOutOfCompactView();
     void alwaysOnTopTwiceKeepsThePlace();
+    void tinyWindowKeepsEveryControlUsable_data();
+    void tinyWindowKeepsEveryControlUsable();
     void screenshots();
 
 private:
@@ -186,6 +188,40 @@ void tst_ViewsWm::alwaysOnTopTwiceKeepsThePlace()
     QTest::qWait(200);
     QVERIFY(p->w.isMaximized());
     QCOMPARE(p->w.size(), maximised);
+}
+
+void tst_ViewsWm::tinyWindowKeepsEveryControlUsable_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("full view") << false;
+    QTest::newRow("compact view") << true;
+}
+
+// Made as small as the user can drag it, the window keeps its controls apart.
+void tst_ViewsWm::tinyWindowKeepsEveryControlUsable()
+{
+    QFETCH(bool, compact);
+    auto p = startFramed();
+    QVERIFY(p);
+    if (compact)
+        p->w.menus().itmCompact->trigger();
+    p->w.resize(100, 50);
+    QTest::qWait(300);
+    const PlayerControls &c = p->c();
+    QList<QWidget *> shown{c.lblFile, c.lblView, c.lblPlay, c.lblHelp};
+    if (compact)
+        shown.append(c.lblList);
+    else
+        shown += QList<QWidget *>{c.cmdPrev, c.cmdPlay, c.cmdPause, c.cmdStop, c.cmdNext, c.cmdopen,
+                                  c.cmdMute, c.List1, c.cmdAdd, c.cmdRemove};
+    for (QWidget *a : shown) {
+        QVERIFY2(p->w.rect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (QWidget *b : shown) {
+            if (a != b)
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + QLatin1String(" over ") + b->objectName()));
+        }
+    }
 }
 
 void tst_ViewsWm::screenshots()
