@@ -4,6 +4,7 @@
 
 #include "userfolders.h"
 
+#include <QProcess>
 #include <QScreen>
 
 #include <memory>
@@ -61,6 +62,16 @@ bool saveScreenshot(const Player &p, const QRect &area, const QString &file)
     return p.w.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file);
 }
 
+// The window's _NET_WM_STATE as the window manager set it.
+QByteArray netWmState(const QWidget &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput();
+}
+
 } // namespace
 
 class tst_ViewsWm final : public QObject
@@ -76,6 +87,7 @@ private slots:
     void compactWindowTakesTheVideoAreasOuterSize();
     void maximisedWindowInAndOutOfCompactView();
     void alwaysOnTopTwiceKeepsThePlace();
+    void alwaysOnTopWhileMaximisedKeepsTheNormalSize();
     void tinyWindowKeepsEveryControlUsable_data();
     void tinyWindowKeepsEveryControlUsable();
     void screenshots();
@@ -188,6 +200,24 @@ void tst_ViewsWm::alwaysOnTopTwiceKeepsThePlace()
     QTest::qWait(200);
     QVERIFY(p->w.isMaximized());
     QCOMPARE(p->w.size(), maximised);
+}
+
+// The window manager keeps the window above the others, and un-maximising
+// gives back the size the window had before it was maximised.
+void tst_ViewsWm::alwaysOnTopWhileMaximisedKeepsTheNormalSize()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    const QRect normal = p->w.frameGeometry();
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized() && p->w.width() > 900);
+    p->w.menus().itmOnTop->trigger();
+    QTRY_VERIFY(netWmState(p->w).contains("_NET_WM_STATE_ABOVE"));
+    QVERIFY(p->w.isMaximized());
+    p->w.showNormal();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTRY_COMPARE(p->w.frameGeometry().size(), normal.size());
+    QVERIFY(netWmState(p->w).contains("_NET_WM_STATE_ABOVE"));
 }
 
 void tst_ViewsWm::tinyWindowKeepsEveryControlUsable_data()
