@@ -86,6 +86,7 @@ private slots:
     void resizedWindowIsLaidOutFromItsOuterSize();
     void compactWindowTakesTheVideoAreasOuterSize();
     void maximisedWindowInAndOutOfCompactView();
+    void compactViewFromMaximisedStaysOnScreenAndKeepsTheNormalSize();
     void alwaysOnTopTwiceKeepsThePlace();
     void alwaysOnTopWhileMaximisedKeepsTheNormalSize();
     void tinyWindowKeepsEveryControlUsable_data();
@@ -175,6 +176,34 @@ void tst_ViewsWm::maximisedWindowInAndOutOfCompactView()
     QTRY_VERIFY(p->w.isMaximized());
     QTRY_COMPARE(p->w.size(), maximised);
     QTRY_COMPARE(fullViewMismatch(*p), QString());
+}
+
+// The compact window of a maximised one stands wholly on the screen; back in the full view, un-maximising gives
+// the normal size again.
+void tst_ViewsWm::compactViewFromMaximisedStaysOnScreenAndKeepsTheNormalSize()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    const QRect normal = p->w.frameGeometry();
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized() && p->w.width() > 900);
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTest::qWait(300);
+    const QRect screen = p->w.screen()->availableGeometry();
+    QVERIFY2(screen.contains(p->w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(p->w.frameGeometry().x())
+                                                                  .arg(p->w.frameGeometry().y())
+                                                                  .arg(p->w.frameGeometry().width())
+                                                                  .arg(p->w.frameGeometry().height())));
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(p->w.isMaximized());
+    QTest::qWait(300);
+    p->w.showNormal();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTRY_COMPARE(p->w.frameGeometry().size(), normal.size());
 }
 
 void tst_ViewsWm::alwaysOnTopTwiceKeepsThePlace()
