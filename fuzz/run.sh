@@ -12,10 +12,9 @@ dir=${1:-$root/build-fuzz}
 seconds=${2:-60}
 targets=(fuzz_playlistfile fuzz_settings fuzz_titles fuzz_midi)
 
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DONDAVIA_FUZZ=ON \
-        -DONDAVIA_TESTS=OFF -DONDAVIA_BENCHMARKS=OFF >/dev/null
-fi
+# Configured every time: cheap, and it mends a configure that failed or was cut short.
+cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DONDAVIA_FUZZ=ON \
+    -DONDAVIA_TESTS=OFF -DONDAVIA_BENCHMARKS=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 
 seeds=$dir/fuzz-seeds

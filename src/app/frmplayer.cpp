@@ -1,6 +1,7 @@
 #include "app/frmplayer.h"
 
 #include "app/commandline.h"
+#include "app/subtitleloader.h"
 #include "common/twips.h"
 #include "engine/mediaengine.h"
 #include "mpris/mprisservice.h"
@@ -17,9 +18,11 @@
 #include "ui/labelmenubar.h"
 #include "ui/menulabel.h"
 #include "ui/picturebutton.h"
+#include "ui/playbackkeys.h"
 #include "ui/playlistview.h"
 #include "ui/windowkeys.h"
 #include "views/video/mediacontrol.h"
+#include "views/video/trackmenu.h"
 #include "views/alwaysontop.h"
 #include "views/compactview.h"
 #include "views/windowcaption.h"
@@ -146,6 +149,10 @@ void frmPlayer::composeViews()
                       {m_menus.itmHalfSize, m_menus.itmNormalSize, m_menus.itmDoubleSize, m_menus.itmFittoSize,
                        m_menus.itmFullscr},
                       m_layout, this);
+
+    auto *subtitles = new SubtitleLoader(m_engine, *this, this);
+    connect(m_controls.MediaPlayer1->trackMenu(), &TrackMenu::loadSubtitlesChosen, subtitles,
+            &SubtitleLoader::load);
 }
 
 void frmPlayer::composeKeysAndHelp()
@@ -158,6 +165,7 @@ void frmPlayer::composeKeysAndHelp()
                     m_controls.lblList, m_controls.lblFile, m_controls.lblView, m_controls.lblPlay,
                     m_controls.lblHelp},
                    this);
+    new PlaybackKeys(*this, m_engine, *m_menus.itmplay, *m_menus.itmPause, this);
     connect(m_menus.itmAbout, &QAction::triggered, this,
             [this] { frmAbout::showAbout(*this, &AlwaysOnTop::SetTopMost); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,13 @@ class VideoOutput;
 // 12. setFullScreen() and setDisplaySize(FullScreen) switch full screen on,
 //     setFullScreen(false) off; isFullScreen() reads it back and
 //     fullScreenChanged() is emitted on each change. The video area shows it.
+// 13. tracks() lists the loaded file's audio and subtitle tracks, from what
+//     the engine last heard (it never waits for it); tracksChanged() is
+//     emitted when the list or a selection changes, and it is empty while
+//     nothing is loaded. selectTrack() picks a track of a kind, or with
+//     Track::none no subtitles; the change shows in tracks() once made.
+//     addSubtitles() adds an external subtitle file to the loaded file and
+//     shows it; one that cannot be added is reported by subtitlesFailed().
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -42,6 +50,20 @@ public:
     enum class PlayResult { Ok, Failed };
     enum class DisplaySize { Normal = 0, Half = 1, Double = 2, FullScreen = 3, Fit = 4 };
     enum class PlaybackState { Stopped, Playing, Paused };
+
+    // An audio or subtitle track of the loaded file.
+    struct Track
+    {
+        enum class Kind { Audio, Subtitle };
+        static constexpr qint64 none = 0; // selectTrack's "no subtitles"
+        Kind kind = Kind::Audio;
+        qint64 id = none;  // the engine's number, from 1 within its kind
+        QString title;     // may be empty
+        QString language;  // as the file tags it ("eng", "de" …), may be empty
+        bool selected = false;
+        bool external = false; // loaded from a file of its own
+        bool operator==(const Track &) const = default;
+    };
 
     using QObject::QObject;
     ~MediaEngine() override = default;
@@ -78,6 +100,10 @@ public:
 
     PlaybackState playbackState() const { return m_playbackState; }
 
+    virtual QList<Track> tracks() const = 0;
+    virtual void selectTrack(Track::Kind kind, qint64 id) = 0;
+    virtual void addSubtitles(const QString &path) = 0;
+
     // What the video area draws through; null when the engine shows no video.
     virtual VideoOutput *videoOutput() { return nullptr; }
 
@@ -91,6 +117,8 @@ signals:
     void loadedChanged();
     void playbackStateChanged(MediaEngine::PlaybackState state);
     void fullScreenChanged(bool fullScreen);
+    void tracksChanged();
+    void subtitlesFailed(const QString &path, const QString &reason);
 
 protected:
     // Each emits its signal when the value changes.

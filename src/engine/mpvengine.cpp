@@ -23,6 +23,7 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_core.observe("time-pos", MPV_FORMAT_DOUBLE);
     m_core.observe("duration", MPV_FORMAT_DOUBLE);
     m_core.observe("vo-configured", MPV_FORMAT_FLAG);
+    m_core.observe("track-list", MPV_FORMAT_NODE);
     m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
@@ -146,6 +147,7 @@ void MpvEngine::clearFile()
 {
     m_atEnd = false;
     m_position = m_duration = 0;
+    setTracks({});
     if (!m_fileName.isEmpty()) {
         m_fileName.clear();
         emit loadedChanged();
@@ -234,4 +236,37 @@ void MpvEngine::setFullScreen(bool fullScreen)
 {
     setFullScreenState(fullScreen);
     applyZoom();
+}
+
+void MpvEngine::setTracks(const QList<Track> &tracks)
+{
+    if (tracks == m_tracks)
+        return;
+    m_tracks = tracks;
+    emit tracksChanged();
+}
+
+void MpvEngine::selectTrack(Track::Kind kind, qint64 id)
+{
+    if (m_fileName.isEmpty() || m_failed)
+        return;
+    const QByteArray value = id == Track::none ? QByteArray("no") : QByteArray::number(id);
+    m_core.setString(kind == Track::Kind::Audio ? "aid" : "sid", value.constData());
+}
+
+void MpvEngine::addSubtitles(const QString &path)
+{
+    const MpvPath target = MpvPath::fromUserPath(path);
+    QString refusal = target.error;
+    if (m_fileName.isEmpty() || m_failed || !m_core.isAvailable())
+        refusal = tr("Nothing is playing to add subtitles to.");
+    if (!refusal.isEmpty()) {
+        // Reported from the event loop, as a failing sub-add would be.
+        QMetaObject::invokeMethod(this, [this, path, refusal] { emit subtitlesFailed(path, refusal); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    const quint64 reply = kSubtitlesReply | ++m_lastSubtitleRequest;
+    m_subtitleRequests.insert(reply, path);
+    m_core.command({"sub-add", target.argument.constData(), "select"}, reply);
 }

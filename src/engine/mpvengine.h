@@ -6,6 +6,7 @@
 #include "mpvloadhook.h"
 #include "videooutput.h"
 
+#include <QHash>
 #include <QTimer>
 
 #include <memory>
@@ -68,8 +69,14 @@ public:
     void setAutoRewind(bool rewind) override { m_autoRewind = rewind; }
     void setFullScreen(bool fullScreen) override;
     VideoOutput *videoOutput() override { return m_video.get(); }
+    QList<Track> tracks() const override { return m_tracks; }
+    void selectTrack(Track::Kind kind, qint64 id) override;
+    void addSubtitles(const QString &path) override;
 
 private:
+    // Marks the reply ids of sub-add; loadfile's are the open's generation.
+    static constexpr quint64 kSubtitlesReply = quint64(1) << 62;
+
     static QList<MpvCore::Option> coreOptions(const Options &options);
     void outputReady();
     void applyZoom();
@@ -80,6 +87,8 @@ private:
     void fail(const QString &reason);
     void clearFile();
     void noteTimeChange();
+    void setTracks(const QList<Track> &tracks);
+    void handleSubtitlesReply(const mpv_event &event);
 
     void handleEvent(const mpv_event &event);
     void handleReply(const mpv_event &event);
@@ -109,6 +118,10 @@ private:
     double m_position = 0;
     double m_duration = 0;
     QTimer m_timeTimer;
+    QList<Track> m_tracks;
+    // The subtitle files sub-add is adding, by the reply id of the command.
+    QHash<quint64, QString> m_subtitleRequests;
+    quint64 m_lastSubtitleRequest = 0;
 
     bool m_muted = false;
     bool m_autoRewind = false;

@@ -1,6 +1,8 @@
 // MpvEngine: what the core reports, read on the GUI thread.
 #include "mpvengine.h"
 
+#include "mpvtracklist.h"
+
 #include <cstring>
 
 namespace {
@@ -45,10 +47,21 @@ void MpvEngine::handleEvent(const mpv_event &event)
     }
 }
 
-// Only loadfile carries a reply id: the open it belongs to. Its result names
+void MpvEngine::handleSubtitlesReply(const mpv_event &event)
+{
+    const QString path = m_subtitleRequests.take(event.reply_userdata);
+    if (event.error < 0)
+        emit subtitlesFailed(path, QString::fromUtf8(mpv_error_string(event.error)));
+}
+
+// Besides sub-add (see kSubtitlesReply), only loadfile carries a reply id: the open it belongs to. Its result names
 // mpv's playlist entry, by which the later events of the file are known.
 void MpvEngine::handleReply(const mpv_event &event)
 {
+    if (event.reply_userdata & kSubtitlesReply) {
+        handleSubtitlesReply(event);
+        return;
+    }
     if (event.reply_userdata == 0 || event.reply_userdata != m_generation)
         return;
     if (event.error < 0) {
@@ -108,6 +121,11 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
     }
     if (!current)
         return;
+    if (std::strcmp(property.name, "track-list") == 0) {
+        setTracks(property.format == MPV_FORMAT_NODE ? tracksFromTrackList(*static_cast<mpv_node *>(property.data))
+                                                     : QList<Track>{});
+        return;
+    }
     const double value = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
     if (std::strcmp(property.name, "time-pos") == 0)
         m_position = value;

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr QChar nul = QChar(0);
+constexpr const char *qtFileDialogVariable = "ONDAVIA_QT_FILE_DIALOG";
 
 // Qt reads a name filter's patterns from its last parentheses, separated by
 // spaces, and with HideNameFilterDetails shows only the text before them, so
@@ -33,10 +34,18 @@ QStringList nameFilters(const QString &filter)
     return filters;
 }
 
+QFileDialog::Options dialogOptions()
+{
+    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
+    if (qEnvironmentVariableIntValue(qtFileDialogVariable) == 1)
+        options |= QFileDialog::DontUseNativeDialog;
+    return options;
+}
+
 QString runDialog(QWidget *parent, const QString &filter, const QString &title, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, title);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setOptions(dialogOptions());
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList filters = nameFilters(filter);
@@ -80,6 +89,17 @@ QString openDialogFilter()
         QStringLiteral("*.wma"),
         QStringLiteral("Ondavia playlist files (*.odv)"),
         QStringLiteral("*.odv"),
+    };
+    return pieces.join(nul);
+}
+
+QString subtitleDialogFilter()
+{
+    static const QStringList pieces{
+        QStringLiteral("Subtitle files (*.srt, *.ass, *.ssa, *.vtt, *.sub)"),
+        QStringLiteral("*.srt;*.ass;*.ssa;*.vtt;*.sub"),
+        QStringLiteral("All Files (*.*)"),
+        QStringLiteral("*.*"),
     };
     return pieces.join(nul);
 }

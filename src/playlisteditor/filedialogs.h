@@ -4,8 +4,10 @@
 
 class QWidget;
 
-// The file dialogs of the playlist actions, Qt's own file dialog (not the
-// desktop's), modal over the parent. A filter list is pairs of a description
+// The file dialogs of the playlist actions, modal over the parent: the
+// desktop's own where the platform theme offers one (the desktop portal, GTK,
+// KDE), otherwise Qt's. With ONDAVIA_QT_FILE_DIALOG=1 in the environment (the
+// tests set it) always Qt's own, which a test can drive. A filter list is pairs of a description
 // and a pattern ("*.mp3", several joined by ";"), each string followed by a NUL
 // character, the last NUL optional; the list also ends at an empty string. The
 // first pair is selected when the dialog opens; "*.*" shows every file, also
@@ -20,3 +22,6 @@ QString ShowSave(QWidget *parent, const QString &filter, const QString &title);
 // The filter list of Open file and Add file: every file first, then the media
 // types and playlist files.
 QString openDialogFilter();
+
+// The filter list of Load subtitles: the subtitle types mpv reads, then every file.
+QString subtitleDialogFilter();

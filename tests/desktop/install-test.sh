@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks the tree: exactly the
-# expected files, a desktop entry and a metainfo file the desktop's validators
-# accept, an icon of the name the entry asks for in every size, and a MIME
-# package that gives *.odv the playlist type.
+# Installs the build into a throw-away root (DESTDIR, so that even a path the
+# install rules give absolutely lands there, never in this system) and checks
+# the tree: nothing outside the prefix, exactly the expected files, a desktop
+# entry and a metainfo file the desktop's validators accept, an icon of the
+# name the entry asks for in every size, a MIME package that gives *.odv the
+# playlist type, a manual page that renders cleanly and a DEP-5 copyright file.
 # Usage: install-test.sh BUILD_DIR EXPECTED_FILES
 set -euo pipefail
 build=$1
 expected=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$outside" ] || fail "the install writes outside its prefix: $outside"
+prefix=$root/usr
 
 diff -u "$expected" <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
     fail "the install tree differs from $expected"
@@ -28,6 +33,11 @@ for dir in "$prefix"/share/icons/hicolor/*/apps; do
     ls "$dir/$icon".* >/dev/null 2>&1 || fail "no icon $icon in $dir"
 done
 grep -q '^MimeType=.*application/x-ondavia-playlist;' "$desktop" || fail "the entry does not open playlists"
+# Debian's documentation files: the manual page renders without a warning.
+warnings=$(man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/ondavia.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page: $warnings"
+head -n1 "$prefix/share/doc/ondavia/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "the copyright file is not machine-readable (DEP-5)"
 
 update-mime-database "$prefix/share/mime" 2>/dev/null
 grep -qx '[0-9]*:application/x-ondavia-playlist:\*\.odv' "$prefix/share/mime/globs2" ||

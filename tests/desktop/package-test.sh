@@ -1,33 +1,21 @@
 #!/usr/bin/env bash
-# The Debian package end to end: built with CPack, installed with apt-get, the
-# installed program started under Xvfb on a private session bus (its window
-# appears, it is on the bus, SIGTERM ends it cleanly), then purged, and nothing
-# it brought may be left. It installs into this system, so it runs only when
-# ONDAVIA_PACKAGE_TEST=1, or as root on Debian unless ONDAVIA_PACKAGE_TEST=0;
-# otherwise it reports itself skipped. An ondavia package installed before is
-# never touched.
-# Usage: package-test.sh BUILD_DIR RUN_XVFB
+# The Debian package end to end. Unpacked into a throw-away root (dpkg-deb -x):
+# it holds exactly the files of an install, its fields name its libraries and
+# no made-up address, and the unpacked program starts under Xvfb on a private
+# session bus (its window appears, it is on the bus, SIGTERM ends it cleanly).
+# Then, only in CI (CI=true) or with ONDAVIA_PACKAGE_TEST=1, since it installs
+# into this system: installed with apt-get, the desktop's databases know it,
+# the installed program starts the same way, and it is purged leaving nothing.
+# An ondavia package installed before is never touched.
+# Usage: package-test.sh OUT_DIR EXPECTED_FILES RUN_XVFB   (OUT_DIR: as package-build.sh filled it)
 set -euo pipefail
-build=$1
-xvfb=$2
+out=$1
+expected=$2
+xvfb=$3
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-case "${ONDAVIA_PACKAGE_TEST:-}" in
-    1) ;;
-    0) skip "ONDAVIA_PACKAGE_TEST=0" ;;
-    *) { [ "$(id -u)" -eq 0 ] && [ -f /etc/debian_version ]; } ||
-           skip "installs into the system: set ONDAVIA_PACKAGE_TEST=1 to run it" ;;
-esac
-# One package test at a time on this machine: others wait for it.
-exec 9>/tmp/ondavia-package-test.lock
-flock -w 240 9 || fail "another package test holds /tmp/ondavia-package-test.lock"
-status() { dpkg-query -W -f='${db:Status-Status}' ondavia 2>/dev/null || true; }
-[ "$(status)" != installed ] || skip "an ondavia package is installed already; it is left alone"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# Waits for the package database when another apt-get holds it.
-apt() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=120 "$@" >"$work/apt.log" 2>&1; }
+deb=$(echo "$out"/ondavia_*.deb)
+[ -f "$deb" ] || fail "no package in $out"
 
 started=$SECONDS
 phases=""
@@ -40,15 +28,56 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The project's own package configuration, fed with the install tree. Left to
-# itself cpack first builds the whole project (one job at a time) when any
-# source is newer than the build, under the feet of the tests running from it.
-cmake --install "$build" --prefix "$work/stage/usr" --strip >/dev/null
-(cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$work/package" -D CPACK_INSTALL_CMAKE_PROJECTS= \
-    -D "CPACK_INSTALLED_DIRECTORIES=$work/stage;." >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(echo "$work"/package/ondavia_*.deb)
-[ -f "$deb" ] || fail "cpack made no ondavia_*.deb"
-phase built
+# starts PROGRAM under Xvfb on a private bus, with private settings; it must
+# show its window, own its name on the bus and end cleanly on SIGTERM.
+start_and_end() {
+    local run=$work/run
+    rm -rf "$run" && mkdir -p "$run/config" "$run/runtime" && chmod 700 "$run/runtime"
+    cat >"$run/run.sh" <<'RUN'
+"$1" & pid=$!
+shown() { xdotool search --onlyvisible --pid "$pid" --name '^Ondavia$' >/dev/null 2>&1; }
+for _ in $(seq 100); do shown && break; sleep 0.1; done
+shown || { echo "FAIL: no Ondavia window" >&2; kill "$pid"; exit 1; }
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondavia /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:Identity | grep -q '"Ondavia"' ||
+    { echo "FAIL: not on the session bus" >&2; kill "$pid"; exit 1; }
+kill -TERM "$pid"
+wait "$pid"
+RUN
+    XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" QT_QPA_PLATFORM=xcb \
+        dbus-run-session -- "$xvfb" bash "$run/run.sh" "$1" 2>"$run/run.log" ||
+        { cat "$run/run.log" >&2; fail "$1 did not start and end cleanly"; }
+}
+
+# Unpacked into a throw-away root.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+diff -u <(sed 's|^|usr/|' "$expected") <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
+    fail "the package's files differ from an install's ($expected)"
+fields=$(dpkg-deb -f "$deb")
+grep -q '^Depends:.*libmpv' <<<"$fields" || fail "the package does not depend on libmpv: $fields"
+! grep -qi '^Homepage:' <<<"$fields" || fail "the package names a homepage: there is none yet"
+start_and_end "$root/usr/bin/ondavia"
+phase unpacked-and-started
+
+if [ "${CI:-}" != true ] && [ "${ONDAVIA_PACKAGE_TEST:-}" != 1 ]; then
+    echo "package test passed in a throw-away root; at:${phases%,}"
+    echo "not installed into this system: that part runs in CI (CI=true) or with ONDAVIA_PACKAGE_TEST=1"
+    exit 0
+fi
+[ "${ONDAVIA_PACKAGE_TEST:-}" != 0 ] || skip "ONDAVIA_PACKAGE_TEST=0"
+[ -f /etc/debian_version ] || skip "not a Debian system: the package is not installed"
+echo "installing the package into this system (CI=${CI:-} ONDAVIA_PACKAGE_TEST=${ONDAVIA_PACKAGE_TEST:-}); it is purged at the end"
+
+# One package test at a time on this machine: others wait for it.
+exec 9>/tmp/ondavia-package-test.lock
+flock -w 240 9 || fail "another package test holds /tmp/ondavia-package-test.lock"
+status() { dpkg-query -W -f='${db:Status-Status}' ondavia 2>/dev/null || true; }
+[ "$(status)" != installed ] || skip "an ondavia package is installed already; it is left alone"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# Waits for the package database when another apt-get holds it.
+apt() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=120 "$@" >"$work/apt.log" 2>&1; }
 
 # The package's folders that exist already stay; none of its files may exist yet.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/paths"
@@ -68,25 +97,9 @@ grep -q ':application/x-ondavia-playlist:\*\.odv$' /usr/share/mime/globs2 ||
     fail "the MIME database does not know *.odv after the install"
 grep -q '^application/x-ondavia-playlist=.*io\.github\.ondavia\.Ondavia\.desktop' \
     /usr/share/applications/mimeinfo.cache || fail "the desktop database does not open .odv with Ondavia"
-
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-cat >"$work/run.sh" <<'RUN'
-/usr/bin/ondavia & pid=$!
-shown() { xdotool search --onlyvisible --pid "$pid" --name '^Ondavia$' >/dev/null 2>&1; }
-for _ in $(seq 100); do shown && break; sleep 0.1; done
-shown || { echo "FAIL: no Ondavia window" >&2; kill "$pid"; exit 1; }
-dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondavia /org/mpris/MediaPlayer2 \
-    org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:Identity | grep -q '"Ondavia"' ||
-    { echo "FAIL: not on the session bus" >&2; kill "$pid"; exit 1; }
-kill -TERM "$pid"
-wait "$pid"
-RUN
-XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    dbus-run-session -- "$xvfb" bash "$work/run.sh" 2>"$work/run.log" ||
-    { cat "$work/run.log" >&2; fail "the installed ondavia did not start and end cleanly"; }
-
+start_and_end /usr/bin/ondavia
 phase started
+
 apt purge ondavia || { cat "$work/apt.log"; fail "apt-get purge"; }
 phase purged
 installed=0
@@ -100,4 +113,4 @@ done <"$work/owned"
 ! grep -q 'x-ondavia-playlist' /usr/share/mime/globs2 || fail "the MIME database still knows *.odv"
 ! grep -q 'io\.github\.ondavia\.Ondavia' /usr/share/applications/mimeinfo.cache ||
     fail "the desktop database still names Ondavia"
-echo "package test passed; at:${phases%,}"
+echo "package test passed, also installed into this system and purged; at:${phases%,}"

@@ -18,11 +18,25 @@ e2e_cleanup() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# e2e_find_window PID: prints the first visible Ondavia window of the
+# process, waiting up to twenty seconds for it; fails when none appears. A
+# search fails when a window goes away while it runs (BadWindow): it is asked
+# again rather than waited on with --sync.
+e2e_find_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --pid "$1" --name 'Ondavia' 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # e2e_start BINARY [ARG]: starts the program and waits for its main window.
 e2e_start() {
     "$@" >"$E2E_DIR/out.log" 2>&1 &
     E2E_PID=$!
-    E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --pid "$E2E_PID" --name 'Ondavia' | head -n1) ||
+    E2E_WIN=$(e2e_find_window "$E2E_PID") ||
         fail "no window appeared; program output: $(cat "$E2E_DIR/out.log")"
     sleep 1 # let the window manager frame it and the program settle
 }

@@ -100,6 +100,8 @@ private slots:
     void openAcceptsOnlyExistingFile();
     void saveConfirmsReplacing();
     void openDialogFilterPieces();
+    void desktopDialogUnlessQtsIsAskedFor_data();
+    void desktopDialogUnlessQtsIsAskedFor();
 
 private:
     UserFolders m_folders; // the dialog keeps its history in the settings folder
@@ -304,6 +306,46 @@ void tst_FileDialogs::openDialogFilterPieces()
     QCOMPARE(filter.count(QChar(0)), 15);
     QVERIFY(filter.startsWith(QStringLiteral("All Files (*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0)));
     QVERIFY(filter.endsWith(QStringLiteral("Ondavia playlist files (*.odv)") + QChar(0) + QStringLiteral("*.odv")));
+}
+
+void tst_FileDialogs::desktopDialogUnlessQtsIsAskedFor_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("qtsOwn");
+    QTest::newRow("open, the desktop's") << Kind::Open << false;
+    QTest::newRow("save, the desktop's") << Kind::Save << false;
+    QTest::newRow("open, Qt's asked for") << Kind::Open << true;
+}
+
+// Without ONDAVIA_QT_FILE_DIALOG the dialog asks the platform theme for the
+// desktop's own (this machine has none, so Qt's shows), with the same title
+// and filters; with it, Qt's own is kept.
+void tst_FileDialogs::desktopDialogUnlessQtsIsAskedFor()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, qtsOwn);
+    const QByteArray before = qgetenv("ONDAVIA_QT_FILE_DIALOG");
+    if (qtsOwn)
+        qputenv("ONDAVIA_QT_FILE_DIALOG", "1");
+    else
+        qunsetenv("ONDAVIA_QT_FILE_DIALOG");
+    QWidget owner;
+    owner.show();
+    bool asksForTheDesktops = qtsOwn;
+    QString title;
+    QStringList filters;
+    ModalAction<QFileDialog> user([&](QFileDialog &d) {
+        asksForTheDesktops = !d.testOption(QFileDialog::DontUseNativeDialog);
+        title = d.windowTitle();
+        filters = d.nameFilters();
+        d.reject();
+    });
+    show(kind, &owner, loadFilter, QStringLiteral("Load Ondavia's playlist"));
+    qputenv("ONDAVIA_QT_FILE_DIALOG", before);
+    QVERIFY(user.seen());
+    QCOMPARE(asksForTheDesktops, !qtsOwn);
+    QCOMPARE(title, QStringLiteral("Load Ondavia's playlist"));
+    QCOMPARE(filters, QStringList{QStringLiteral("Ondavia playlist files (*.odv) (*.odv)")});
 }
 
 QTEST_MAIN(tst_FileDialogs)

@@ -578,7 +578,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         QVERIFY(writeBytes(old, "old"));
     } else if (kind == "read-only folder") {
         if (runningAsRoot())
-            QSKIP("root may write into a read-only folder");
+            QSKIP("root may write into a read-only folder: tst_playlisteditor_unprivileged runs this case");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
         target = dir.filePath(QStringLiteral("ro/list.odv"));
         QVERIFY(writeBytes(target, "old"));
@@ -653,7 +653,7 @@ void tst_PlaylistEditor::unreadablePlaylistChangesNothing()
     QFETCH(QString, path);
     QFETCH(QStringList, texts);
     if (path == file("locked.odv") && runningAsRoot())
-        QSKIP("root reads a file without read permission");
+        QSKIP("root reads a file without read permission: tst_playlisteditor_unprivileged runs this case");
 
     EditorWindow win(ab, 1);
     const QCursor own = win.list()->viewport()->cursor();

@@ -19,15 +19,16 @@ E2E_PID=
 started=$(date +%s%N)
 "$bin" >"$E2E_DIR/out2.log" 2>&1 &
 E2E_PID=$!
-timeout 20 xdotool search --sync --onlyvisible --pid "$E2E_PID" --name 'Ondavia' >/dev/null ||
+e2e_find_window "$E2E_PID" >/dev/null ||
     fail "no window after the stale lock; output: $(cat "$E2E_DIR/out2.log")"
 ms=$(( ($(date +%s%N) - started) / 1000000 ))
 echo "started over the stale lock in $ms ms"
 [ "$ms" -lt 5000 ] || fail "the start waited $ms ms on the stale lock"
 
 # The lock is held again, also once it is older than a stale unreadable lock
-# may be: another start ends at once, showing nothing.
-sleep 6
+# may be (five seconds; aged here rather than waited for): another start ends
+# at once, showing nothing.
+touch -d '1 minute ago' "$XDG_RUNTIME_DIR/ondavia.lock"
 timeout 20 "$bin" >"$E2E_DIR/out3.log" 2>&1 || fail "the third start failed or hung"
 [ "$(xdotool search --onlyvisible --name 'Ondavia' | wc -l)" = 1 ] || fail "a second window appeared"
 echo "e2e_stalelock passed"

@@ -106,15 +106,23 @@ void tst_BadEntries::failingEntriesAreSkipped()
 void tst_BadEntries::everyEntryFailingStopsAfterOneRound_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("repeat playlist") << "itmRepPlayList";
-    QTest::newRow("shuffle") << "itmShuffle";
-    QTest::newRow("repeat current file") << "itmRepCurFile";
-    QTest::newRow("list order") << "";
+    // The opens, in order; "?" is any entry (shuffle's choice).
+    QTest::addColumn<QStringList>("opens");
+    // How many the user's next Play then opens: from the entry the round
+    // ended on, another round, or what is left before the list's end.
+    QTest::addColumn<int>("again");
+    QTest::newRow("repeat playlist") << "itmRepPlayList" << QStringList{"/1", "/2", "/3", "/4"} << 4;
+    QTest::newRow("shuffle") << "itmShuffle" << QStringList{"/1", "?", "?", "?"} << 4;
+    // The same file again would fail again: it is not retried.
+    QTest::newRow("repeat current file") << "itmRepCurFile" << QStringList{"/1"} << 1;
+    QTest::newRow("list order") << "" << QStringList{"/1", "/2", "/3", "/4"} << 1;
 }
 
 void tst_BadEntries::everyEntryFailingStopsAfterOneRound()
 {
     QFETCH(QString, mode);
+    QFETCH(QStringList, opens);
+    QFETCH(int, again);
     RecordingEngine engine;
     engine.failOpen = true;
     frmPlayer w(engine);
@@ -124,17 +132,28 @@ void tst_BadEntries::everyEntryFailingStopsAfterOneRound()
         w.findChild<QAction *>(mode)->trigger();
     select(w, 0);
     w.menus().itmplay->trigger();
+    // The engine reports each failure inside openFile and the transport
+    // takes it up queued, one open an event-loop turn: the round is over
+    // once the posted events are all delivered.
+    const auto settle = [] {
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::sendPostedEvents();
+    };
+    settle();
+    // Play's own open and one round after it, one open an entry; then it rests.
+    QStringList seen = engine.opened();
+    for (qsizetype i = 0; i < std::min(seen.size(), opens.size()); ++i) {
+        if (opens[i] == QLatin1StringView("?") && QStringList{"/1", "/2", "/3", "/4"}.contains(seen[i]))
+            seen[i] = QStringLiteral("?");
+    }
+    QCOMPARE(seen, opens);
     QTest::qWait(100);
-    // Play's own open and at most one round after it; then it rests.
-    const qsizetype opens = engine.opened().size();
-    QVERIFY2(opens >= 1 && opens <= 4, qPrintable(engine.opened().join(' ')));
-    QTest::qWait(100);
-    QCOMPARE(engine.opened().size(), opens);
+    QCOMPARE(engine.opened().size(), opens.size());
 
     // The user's next Play starts a new round.
     w.menus().itmplay->trigger();
-    QTest::qWait(50);
-    QVERIFY(engine.opened().size() > opens);
+    settle();
+    QCOMPARE(engine.opened().size(), opens.size() + again);
 }
 
 void tst_BadEntries::aLongListOfFailuresDoesNotNest()

@@ -11,8 +11,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/time.h>
 
 namespace {
 
@@ -27,12 +30,24 @@ QStringList version(int which)
     return paths;
 }
 
+// The child tells the parent when its first save is done: from then on it
+// only repeats the same cycle, so a kill at any moment of a cycle's length
+// after it can land in any part of a save.
+void tellFirstSave(int i)
+{
+    if (i == 0) {
+        std::fputs("saved\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
 // The child's loops, killed by the parent at a random moment.
 int savePlaylistLoop(const QString &file, int count)
 {
     for (int i = 0; i < count; ++i) {
         if (!playlistfile::write(file, version(i % 2)).isEmpty())
             return 1;
+        tellFirstSave(i);
     }
     return 0;
 }
@@ -49,8 +64,28 @@ int saveSettingsLoop(int count, int first)
         w.playlist().clear();
         w.playlist().append(version((first + i) % 2));
         w.close();
+        tellFirstSave(i);
     }
     return 0;
+}
+
+// A lock file a killed run left empty is taken over once it is a little old
+// (two seconds for the settings lock, five for the single-instance lock):
+// ages every lock in the folders by a minute instead of waiting for that.
+// False when one could not be aged.
+bool ageLocks(const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        for (const QFileInfo &lock : QDir(folder).entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
+            timeval times[2]{};
+            ::gettimeofday(&times[0], nullptr);
+            times[0].tv_sec -= 60;
+            times[1] = times[0];
+            if (::utimes(QFile::encodeName(lock.filePath()).constData(), times) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -69,9 +104,10 @@ private slots:
     void killedSettingsSave();
 
 private:
-    // Runs the child with the arguments and kills it after a random time of
-    // up to maxMs; returns false when it could not be started.
-    bool runAndKill(const QStringList &arguments, int maxMs);
+    // Runs the child with the arguments and, once its first save is done,
+    // kills it after a random time of up to maxUs microseconds; returns false
+    // when it could not be started or saved nothing.
+    bool runAndKill(const QStringList &arguments, qint64 maxUs);
     // Runs the child to its end.
     bool run(const QStringList &arguments);
     // The files in the folder besides the one named: what a save left behind.
@@ -81,23 +117,24 @@ private:
     QRandomGenerator m_random{20240611};
 };
 
-bool tst_KilledSaves::runAndKill(const QStringList &arguments, int maxMs)
+bool tst_KilledSaves::runAndKill(const QStringList &arguments, qint64 maxUs)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForStarted())
         return false;
-    QTest::qSleep(int(m_random.bounded(maxMs)));
+    const bool saved = child.waitForReadyRead(60000);
+    QThread::usleep(quint64(m_random.bounded(maxUs)));
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished();
-    return true;
+    return saved;
 }
 
 bool tst_KilledSaves::run(const QStringList &arguments)
 {
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
@@ -118,12 +155,12 @@ void tst_KilledSaves::killedPlaylistSave()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(run({QStringLiteral("--save-playlist"), file, QStringLiteral("1000")}));
-    const int loopMs = int(clock.elapsed());
-    qInfo("a thousand saves take %d ms", loopMs);
+    QVERIFY(run({QStringLiteral("--save-playlist"), file, QStringLiteral("200")}));
+    const qint64 cycleUs = clock.nsecsElapsed() / 1000 / 200;
+    qInfo("a save takes %lld us", cycleUs);
 
     for (int round = 0; round < 30; ++round) {
-        QVERIFY(runAndKill({QStringLiteral("--save-playlist"), file, QStringLiteral("1000")}, loopMs + 1));
+        QVERIFY(runAndKill({QStringLiteral("--save-playlist"), file, QStringLiteral("100000")}, 2 * cycleUs + 1));
         const QByteArray now = readBytes(file);
         QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
@@ -145,19 +182,19 @@ void tst_KilledSaves::killedSettingsSave()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("20"), QStringLiteral("1")}));
-    const int loopMs = int(clock.elapsed());
-    qInfo("twenty starts and exits take %d ms", loopMs);
+    QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("10"), QStringLiteral("1")}));
+    const qint64 cycleUs = clock.nsecsElapsed() / 1000 / 10;
+    qInfo("a start and exit takes %lld us (with the process's own start)", cycleUs);
 
+    // A run killed while it wrote a lock file (QSettings' write lock, or the
+    // single-instance lock) may leave it empty: each next run finds it aged.
+    const QStringList lockFolders{QFileInfo(file).path(), m_folders->path() + QStringLiteral("/runtime")};
     for (int round = 0; round < 40; ++round) {
-        QVERIFY(runAndKill({QStringLiteral("--save-settings"), QStringLiteral("1000"), QStringLiteral("1")}, loopMs));
+        QVERIFY(runAndKill({QStringLiteral("--save-settings"), QStringLiteral("1000"), QStringLiteral("1")}, 2 * cycleUs));
+        QVERIFY(ageLocks(lockFolders));
         const QByteArray now = readBytes(file);
         QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
-    // A run killed while it wrote a lock file (QSettings' write lock, or the
-    // single-instance lock) may leave it empty; the next start takes such a
-    // lock over once it is a little old: two and five seconds.
-    QTest::qSleep(5500);
     QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
     QCOMPARE(readBytes(file), saved);
     QStringList left = leftovers(file);

@@ -162,7 +162,7 @@ void tst_SettingsFaults::storeInPlaceOfSomethingElse()
         QCOMPARE(mkfifo(path.constData(), 0600), 0);
     } else {
         if (geteuid() == 0)
-            QSKIP("root reads a file without permissions; the other rows cover an unreadable store");
+            QSKIP("root reads a file without permissions: tst_settingsfaults_unprivileged runs this case");
         QVERIFY(writeBytes(storeFile(), goodStore));
         QVERIFY(QFile::setPermissions(storeFile(), {}));
     }

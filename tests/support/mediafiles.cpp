@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace testmedia {
@@ -71,7 +72,80 @@ void putVarLength(QByteArray &out, quint32 value)
     out.append(bytes);
 }
 
+// Matroska's EBML: an element is its ID, its size (here always the 8-byte
+// form) and its payload.
+QByteArray element(quint32 id, const QByteArray &payload)
+{
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if ((id >> shift) || !out.isEmpty())
+            out.append(char((id >> shift) & 0xff));
+    }
+    out.append(char(0x01));
+    for (int shift = 48; shift >= 0; shift -= 8)
+        out.append(char((quint64(payload.size()) >> shift) & 0xff));
+    return out + payload;
+}
+
+QByteArray uintElement(quint32 id, quint64 value)
+{
+    QByteArray bytes;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes.append(char((value >> shift) & 0xff));
+    return element(id, bytes);
+}
+
+QByteArray floatElement(quint32 id, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return uintElement(id, bits);
+}
+
+QByteArray textElement(quint32 id, const QString &text) { return element(id, text.toUtf8()); }
+
+// A block of track `number` at time 0 of its cluster, a keyframe.
+QByteArray blockPayload(int number, const QByteArray &data)
+{
+    return QByteArray(1, char(0x80 | number)) + QByteArray(2, '\0') + QByteArray(1, char(0x80)) + data;
+}
+
 } // namespace
+
+bool writeMatroska(const QString &path, double seconds, const QStringList &audioLanguages,
+                   const QString &subtitleLanguage, const QString &subtitleText)
+{
+    constexpr int rate = 8000;
+    const quint64 ms = quint64(std::lround(seconds * 1000));
+    const QByteArray header = element(0x1A45DFA3, uintElement(0x4286, 1) + uintElement(0x42F7, 1) +
+                                                      uintElement(0x42F2, 4) + uintElement(0x42F3, 8) +
+                                                      textElement(0x4282, QStringLiteral("matroska")) +
+                                                      uintElement(0x4287, 4) + uintElement(0x4285, 2));
+    const QByteArray info = element(0x1549A966, uintElement(0x2AD7B1, 1000000) + floatElement(0x4489, double(ms)) +
+                                                    textElement(0x4D80, QStringLiteral("ondavia tests")) +
+                                                    textElement(0x5741, QStringLiteral("ondavia tests")));
+    QByteArray tracks, cluster = uintElement(0xE7, 0);
+    const QByteArray silence(int(std::lround(seconds * rate)) * 2, '\0');
+    int number = 0;
+    for (const QString &language : audioLanguages) {
+        ++number;
+        const QByteArray audio =
+            element(0xE1, floatElement(0xB5, rate) + uintElement(0x9F, 1) + uintElement(0x6264, 16));
+        tracks += element(0xAE, uintElement(0xD7, number) + uintElement(0x73C5, number) + uintElement(0x83, 2) +
+                                    textElement(0x86, QStringLiteral("A_PCM/INT/LIT")) +
+                                    textElement(0x22B59C, language) +
+                                    textElement(0x536E, QStringLiteral("Audio ") + language) + audio);
+        cluster += element(0xA3, blockPayload(number, silence));
+    }
+    ++number;
+    tracks += element(0xAE, uintElement(0xD7, number) + uintElement(0x73C5, number) + uintElement(0x83, 0x11) +
+                                textElement(0x86, QStringLiteral("S_TEXT/UTF8")) +
+                                textElement(0x22B59C, subtitleLanguage));
+    cluster += element(0xA0, element(0xA1, blockPayload(number, subtitleText.toUtf8())) + uintElement(0x9B, ms));
+    const QByteArray segment =
+        element(0x18538067, info + element(0x1654AE6B, tracks) + element(0x1F43B675, cluster));
+    return save(path, header + segment);
+}
 
 bool writeMidi(const QString &path, double seconds, int voices)
 {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Media files written by code, for tests and benchmarks. Each write function
 // writes the whole file at path and returns false when it could not.
@@ -39,5 +40,12 @@ QByteArray denseMidi(qint64 bytes, int tracks = 1);
 // half is one colour and bottom half another. width and height must be even.
 bool writeY4m(const QString &path, int width, int height, int frames, int fps,
               const QColor &top, const QColor &bottom);
+
+// A Matroska file of `seconds` with one silent 8 kHz PCM audio track for
+// each entry of audioLanguages (named "Audio <language>", tagged with it)
+// and one text subtitle track tagged subtitleLanguage, showing subtitleText
+// from the start for the whole file.
+bool writeMatroska(const QString &path, double seconds, const QStringList &audioLanguages,
+                   const QString &subtitleLanguage, const QString &subtitleText);
 
 } // namespace testmedia

@@ -106,3 +106,15 @@ QStringList RecordingEngine::opened() const
     }
     return paths;
 }
+
+void RecordingEngine::selectTrack(Track::Kind kind, qint64 id)
+{
+    record(QStringLiteral("selectTrack %1 %2")
+               .arg(kind == Track::Kind::Audio ? QStringLiteral("audio") : QStringLiteral("subtitle"))
+               .arg(id));
+}
+
+void RecordingEngine::addSubtitles(const QString &path)
+{
+    record(QStringLiteral("addSubtitles ") + path);
+}

@@ -30,6 +30,9 @@ public:
     void setLoopFile(bool loop) override;
     void setAutoRewind(bool rewind) override;
     void setFullScreen(bool fullScreen) override;
+    QList<Track> tracks() const override { return m_fileName.isEmpty() ? QList<Track>{} : m_tracks; }
+    void selectTrack(Track::Kind kind, qint64 id) override;
+    void addSubtitles(const QString &path) override;
 
     // What the tests look at and steer.
     QStringList calls;
@@ -50,6 +53,13 @@ public:
         emit timeChanged(m_position, seconds);
     }
 
+    // The loaded file's tracks, as a playing engine reports them.
+    void setTracks(const QList<Track> &tracks)
+    {
+        m_tracks = tracks;
+        emit tracksChanged();
+    }
+
 private:
     void record(const QString &call) { calls.append(call); }
     void clearFile();
@@ -58,4 +68,5 @@ private:
     double m_position = 0;
     double m_duration = 0;
     bool m_muted = false;
+    QList<Track> m_tracks;
 };

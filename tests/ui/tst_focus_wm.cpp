@@ -34,7 +34,8 @@ void tst_FocusWm::spaceActsOnNoHiddenControl_data()
 }
 
 // The focus starts on the list; in the compact view it is on a control that
-// is shown. Space there removes, stops or plays nothing.
+// is shown. Space there removes and stops nothing: it is the player's key,
+// which plays the entry shown selected, as Play does.
 void tst_FocusWm::spaceActsOnNoHiddenControl()
 {
     QFETCH(bool, compact);
@@ -45,10 +46,11 @@ void tst_FocusWm::spaceActsOnNoHiddenControl()
         win.w.menus().itmCompact->trigger();
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus && focus->isVisible());
+    const QString selected = win.w.playlist().path(win.w.selectedIndex());
     win.engine.calls.clear();
     QTest::keyClick(focus, Qt::Key_Space);
     QCOMPARE(win.w.playlist().count(), 3);
-    QCOMPARE(win.engine.calls, QStringList());
+    QCOMPARE(win.engine.calls, (QStringList{QStringLiteral("openFile ") + selected, QStringLiteral("setMuted false")}));
 }
 
 void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing_data()

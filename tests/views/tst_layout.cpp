@@ -14,7 +14,8 @@ private slots:
     void cleanup() { m_folders.reset(); }
 
     void defaultSize();
-    void rowAndListFollowWhatControlsReport();
+    void placesEveryControlForTheWindowSize_data();
+    void placesEveryControlForTheWindowSize();
     void lowWindowSkipsNegativeSizes_data();
     void lowWindowSkipsNegativeSizes();
     void narrowWindowGivesNegativeListLabelLeft();
@@ -31,59 +32,67 @@ void tst_Layout::defaultSize()
     QVERIFY(p.started);
     QCOMPARE(p.outerWidth(), 7785.0);
     QCOMPARE(p.outerHeight(), 5355.0);
-    const double W = 7785, H = 5355;
-    for (QWidget *b : transportRow(p.c()))
-        QCOMPARE_TWIPS(twipsOf(b).top, H - 900);
-    const TwipsRect back = twipsOf(p.c().PicBackGround);
-    QCOMPARE_TWIPS(back.left, 0);
-    QCOMPARE_TWIPS(back.top, 255);
-    QCOMPARE_TWIPS(back.width, W - W / 4.5);
-    QCOMPARE_TWIPS(back.height, H - 1500);
-    const TwipsRect video = twipsOf(p.c().MediaPlayer1);
-    QCOMPARE_TWIPS(video.left, 0);
-    QCOMPARE_TWIPS(video.top, 250);
-    QCOMPARE_TWIPS(video.width, W - W / 4.5);
-    QCOMPARE_TWIPS(video.height, H - 800);
-    QCOMPARE_TWIPS(twipsOf(p.c().lblList).left, W - 550);
-    // Seven ninths of the width.
-    QCOMPARE_TWIPS(video.width, W * 7 / 9);
 }
 
-void tst_Layout::rowAndListFollowWhatControlsReport()
-{
-    // Sizes that are no whole number of pixels: each later step must build
-    // on the value the control took, not on the formula's.
-    Player p;
-    for (const auto &[W, H] : {std::pair{7785.0, 5355.0}, std::pair{10007.0, 7003.0}, std::pair{4000.0, 2000.0}}) {
-        p.setOuterSize(W, H);
-        const TwipsRect video = twipsOf(p.c().MediaPlayer1);
-        const auto row = transportRow(p.c());
-        QCOMPARE(twipsOf(row[0]).left, 0.0);
-        for (int i = 0; i < 7; ++i) {
-            QCOMPARE_TWIPS(twipsOf(row[i]).width, video.width / 7);
-            if (i > 0)
-                QCOMPARE_TWIPS(twipsOf(row[i]).left, twipsOf(row[i - 1]).left + twipsOf(row[i - 1]).width);
-        }
-        // The row ends where the video area ends, give or take a pixel a button.
-        QVERIFY(std::abs(twipsOf(row[6]).left + twipsOf(row[6]).width - video.width) <= 7 * onePixel);
+namespace {
 
-        const TwipsRect list = twipsOf(p.c().List1);
-        QCOMPARE_TWIPS(list.top, video.top);
-        QCOMPARE_TWIPS(list.left, video.width + 50);
-        QCOMPARE_TWIPS(list.width, W - video.width - 150);
-        QCOMPARE_TWIPS(list.height, video.height - 570);
-        const TwipsRect add = twipsOf(p.c().cmdAdd);
-        const TwipsRect remove = twipsOf(p.c().cmdRemove);
-        QCOMPARE_TWIPS(add.left, list.left + 10);
-        QCOMPARE_TWIPS(remove.left, list.left + 10);
-        QCOMPARE_TWIPS(add.top, H - (add.height + 787));
-        QCOMPARE_TWIPS(add.width, list.width - 30);
-        QCOMPARE_TWIPS(remove.top, add.top + add.height);
-        QCOMPARE_TWIPS(remove.width, list.width - 30);
-        // The buttons keep their design heights.
-        QCOMPARE_TWIPS(add.height, 290);
-        QCOMPARE_TWIPS(twipsOf(row[3]).height, 420);
+// Where the full view puts its controls, in pixels of the client area.
+struct Places
+{
+    QRect video, backdrop, list, add, remove;
+    QList<int> rowLefts; // the transport row, left to right
+    int rowTop, rowWidth;
+    int listLabelLeft;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Places)
+
+void tst_Layout::placesEveryControlForTheWindowSize_data()
+{
+    QTest::addColumn<double>("W"); // outer size, twips
+    QTest::addColumn<double>("H");
+    QTest::addColumn<Places>("places");
+    // Measured once and checked by hand against the layout's rules; the
+    // buttons' heights (28 and 19 px) are their design heights.
+    QTest::newRow("default size") << 7785.0 << 5355.0
+        << Places{{0, 17, 404, 304}, {0, 17, 404, 257}, {407, 17, 105, 266}, {408, 286, 103, 19},
+                  {408, 305, 103, 19}, {0, 58, 116, 174, 232, 290, 348}, 297, 58, 482};
+    QTest::newRow("larger") << 10005.0 << 7005.0
+        << Places{{0, 17, 519, 414}, {0, 17, 519, 367}, {522, 17, 138, 376}, {523, 396, 136, 19},
+                  {523, 415, 136, 19}, {0, 74, 148, 222, 296, 370, 444}, 407, 74, 630};
+    QTest::newRow("small") << 4500.0 << 2250.0
+        << Places{{0, 17, 233, 97}, {0, 17, 233, 50}, {236, 17, 57, 59}, {237, 79, 55, 19},
+                  {237, 98, 55, 19}, {0, 33, 66, 99, 132, 165, 198}, 90, 33, 263};
+    // No whole number of pixels: each step builds on what the control took.
+    QTest::newRow("between pixels") << 15020.0 << 10510.0
+        << Places{{0, 17, 779, 648}, {0, 17, 779, 601}, {782, 17, 212, 610}, {783, 630, 210, 19},
+                  {783, 649, 210, 19}, {0, 111, 222, 333, 444, 555, 666}, 641, 111, 964};
+}
+
+void tst_Layout::placesEveryControlForTheWindowSize()
+{
+    QFETCH(double, W);
+    QFETCH(double, H);
+    QFETCH(Places, places);
+    Player p;
+    QVERIFY(p.started);
+    p.setOuterSize(W, H);
+    QCOMPARE(p.c().MediaPlayer1->geometry(), places.video);
+    QCOMPARE(p.c().PicBackGround->geometry(), places.backdrop);
+    QCOMPARE(p.c().List1->geometry(), places.list);
+    QCOMPARE(p.c().cmdAdd->geometry(), places.add);
+    QCOMPARE(p.c().cmdRemove->geometry(), places.remove);
+    QCOMPARE(p.c().lblList->x(), places.listLabelLeft);
+    QList<int> lefts;
+    for (QWidget *b : transportRow(p.c())) {
+        lefts.append(b->x());
+        QCOMPARE(b->y(), places.rowTop);
+        QCOMPARE(b->width(), places.rowWidth);
+        QCOMPARE(b->height(), 28);
     }
+    QCOMPARE(lefts, places.rowLefts);
 }
 
 void tst_Layout::lowWindowSkipsNegativeSizes_data()

@@ -2,6 +2,11 @@
 // frame and its outer size differs from its client size.
 #include "viewsfixture.h"
 
+#include "views/video/mediacontrol.h"
+
+#include <QImage>
+#include <QSet>
+
 #include "userfolders.h"
 
 #include <QProcess>
@@ -71,6 +76,21 @@ QByteArray netWmState(const QWidget &window)
     xprop.waitForFinished(5000);
     return xprop.readAllStandardOutput();
 }
+
+// The colours a picture of the window's frame shows inside a widget's rect.
+QSet<QRgb> coloursIn(const QImage &picture, const Player &p, const QWidget *widget, const QRect &rect)
+{
+    const QPoint origin = widget->mapToGlobal(rect.topLeft()) - p.w.frameGeometry().topLeft();
+    QSet<QRgb> colours;
+    const QRect area = QRect(origin, rect.size()).intersected(picture.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(picture.pixel(x, y) & 0xffffff);
+    }
+    return colours;
+}
+
+QRgb rgb(const QColor &c) { return c.rgb() & 0xffffff; }
 
 } // namespace
 
@@ -290,10 +310,37 @@ void tst_ViewsWm::screenshots()
     QTest::qWait(300);
     const QString full = screenshotFile("views-full");
     QVERIFY(saveScreenshot(*p, p->w.frameGeometry(), full));
+    // What the picture shows: the black video area and the list's rows, the
+    // selected first entry highlighted, the others text on the list's
+    // ground, nothing below the last.
+    const QImage picture(full);
+    QCOMPARE(picture.size(), p->w.frameGeometry().size());
+    const MediaControl *video = p->c().MediaPlayer1;
+    const auto videoMiddle = [video] { return QRect(video->videoRect().center() - QPoint(20, 20), QSize(40, 40)); };
+    QCOMPARE(coloursIn(picture, *p, video, videoMiddle()), QSet<QRgb>{0x000000});
+    const PlaylistView *list = p->c().List1;
+    const QPalette &palette = list->palette();
+    const auto rowColours = [&](int row) {
+        return coloursIn(picture, *p, list->viewport(), list->visualRect(p->w.playlist().index(row)));
+    };
+    QVERIFY(rowColours(0).contains(rgb(palette.color(QPalette::Active, QPalette::Highlight))) ||
+            rowColours(0).contains(rgb(palette.color(QPalette::Inactive, QPalette::Highlight))));
+    for (int row = 1; row < 4; ++row) {
+        QVERIFY2(rowColours(row).contains(rgb(palette.color(QPalette::Base))) && rowColours(row).size() > 2,
+                 qPrintable(QStringLiteral("row %1 shows %2 colours").arg(row).arg(rowColours(row).size())));
+    }
+    const QRect lastRow = list->visualRect(p->w.playlist().index(3));
+    const QRect below(lastRow.left(), lastRow.bottom() + 5, lastRow.width(), 10);
+    QCOMPARE(coloursIn(picture, *p, list->viewport(), below), QSet<QRgb>{rgb(palette.color(QPalette::Base))});
+
     p->w.menus().itmCompact->trigger();
     QTest::qWait(300);
     const QString compact = screenshotFile("views-compact");
     QVERIFY(saveScreenshot(*p, p->w.frameGeometry(), compact));
+    // The compact view: a smaller picture, the video in it still black.
+    const QImage compactPicture(compact);
+    QVERIFY(compactPicture.height() < picture.height());
+    QCOMPARE(coloursIn(compactPicture, *p, video, videoMiddle()), QSet<QRgb>{0x000000});
     // The files menu, popped up from "List".
     const QString menu = screenshotFile("views-files-menu");
     bool menuSaved = false;

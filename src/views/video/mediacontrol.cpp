@@ -6,6 +6,9 @@
 #include "views/video/glvideosurface.h"
 #include "views/video/positionstrip.h"
 #include "views/video/swvideosurface.h"
+#include "views/video/trackmenu.h"
+
+#include <QContextMenuEvent>
 
 #include <QEvent>
 #include <QFileInfo>
@@ -16,7 +19,7 @@
 
 MediaControl::MediaControl(MediaEngine &engine, QWidget *parent, Surface surface)
     : QWidget(parent), m_engine(engine), m_strip(new PositionStrip(engine, this)),
-      m_fullScreen(new FullScreenSwitch(this))
+      m_fullScreen(new FullScreenSwitch(this)), m_trackMenu(new TrackMenu(engine, this))
 {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -125,6 +128,11 @@ void MediaControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layOut();
+}
+
+void MediaControl::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_trackMenu->exec(event->globalPos());
 }
 
 bool MediaControl::eventFilter(QObject *watched, QEvent *event)

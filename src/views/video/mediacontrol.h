@@ -6,6 +6,7 @@
 class FullScreenSwitch;
 class MediaEngine;
 class PositionStrip;
+class TrackMenu;
 
 // The video area the window places as MediaPlayer1: the surface the engine's
 // video is drawn on, the position strip under it, and full screen. The video
@@ -14,7 +15,8 @@ class PositionStrip;
 // the 300 twips below it; the lowest part, which lies behind the window's
 // transport row or below its client area, stays black. In full screen, which
 // follows the engine's isFullScreen(), the surface covers the whole control,
-// which covers the whole screen.
+// which covers the whole screen. The right button (or the menu key) opens
+// the track menu, in full screen too.
 class MediaControl final : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
 
     QWidget *surface() const { return m_surface; }
     PositionStrip *strip() const { return m_strip; }
+    TrackMenu *trackMenu() const { return m_trackMenu; }
     // Where the surface lies, in the control's coordinates.
     QRect videoRect() const;
 
@@ -42,6 +45,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -60,5 +64,6 @@ private:
     QPointer<QWidget> m_surface;
     PositionStrip *m_strip;
     FullScreenSwitch *m_fullScreen;
+    TrackMenu *m_trackMenu;
     double m_blackBelowStrip = kVideoBottomMarginTwips - kStripHeightTwips;
 };
