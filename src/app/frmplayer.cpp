@@ -144,7 +144,7 @@ void frmPlayer::composeViews()
 {
     m_onTop = new AlwaysOnTop(*this, m_menus.itmOnTop, m_store, this);
 
-    m_compactView = new CompactView(*this, m_layout, *m_menus.itmCompact, *m_menus.mnuList,
+    m_compactView = new CompactView(*this, *m_placement, m_layout, *m_menus.itmCompact, *m_menus.mnuList,
                                     *m_menus.itmFiles, m_playlist, *m_controls.List1->selectionModel(), this);
     connect(m_controls.lblList, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
     connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);

@@ -41,15 +41,17 @@ bool WindowKeys::continuesLastPress(QObject *watched, const QEvent *event) const
 bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    // A release ends no press: a press that opened a menu goes on up the
+    // widgets once the menu has closed, after the releases the menu saw.
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     if (!belongsToWindow(watched))
         return false;
 
     auto *widget = qobject_cast<QWidget *>(watched);
     if (type != QEvent::KeyPress || !widget) {
-        // A release, the shortcut check or the window's own copy of a new
-        // press: whatever follows is a press of its own.
+        // The shortcut check or the window's own copy of a new press:
+        // whatever follows is a press of its own.
         m_lastPress = nullptr;
         return false;
     }

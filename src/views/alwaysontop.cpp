@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <QWindow>
 
 AlwaysOnTop::AlwaysOnTop(QWidget &window, QAction *itmOnTop, SettingsStore &store, QObject *parent)
     : QObject(parent), m_window(window), m_itmOnTop(itmOnTop), m_store(store)
@@ -59,11 +60,16 @@ bool AlwaysOnTop::SetTopMost(int mode, QWidget *window)
     const bool on = mode == 1;
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return true;
-    // Changing a window flag hides the window; show it again where it was.
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible)
-        window->show();
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    if (QWindow *handle = window->windowHandle()) {
+        // The shown window is told the flag as it stands: setWindowFlags()
+        // would hide it and show it again, and a maximised window shown
+        // anew takes its maximised size as its normal one.
+        window->overrideWindowFlags(flags);
+        handle->setFlags(flags);
+    } else {
+        window->setWindowFlags(flags);
+    }
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on;
 }
 

@@ -6,6 +6,7 @@
 #include "views/controllayout.h"
 #include "views/video/mediacontrol.h"
 #include "views/windowgeometry.h"
+#include "views/windowplacement.h"
 #include "views/windowstatechange.h"
 
 #include <QAction>
@@ -25,10 +26,10 @@ double wholeTwips(double tw)
 
 } // namespace
 
-CompactView::CompactView(QWidget &window, ControlLayout &layout, QAction &itmCompact, QMenu &mnuList,
-                         QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
+CompactView::CompactView(QWidget &window, WindowPlacement &placement, ControlLayout &layout, QAction &itmCompact,
+                         QMenu &mnuList, QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
                          QObject *parent)
-    : QObject(parent), m_window(window), m_layout(layout), m_itmCompact(itmCompact), m_playlist(playlist),
+    : QObject(parent), m_window(window), m_placement(placement), m_layout(layout), m_itmCompact(itmCompact), m_playlist(playlist),
       m_selection(selection), m_files(mnuList, element0)
 {
     // The click has inverted the check mark already.
@@ -51,16 +52,25 @@ void CompactView::compact(bool adding)
 void CompactView::enter()
 {
     const ControlLayout::Controls &c = m_layout.controls();
-    m_normalWidth = wholeTwips(windowgeometry::outerWidth(m_window));
-    m_normalHeight = wholeTwips(windowgeometry::outerHeight(m_window));
+    // A maximised window returns to its normal size, not to its maximised one.
+    if (m_window.isMaximized()) {
+        const QRect normal = m_placement.normalOuterGeometry();
+        m_normalWidth = wholeTwips(twips::fromPixelsX(normal.width(), m_window));
+        m_normalHeight = wholeTwips(twips::fromPixelsY(normal.height(), m_window));
+    } else {
+        m_normalWidth = wholeTwips(windowgeometry::outerWidth(m_window));
+        m_normalHeight = wholeTwips(windowgeometry::outerHeight(m_window));
+    }
     m_compactWidth = wholeTwips(twips::fromPixelsX(c.MediaPlayer1->width(), m_window));
     m_compactHeight = wholeTwips(twips::fromPixelsY(c.MediaPlayer1->height(), m_window));
+    m_layout.keepMinimumSize(); // the compact view's, smaller
     if (m_window.isMaximized()) {
         m_maxState = true;
         setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
     }
-    setOuterHeight(m_compactHeight);
-    setOuterWidth(m_compactWidth);
+    // Un-maximised, the window stands where its normal one stood: the
+    // video area's size may not fit there.
+    setOuterSizeOnScreen(m_compactWidth, m_compactHeight);
     for (QWidget *w : fullViewOnly())
         w->hide();
     c.lblList->show();
@@ -75,6 +85,7 @@ void CompactView::leave()
 {
     const ControlLayout::Controls &c = m_layout.controls();
     unloadFileItems();
+    m_layout.keepMinimumSize();
     if (m_window.isMaximized())
         setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
     for (QWidget *w : fullViewOnly())
@@ -162,6 +173,13 @@ void CompactView::setOuterWidth(double tw)
 void CompactView::setOuterHeight(double tw)
 {
     windowgeometry::setOuterHeight(m_window, tw);
+    m_layout.arrangeControls();
+}
+
+void CompactView::setOuterSizeOnScreen(double widthTw, double heightTw)
+{
+    const QSize outer(twips::toPixelsX(widthTw, m_window), twips::toPixelsY(heightTw, m_window));
+    m_placement.setOuterGeometry(QRect(m_window.frameGeometry().topLeft(), outer));
     m_layout.arrangeControls();
 }
 

@@ -12,6 +12,7 @@ class QAction;
 class QItemSelectionModel;
 class QMenu;
 class QWidget;
+class WindowPlacement;
 
 // The compact view: the window shrinks to the size its video area had, the
 // transport row, the list and its buttons are hidden, and the label "List"
@@ -22,8 +23,9 @@ class CompactView final : public QObject
     Q_OBJECT
 
 public:
-    CompactView(QWidget &window, ControlLayout &layout, QAction &itmCompact, QMenu &mnuList, QAction &element0,
-                PlaylistModel &playlist, QItemSelectionModel &selection, QObject *parent = nullptr);
+    CompactView(QWidget &window, WindowPlacement &placement, ControlLayout &layout, QAction &itmCompact,
+                QMenu &mnuList, QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
+                QObject *parent = nullptr);
 
     // adding: build the files menu. Otherwise enter the view (and build the
     // menu) or leave it, as itmCompact's check mark now says.
@@ -52,18 +54,22 @@ private:
     void setWindowState(Qt::WindowStates state);
     void setOuterWidth(double tw);
     void setOuterHeight(double tw);
+    // The outer size, in twips, where the frame stands, brought onto the screen.
+    void setOuterSizeOnScreen(double widthTw, double heightTw);
     // The controls that only the full view shows, in the order they are hidden and shown.
     std::array<QWidget *, 10> fullViewOnly() const;
 
     QWidget &m_window;
+    WindowPlacement &m_placement;
     ControlLayout &m_layout;
     QAction &m_itmCompact;
     PlaylistModel &m_playlist;
     QItemSelectionModel &m_selection;
     FilesMenu m_files;
 
-    // Taken when the view is entered, in whole twips: the window's outer
-    // size, the video area's size, and whether the window was maximised.
+    // Taken when the view is entered, in whole twips: the window's normal
+    // outer size (a maximised window's too), the video area's size, and
+    // whether the window was maximised.
     double m_normalWidth = 0;
     double m_normalHeight = 0;
     double m_compactWidth = 0;

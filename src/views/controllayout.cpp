@@ -25,6 +25,7 @@ ControlLayout::ControlLayout(QWidget &window, const Controls &controls, const QA
 
 void ControlLayout::arrangeControls()
 {
+    keepMinimumSize();
     const double W = windowgeometry::outerWidth(m_window);
     const double H = windowgeometry::outerHeight(m_window);
     setLeft(m_c.lblList, W - 550);
@@ -39,6 +40,15 @@ QSize ControlLayout::minimumSize() const
     const bool compact = m_itmCompact.isChecked();
     return {twips::toPixelsX(compact ? compactMinimumWidth : fullMinimumWidth, m_window),
             twips::toPixelsY(compact ? compactMinimumHeight : fullMinimumHeight, m_window)};
+}
+
+void ControlLayout::keepMinimumSize()
+{
+    const QSize client = minimumSize().shrunkBy(windowgeometry::frameMargins(m_window));
+    if (client == m_minimumClientSize)
+        return;
+    m_minimumClientSize = client;
+    m_window.setMinimumSize(client);
 }
 
 void ControlLayout::arrangeFullView(double W, double H)

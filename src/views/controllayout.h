@@ -43,11 +43,16 @@ public:
     // itmCompact's check mark chooses the view.
     ControlLayout(QWidget &window, const Controls &controls, const QAction &itmCompact);
 
-    // Idempotent: every run recomputes everything from the outer size.
+    // Idempotent: every run recomputes everything from the outer size. The
+    // window's minimum size follows the view and the frame first.
     void arrangeControls();
     // The smallest outer size, in pixels, that keeps every control of the
     // view usable and apart; the compact view has a smaller one.
     QSize minimumSize() const;
+    // Gives the window minimumSize(), less the frame, as its minimum client
+    // size; only when that has changed, so a minimum set otherwise stays
+    // until the view or the frame changes.
+    void keepMinimumSize();
 
     const Controls &controls() const { return m_c; }
 
@@ -68,4 +73,5 @@ private:
     QWidget &m_window;
     Controls m_c;
     const QAction &m_itmCompact;
+    QSize m_minimumClientSize;
 };

@@ -27,6 +27,8 @@ private slots:
     void ctrlKeysOpenOneDialogEach();
     void f1OpensTheAboutBoxAndEnterClosesIt();
     void altEnterGoesFullScreen();
+    void fullscreenFromTheViewMenuByKeys_data();
+    void fullscreenFromTheViewMenuByKeys();
     void altFThenXExitsAndSaves();
 
 private:
@@ -220,6 +222,35 @@ void tst_KeysEndToEnd::altEnterGoesFullScreen()
     QVERIFY(waitFor([&] { return geometry(m_main).size() == full; }));
     key("Escape");
     QVERIFY(waitFor([&] { return geometry(m_main).size() == normal.size(); }));
+}
+
+void tst_KeysEndToEnd::fullscreenFromTheViewMenuByKeys_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("its letter") << QStringList{QStringLiteral("f")};
+    QTest::newRow("Enter on the first item") << QStringList{QStringLiteral("Return")};
+}
+
+// View -> Fullscreen chosen with the keys fills the screen and leaves no
+// menu open over the video.
+void tst_KeysEndToEnd::fullscreenFromTheViewMenuByKeys()
+{
+    QFETCH(QStringList, keys);
+    const QStringList screen = xdotool({QStringLiteral("getdisplaygeometry")}).split(QLatin1Char(' '));
+    QCOMPARE(screen.size(), 2);
+    const QSize full(screen[0].toInt(), screen[1].toInt());
+    QStringList before = programWindows();
+    const QString menu = newWindowAfter("alt+v");
+    QVERIFY(!menu.isEmpty());
+    for (const QString &k : keys)
+        key(k.toLatin1().constData());
+    QVERIFY(waitFor([&] { return geometry(m_main).size() == full; }));
+    // A menu popping up again would come soon after the switch.
+    QThread::msleep(1000);
+    QStringList after = programWindows();
+    before.sort();
+    after.sort();
+    QCOMPARE(after, before);
 }
 
 void tst_KeysEndToEnd::altFThenXExitsAndSaves()

@@ -91,6 +91,7 @@ private slots:
     void eachDeliveryActsOnce_data();
     void eachDeliveryActsOnce();
     void autoRepeatDoesNotActAgain();
+    void releaseWhileTheMenuIsOpenDoesNotOpenItAgain();
     void enterInTheList_data();
     void enterInTheList();
     void deleteInTheListRemoves_data();
@@ -230,6 +231,23 @@ void tst_WindowKeys::autoRepeatDoesNotActAgain()
         QTest::simulateEvent(win.w.windowHandle(), true, Qt::Key_F1, None, QString(), true);
     QTest::keyRelease(win.w.windowHandle(), Qt::Key_F1);
     QCOMPARE(triggered.count(), 1);
+}
+
+// Alt+V pops the View menu up while its press is on its way up the widgets;
+// a key chosen in the menu is released over the window before the press
+// goes on. The menu opens once.
+void tst_WindowKeys::releaseWhileTheMenuIsOpenDoesNotOpenItAgain()
+{
+    PlayerWindow win;
+    QVERIFY(win.started && win.active);
+    ModalCloser closer([&win](QWidget *menu) {
+        menu->close();
+        QTest::keyRelease(win.list(), Qt::Key_Return);
+        return true;
+    });
+    QTest::keyClick(win.list(), Qt::Key_V, Alt);
+    QTest::qWait(300);
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("mnuView")});
 }
 
 void tst_WindowKeys::enterInTheList_data()

@@ -111,6 +111,7 @@ void tst_Layout::lowWindowSkipsNegativeSizes()
     const TwipsRect before = twipsOf(p.c().PicBackGround);
     const TwipsRect videoBefore = twipsOf(p.c().MediaPlayer1);
     const TwipsRect listBefore = twipsOf(p.c().List1);
+    p.w.setMinimumSize(0, 0); // the layout below the window's minimum size
     p.setOuterSize(7785, H);
     QCOMPARE(p.outerHeight(), H);
 
@@ -140,6 +141,7 @@ void tst_Layout::narrowWindowGivesNegativeListLabelLeft()
     Player p;
     const TwipsRect listBefore = twipsOf(p.c().List1);
     const TwipsRect addBefore = twipsOf(p.c().cmdAdd);
+    p.w.setMinimumSize(0, 0); // the layout below the window's minimum size
     p.setOuterSize(450, 5355);
     QCOMPARE(p.outerWidth(), 450.0);
     QCOMPARE_TWIPS(twipsOf(p.c().lblList).left, 450 - 550);

@@ -9,6 +9,7 @@
 
 #include "userfolders.h"
 
+#include <QProcess>
 #include <QScreen>
 
 #include <memory>
@@ -66,6 +67,16 @@ bool saveScreenshot(const Player &p, const QRect &area, const QString &file)
     return p.w.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file);
 }
 
+// The window's _NET_WM_STATE as the window manager set it.
+QByteArray netWmState(const QWidget &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput();
+}
+
 // The colours a picture of the window's frame shows inside a widget's rect.
 QSet<QRgb> coloursIn(const QImage &picture, const Player &p, const QWidget *widget, const QRect &rect)
 {
@@ -95,7 +106,11 @@ private slots:
     void resizedWindowIsLaidOutFromItsOuterSize();
     void compactWindowTakesTheVideoAreasOuterSize();
     void maximisedWindowInAndOutOfCompactView();
+    void compactViewFromMaximisedStaysOnScreenAndKeepsTheNormalSize();
     void alwaysOnTopTwiceKeepsThePlace();
+    void alwaysOnTopWhileMaximisedKeepsTheNormalSize();
+    void tinyWindowKeepsEveryControlUsable_data();
+    void tinyWindowKeepsEveryControlUsable();
     void screenshots();
 
 private:
@@ -183,6 +198,34 @@ void tst_ViewsWm::maximisedWindowInAndOutOfCompactView()
     QTRY_COMPARE(fullViewMismatch(*p), QString());
 }
 
+// The compact window of a maximised one stands wholly on the screen; back in the full view, un-maximising gives
+// the normal size again.
+void tst_ViewsWm::compactViewFromMaximisedStaysOnScreenAndKeepsTheNormalSize()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    const QRect normal = p->w.frameGeometry();
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized() && p->w.width() > 900);
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTest::qWait(300);
+    const QRect screen = p->w.screen()->availableGeometry();
+    QVERIFY2(screen.contains(p->w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(p->w.frameGeometry().x())
+                                                                  .arg(p->w.frameGeometry().y())
+                                                                  .arg(p->w.frameGeometry().width())
+                                                                  .arg(p->w.frameGeometry().height())));
+
+    p->w.menus().itmCompact->trigger();
+    QTRY_VERIFY(p->w.isMaximized());
+    QTest::qWait(300);
+    p->w.showNormal();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTRY_COMPARE(p->w.frameGeometry().size(), normal.size());
+}
+
 void tst_ViewsWm::alwaysOnTopTwiceKeepsThePlace()
 {
     auto p = startFramed();
@@ -206,6 +249,58 @@ void tst_ViewsWm::alwaysOnTopTwiceKeepsThePlace()
     QTest::qWait(200);
     QVERIFY(p->w.isMaximized());
     QCOMPARE(p->w.size(), maximised);
+}
+
+// The window manager keeps the window above the others, and un-maximising
+// gives back the size the window had before it was maximised.
+void tst_ViewsWm::alwaysOnTopWhileMaximisedKeepsTheNormalSize()
+{
+    auto p = startFramed();
+    QVERIFY(p);
+    const QRect normal = p->w.frameGeometry();
+    p->w.showMaximized();
+    QTRY_VERIFY(p->w.isMaximized() && p->w.width() > 900);
+    p->w.menus().itmOnTop->trigger();
+    QTRY_VERIFY(netWmState(p->w).contains("_NET_WM_STATE_ABOVE"));
+    QVERIFY(p->w.isMaximized());
+    p->w.showNormal();
+    QTRY_VERIFY(!p->w.isMaximized());
+    QTRY_COMPARE(p->w.frameGeometry().size(), normal.size());
+    QVERIFY(netWmState(p->w).contains("_NET_WM_STATE_ABOVE"));
+}
+
+void tst_ViewsWm::tinyWindowKeepsEveryControlUsable_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("full view") << false;
+    QTest::newRow("compact view") << true;
+}
+
+// Made as small as the user can drag it, the window keeps its controls apart.
+void tst_ViewsWm::tinyWindowKeepsEveryControlUsable()
+{
+    QFETCH(bool, compact);
+    auto p = startFramed();
+    QVERIFY(p);
+    if (compact)
+        p->w.menus().itmCompact->trigger();
+    p->w.resize(100, 50);
+    QTest::qWait(300);
+    const PlayerControls &c = p->c();
+    QList<QWidget *> shown{c.lblFile, c.lblView, c.lblPlay, c.lblHelp};
+    if (compact)
+        shown.append(c.lblList);
+    else
+        shown += QList<QWidget *>{c.cmdPrev, c.cmdPlay, c.cmdPause, c.cmdStop, c.cmdNext, c.cmdopen,
+                                  c.cmdMute, c.List1, c.cmdAdd, c.cmdRemove};
+    for (QWidget *a : shown) {
+        QVERIFY2(p->w.rect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (QWidget *b : shown) {
+            if (a != b)
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + QLatin1String(" over ") + b->objectName()));
+        }
+    }
 }
 
 void tst_ViewsWm::screenshots()
