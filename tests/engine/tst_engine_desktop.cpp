@@ -27,7 +27,7 @@ void TestEngineDesktop::tagsComeFromTheFile_data()
     QTest::newRow("all three") << QByteArray("Rain") << QByteArray("The Clouds") << QByteArray("Weather");
     QTest::newRow("a title alone") << QByteArray("Rain") << QByteArray() << QByteArray();
     QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("not ASCII") << QByteArray("D\xc3\xada de m\xc3\xbasica") << QByteArray("S\xc3\xb8ren")
+    QTest::newRow("not ASCII") << QByteArray("D\xc3\xad" "a de m\xc3\xba" "sica") << QByteArray("S\xc3\xb8ren")
                                << QByteArray();
 }
 
