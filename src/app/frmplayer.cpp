@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -160,6 +161,8 @@ bool frmPlayer::Load(const QStringList &arguments)
     if (!CheckSoftware())
         return false;
     m_editor->setFileFilter(openDialogFilter());
+    // A damaged settings file is moved aside now; the user hears of it once.
+    const QString storeProblem = m_store.checkAtStart();
 
     getMuteFromReg();
     getPlayModeFromReg();
@@ -179,7 +182,18 @@ bool frmPlayer::Load(const QStringList &arguments)
     applySavedGeometry();
     show();
     windowgeometry::keepTitleBarOnScreen(*this);
+    if (!storeProblem.isEmpty())
+        tellStoreProblem(storeProblem);
     return true;
+}
+
+void frmPlayer::tellStoreProblem(const QString &text)
+{
+    // Not modal: the player is usable at once, and nothing waits on the box.
+    auto *box = new QMessageBox(QMessageBox::Warning, appTitle, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLine)
@@ -192,7 +206,7 @@ void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLi
 
 void frmPlayer::startWithSavedPlaylist()
 {
-    m_playlist.append(m_store.readPlaylist());
+    m_playlist.append(m_store.playlist());
     arrangeControls();
     selectFirstEntry();
     if (m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn) {
@@ -278,20 +292,21 @@ void frmPlayer::Unload()
     const bool minimised = isMinimized();
     if (!minimised)
         saveSettings(); // read the geometry while the window is still mapped
+    // The window goes at once; the store is written once it has gone.
     hide();
     m_engine.stop();
+    m_store.sync();
 }
 
 void frmPlayer::saveSettings()
 {
-    m_store.writePlaylist(m_playlist.paths());
+    m_store.writePlaylist(m_playlist.pathList());
     const bool compactView = m_menus.itmCompact->isChecked();
     m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, windowgeometry::outerWidth(*this));
     m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height, windowgeometry::outerHeight(*this));
     m_store.writeNumber(sk::size, sk::top, windowgeometry::outerTop(*this));
     m_store.writeNumber(sk::size, sk::left, windowgeometry::outerLeft(*this));
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
-    m_store.sync();
 }
 
 void frmPlayer::resizeEvent(QResizeEvent *event)

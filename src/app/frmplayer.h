@@ -67,7 +67,9 @@ private:
     void selectFirstEntry();
 
     void Unload();
+    // Puts this run's settings into the store (written by Unload once the window is gone).
     void saveSettings();
+    void tellStoreProblem(const QString &text);
     void getMuteFromReg();
     void arrangeControls();
 

@@ -154,14 +154,14 @@ void tst_KilledSaves::killedSettingsSave()
         const QByteArray now = readBytes(file);
         QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
-    // A run killed while it wrote a lock file (QSettings' write lock, or the
-    // single-instance lock) may leave it empty; the next start takes such a
-    // lock over once it is a little old: two and five seconds.
+    // A run killed while it wrote the single-instance lock may leave it
+    // empty; the next start takes such a lock over once it is five seconds old.
     QTest::qSleep(5500);
+    // The start removes the temporary files the killed saves left, whenever
+    // the kills came.
     QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
     QCOMPARE(readBytes(file), saved);
-    QStringList left = leftovers(file);
-    left.removeOne(QStringLiteral("Ondavia.conf.lock"));
+    const QStringList left = leftovers(file);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 
