@@ -10,6 +10,7 @@ packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick
     libgl1-mesa-dri libglx-mesa0 libegl1 locales
     dpkg-dev desktop-file-utils appstream shared-mime-info dbus-daemon dbus-bin playerctl
+    mpv libxcb-damage0-dev # the benchmarks: the player to compare with, the window's first drawing
 )
 
 sudo_cmd=()
