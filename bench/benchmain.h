@@ -5,13 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
-// A large user's playlist: paths of the length music libraries have.
+// A large user's playlist: paths of the length music libraries have, 76
+// bytes each ("/home/user/Music/Some Artist/Album 000001/Track 0000012 of
+// the album AB.flac"), distinct and in the order an album view lists them.
 inline QStringList libraryPaths(int count)
 {
     QStringList out;
     out.reserve(count);
     for (int i = 0; i < count; ++i)
-        out.append(QStringLiteral("/home/user/Music/Some Artist/Album %1/Track %2.mp3").arg(i / 12).arg(i));
+        out.append(QStringLiteral("/home/user/Music/Some Artist/Album %1/Track %2 of the album AB.flac")
+                       .arg(i / 12, 6, 10, QLatin1Char('0'))
+                       .arg(i, 7, 10, QLatin1Char('0')));
     return out;
 }
 

@@ -1,6 +1,14 @@
-// The playlist at 100 000 entries: load, append, remove, save, a drop of
-// 1 000 files, scrolling the list, and the memory the entries take. Run:
-//   build/bench/playlist_bench --benchmark_filter=Playlist
+// The playlist operations a user waits for, at 10 000, 100 000 and 1 000 000
+// entries of 76-byte paths, each timed from the user's action through the
+// event loop to the list's repaint (or, for Save, to the written file):
+//   Load playlist  (the menu item, the dialog answered → the list repainted)
+//   Remove         (a click on the Remove button → the list repainted)
+//   Save playlist  (the menu item, the dialog answered → the file written)
+// and what scrolling, a drop of 1 000 files and the entries' memory cost.
+// Each prints "figure: …" with its median, range and goal. Run under a real
+// X server so the repaint reaches it:
+//   tests/run-xvfb.sh --wm build/bench/playlist_bench
+// (QT_QPA_PLATFORM=offscreen build/bench/playlist_bench works too, without X).
 #include "app/frmplayer.h"
 #include "playlisteditor/playlisteditor.h"
 #include "storage/playlistfile.h"
@@ -8,180 +16,291 @@
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
 #include "ui/playlistview.h"
+#include "ui/picturebutton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "benchmain.h"
+#include "userwait.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 namespace {
 
-constexpr int bigCount = 100000;
-
-QStringList musicPaths(int count, const char *prefix = "")
-{
-    QStringList paths;
-    paths.reserve(count);
-    for (int i = 0; i < count; ++i)
-        paths.append(QStringLiteral("/home/user/Music%1/Artist %2/Album %3/%4 - Track title number %4.mp3")
-                         .arg(QLatin1StringView(prefix))
-                         .arg(i / 1000)
-                         .arg(i / 10)
-                         .arg(i));
-    return paths;
-}
-
-// A started window on the recording engine, and a saved list of 100 000 entries.
+// A started window on the recording engine, shown, with a .odv of `count`
+// entries ready to load.
 struct Bench
 {
-    Bench()
+    explicit Bench(int count)
     {
         w.Load({});
         w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qWarning("the window was not exposed");
         listFile = dir.filePath(QStringLiteral("big.odv"));
-        playlistfile::write(listFile, musicPaths(bigCount));
-        QApplication::processEvents();
+        playlistfile::write(listFile, libraryPaths(count));
+        editor().setDialogs([this](QWidget *, const QString &, const QString &) { return listFile; },
+                            [this](QWidget *, const QString &, const QString &) { return saveTarget; });
+        saveTarget = dir.filePath(QStringLiteral("saved.odv"));
+        settle();
     }
     PlaylistEditor &editor() { return *w.findChild<PlaylistEditor *>(); }
     PlaylistView &list() { return *w.controls().List1; }
+    QWidget &viewport() { return *list().viewport(); }
     void fill(int count)
     {
         w.playlist().clear();
-        w.playlist().append(musicPaths(count));
+        w.playlist().append(libraryPaths(count));
         list().setCurrentIndex(w.playlist().index(0));
-        QApplication::processEvents();
+        settle();
     }
 
     QTemporaryDir dir;
     QString listFile;
+    QString saveTarget;
     RecordingEngine engine;
     frmPlayer w{engine};
 };
 
-double residentMiB()
+QString entriesText(qint64 count)
 {
-    return double(residentKiB()) / 1024.0;
+    return count >= 1'000'000 ? QStringLiteral("%1M").arg(count / 1'000'000)
+                              : QStringLiteral("%1k").arg(count / 1000);
 }
 
-void PlaylistLoadReplace(benchmark::State &state)
+// The goals of the issue: at 100 000 and 1 000 000 entries (none at 10 000).
+const Goal *goalFor(const char *what, qint64 count)
 {
-    Bench b;
-    b.fill(bigCount);
-    for (auto _ : state)
-        b.editor().loadPlaylist(b.listFile, false);
-    state.counters["entries"] = b.w.playlist().count();
+    static const Goal load100k{Goal::Below, 25, "ms"}, load1M{Goal::Below, 300, "ms"};
+    static const Goal save100k{Goal::Below, 20, "ms"}, save1M{Goal::Below, 300, "ms"};
+    static const Goal remove100k{Goal::Below, 2, "ms"}, remove1M{Goal::Below, 10, "ms"};
+    const QByteArrayView w(what);
+    if (count == 100'000)
+        return w == "load" ? &load100k : w == "save" ? &save100k : w == "remove" ? &remove100k : nullptr;
+    if (count == 1'000'000)
+        return w == "load" ? &load1M : w == "save" ? &save1M : w == "remove" ? &remove1M : nullptr;
+    return nullptr;
 }
 
-void PlaylistAppendTo100k(benchmark::State &state)
+// Load playlist from the menu, in place of a list as long as the file's.
+void PlaylistLoad(benchmark::State &state)
 {
-    Bench b;
+    const int count = int(state.range(0));
+    Bench b(count);
+    b.fill(count);
+    Samples ms;
     for (auto _ : state) {
+        const double t = msUntilRepainted(b.viewport(), [&] { b.w.menus().itmLoadList->trigger(); });
+        if (t < 0 || b.w.playlist().count() != count) {
+            state.SkipWithError("the list did not show the loaded file");
+            return;
+        }
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
         state.PauseTiming();
-        b.fill(bigCount);
+        settle();
         state.ResumeTiming();
-        b.editor().loadPlaylist(b.listFile, true);
     }
-    state.counters["entries"] = b.w.playlist().count();
+    report(&state, QStringLiteral("Load playlist (menu → list repainted) at %1").arg(entriesText(count)), ms, "ms",
+           goalFor("load", count));
 }
 
-// Arg 1: a dropped entry is in the list, so Remove rewrites every text.
-void PlaylistRemoveMiddle(benchmark::State &state)
+// A click on Remove with the middle entry selected. Arg 1: a dropped entry
+// is in the list, so Remove also rewrites every entry's number.
+void PlaylistRemove(benchmark::State &state)
 {
-    Bench b;
-    b.fill(bigCount);
+    const int count = int(state.range(0));
+    const bool dropped = state.range(1) != 0;
+    Bench b(count);
+    b.fill(count);
+    Samples ms;
     for (auto _ : state) {
         state.PauseTiming();
         b.w.playlist().append(QStringLiteral("/m/extra.mp3"),
-                              state.range(0) ? PlaylistModel::Separator::Dropped : PlaylistModel::Separator::Normal);
-        b.list().setCurrentIndex(b.w.playlist().index(bigCount / 2));
+                              dropped ? PlaylistModel::Separator::Dropped : PlaylistModel::Separator::Normal);
+        b.list().setCurrentIndex(b.w.playlist().index(count / 2));
+        b.list().scrollTo(b.w.playlist().index(count / 2));
+        settle();
         state.ResumeTiming();
-        b.editor().remove();
+        const double t = msUntilRepainted(
+            b.viewport(), [&] { QTest::mouseClick(b.w.controls().cmdRemove, Qt::LeftButton); });
+        if (t < 0 || b.w.playlist().count() != count) {
+            state.SkipWithError("Remove did not repaint the list");
+            return;
+        }
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
     }
-    state.counters["entries"] = b.w.playlist().count();
+    report(&state,
+           QStringLiteral("Remove (click → list repainted) at %1%2")
+               .arg(entriesText(count), dropped ? QStringLiteral(", a dropped entry listed") : QString()),
+           ms, "ms", dropped ? nullptr : goalFor("remove", count));
 }
 
+// Save playlist from the menu, the dialog answered with a new name each time.
 void PlaylistSave(benchmark::State &state)
 {
-    Bench b;
-    b.fill(bigCount);
-    const QString target = b.dir.filePath(QStringLiteral("saved.odv"));
-    b.editor().setDialogs({}, [&](QWidget *, const QString &, const QString &) { return target; });
-    for (auto _ : state)
-        b.editor().saveList();
-    state.counters["MiB"] = double(QFile(target).size()) / (1024.0 * 1024.0);
-}
-
-// A real drag onto the list and drop: the URLs become paths, then entries.
-void PlaylistDrop1000(benchmark::State &state)
-{
-    Bench b;
-    QList<QUrl> urls;
-    for (const QString &p : musicPaths(1000, "-dropped"))
-        urls.append(QUrl::fromLocalFile(p));
-    QMimeData mime;
-    mime.setUrls(urls);
-    QWidget *viewport = b.list().viewport();
-    const QPointF at = viewport->rect().center();
+    const int count = int(state.range(0));
+    Bench b(count);
+    b.fill(count);
+    Samples ms;
+    int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        b.fill(bigCount);
+        QFile::remove(b.saveTarget);
+        b.saveTarget = b.dir.filePath(QStringLiteral("saved%1.odv").arg(n++ % 2));
+        QFile::remove(b.saveTarget);
         state.ResumeTiming();
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
+        QElapsedTimer clock;
+        clock.start();
+        b.w.menus().itmSaveList->trigger();
+        const double t = double(clock.nsecsElapsed()) / 1e6;
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
     }
-    state.counters["entries"] = b.w.playlist().count();
+    if (playlistfile::read(b.saveTarget).paths.size() != count)
+        state.SkipWithError("the saved file does not hold the list");
+    state.counters["MiB"] = double(QFile(b.saveTarget).size()) / (1024.0 * 1024.0);
+    report(&state, QStringLiteral("Save playlist (menu → file written) at %1").arg(entriesText(count)), ms, "ms",
+           goalFor("save", count));
 }
 
-// One step of scrolling at 100 000 entries: move and paint the visible page.
+// A real drag onto the list and drop of 1 000 files: the URLs become
+// entries, to the list's repaint.
+void PlaylistDrop1000(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Bench b(count);
+    QList<QUrl> urls;
+    for (const QString &p : libraryPaths(1000))
+        urls.append(QUrl::fromLocalFile(p + QStringLiteral(".dropped")));
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPointF at = b.viewport().rect().center();
+    Samples ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.fill(count);
+        state.ResumeTiming();
+        const double t = msUntilRepainted(b.viewport(), [&] {
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&b.viewport(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&b.viewport(), &drop);
+        });
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
+    }
+    report(&state, QStringLiteral("Drop 1000 files (drop → list repainted) onto %1").arg(entriesText(count)), ms,
+           "ms");
+}
+
+// One step of scrolling: the scroll bar moved, to the repaint.
 void PlaylistScroll(benchmark::State &state)
 {
-    Bench b;
-    b.fill(bigCount);
+    const int count = int(state.range(0));
+    Bench b(count);
+    b.fill(count);
     QScrollBar &bar = *b.list().verticalScrollBar();
     int step = 0;
+    Samples ms;
     for (auto _ : state) {
-        bar.setValue(int((qint64(step++) * 7919) % (bar.maximum() + 1)));
-        b.list().viewport()->repaint();
+        const double t = msUntilRepainted(
+            b.viewport(), [&] { bar.setValue(int((qint64(step++) * 7919) % (bar.maximum() + 1))); });
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
     }
-    state.counters["rows"] = b.w.playlist().count();
+    report(&state, QStringLiteral("Scroll one step (→ list repainted) at %1").arg(entriesText(count)), ms, "ms");
 }
 
-// What 100 000 loaded entries add to the process, shown and laid out.
-void PlaylistMemory100k(benchmark::State &state)
+// The .odv reader alone (what sets the file size cap): its time and the
+// memory it holds at its peak, as a multiple of the file's size.
+void PlaylistFileRead(benchmark::State &state)
 {
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("list.odv"));
+    playlistfile::write(file, libraryPaths(count));
+    const double mb = double(QFileInfo(file).size()) / 1e6;
+    Samples ms;
+    double peakFactor = 0;
     for (auto _ : state) {
-        Bench b;
         ::malloc_trim(0);
-        const double before = residentMiB();
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // the peak starts again from here
+        clear.close();
+        const qint64 before = residentKiB();
+        QElapsedTimer clock;
+        clock.start();
+        const playlistfile::ReadResult result = playlistfile::read(file);
+        const double t = double(clock.nsecsElapsed()) / 1e6;
+        peakFactor = double(peakResidentKiB() - before) * 1024 / (mb * 1e6);
+        if (result.paths.size() != count) {
+            state.SkipWithError("the file did not read back");
+            return;
+        }
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
+    }
+    state.counters["MB_per_s"] = mb / (ms.median() / 1e3);
+    state.counters["peak_x_file"] = peakFactor;
+    report(&state,
+           QStringLiteral("the .odv reader alone at %1 (%2 MB, %3 MB/s, peak memory %4 × the file)")
+               .arg(entriesText(count))
+               .arg(mb, 0, 'f', 1)
+               .arg(mb / (ms.median() / 1e3), 0, 'f', 0)
+               .arg(peakFactor, 0, 'f', 1),
+           ms, "ms");
+}
+
+// What the loaded entries add to the process, shown and laid out.
+void PlaylistMemory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        Bench b(count);
+        ::malloc_trim(0);
+        const double before = double(residentKiB()) / 1024.0;
         b.editor().loadPlaylist(b.listFile, false);
         b.list().scrollToBottom();
-        QApplication::processEvents();
+        settle();
         ::malloc_trim(0);
-        state.counters["added_MiB"] = residentMiB() - before;
-        state.counters["entries"] = b.w.playlist().count();
+        const double added = double(residentKiB()) / 1024.0 - before;
+        state.counters["added_MiB"] = added;
+        state.counters["bytes_per_entry"] = added * 1024 * 1024 / count;
+        std::printf("figure: memory of %s loaded entries: %.1f MiB (%.0f bytes an entry)\n",
+                    qPrintable(entriesText(count)), added, added * 1024 * 1024 / count);
     }
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
 }
 
 } // namespace
 
-BENCHMARK(PlaylistLoadReplace)->Unit(benchmark::kMillisecond);
-// These refill the list before each iteration (untimed): a fixed, small count.
-BENCHMARK(PlaylistAppendTo100k)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistRemoveMiddle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistDrop1000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistScroll)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistMemory100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistLoad)->Apply(sizes)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistRemove)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistSave)->Apply(sizes)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistDrop1000)->Arg(100'000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistScroll)->Arg(100'000)->Arg(1'000'000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistFileRead)->Apply(sizes)->Arg(3'000'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistMemory)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -83,13 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(result.ok() || (result.paths.isEmpty() && !result.error.isEmpty()));
     if (!result.ok())
         return 0;
-    CHECK(result.paths == playlistfile::parse(bytes));
-    for (const QString &entry : result.paths)
+    // The reader gives the lines as written, relative ones resolved against the file's folder.
+    const QStringList paths = result.paths.toStringList();
+    QStringList lines = playlistfile::parse(bytes);
+    const QString listFolder = QFileInfo(path).absolutePath();
+    for (QString &line : lines)
+        line = playlistfile::resolve(line, listFolder);
+    CHECK(paths == lines);
+    for (const QString &entry : paths)
         CHECK(!entry.isEmpty() && !entry.contains(u'\r') && !entry.contains(u'\n'));
     // Written again by the real writer: the file holds what format() gives,
     // and that reads back as the same list.
-    const QByteArray formatted = playlistfile::format(result.paths);
-    CHECK(playlistfile::parse(formatted) == result.paths);
+    const QByteArray formatted = playlistfile::format(paths);
+    CHECK(playlistfile::parse(formatted) == paths);
     const QString copy = folder().filePath(QStringLiteral("copy.odv"));
     CHECK(playlistfile::write(copy, result.paths).isEmpty());
     QFile written(copy);

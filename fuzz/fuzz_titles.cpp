@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -44,6 +45,13 @@ void checkTitle(const QString &path)
     check(!exact || path.endsWith(QLatin1StringView("odv")));
 }
 
+// How many of the paths make an entry: the list keeps paths as UTF-8, and one
+// that has no UTF-8 form at all (lone surrogates only) is as empty as "".
+qsizetype entries(const QStringList &paths)
+{
+    return std::count_if(paths.cbegin(), paths.cend(), [](const QString &p) { return !p.toUtf8().isEmpty(); });
+}
+
 void checkTexts(const PlaylistModel &model, const QStringList &separators)
 {
     for (int row = 0; row < model.count(); ++row) {
@@ -79,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList dropped = paths.first(half);
     const QStringList added = paths.sliced(half);
     model.append(dropped, PlaylistModel::Separator::Dropped);
-    separators.append(QStringList(dropped.size() - dropped.count(QString()), QString(droppedEntrySeparator)));
+    separators.append(QStringList(entries(dropped), QString(droppedEntrySeparator)));
     model.append(added);
-    separators.append(QStringList(added.size() - added.count(QString()), QString(entrySeparator)));
+    separators.append(QStringList(entries(added), QString(entrySeparator)));
     check(model.count() == separators.size());
     checkTexts(model, separators);
 

@@ -32,6 +32,7 @@ test_packages=(
     dbus-daemon dbus-bin playerctl
     desktop-file-utils appstream shared-mime-info man-db
     dpkg-dev file locales util-linux
+    mpv libxcb-damage0-dev # the benchmarks: the player to compare with, the window's first drawing
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and
 # linker CMake picks for a clang build (llvm-ar, llvm-symbolizer for the

@@ -1,6 +1,7 @@
 #include "app/frmplayer.h"
 
 #include "app/commandline.h"
+#include "common/playingcaption.h"
 #include "app/subtitleloader.h"
 #include "common/twips.h"
 #include "engine/mediaengine.h"
@@ -36,6 +37,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
@@ -199,6 +201,8 @@ bool frmPlayer::Load(const QStringList &arguments)
     if (!CheckSoftware())
         return false;
     m_editor->setFileFilter(openDialogFilter());
+    // A damaged settings file is moved aside now; the user hears of it once.
+    const QString storeProblem = m_store.checkAtStart();
 
     getMuteFromReg();
     m_volume->getVolumeFromReg();
@@ -225,7 +229,18 @@ bool frmPlayer::Load(const QStringList &arguments)
     }
     show();
     m_controls.List1->setFocus(Qt::ActiveWindowFocusReason);
+    if (!storeProblem.isEmpty())
+        tellStoreProblem(storeProblem);
     return true;
+}
+
+void frmPlayer::tellStoreProblem(const QString &text)
+{
+    // Not modal: the player is usable at once, and nothing waits on the box.
+    auto *box = new QMessageBox(QMessageBox::Warning, appTitle, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void frmPlayer::startWithMediaFile(const QString &path, const QString &commandLine)
@@ -249,7 +264,7 @@ QString frmPlayer::openFiles(const QStringList &paths)
 
 bool frmPlayer::startWithSavedPlaylist()
 {
-    m_playlist.append(m_store.readPlaylist());
+    m_playlist.append(m_store.playlist());
     arrangeControls();
     selectFirstEntry();
     return m_store.read(sk::view, sk::compact, sk::compactOff) == sk::compactOn;
@@ -310,18 +325,19 @@ void frmPlayer::Unload()
     // A minimised window's geometry is unreliable: the stored one stays, and
     // everything else of the session is saved as at any exit.
     saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
+    // The window goes at once; the store is written once it has gone.
     hide();
     m_transport->halt();
+    m_store.sync();
 }
 
 void frmPlayer::saveSettings(Geometry geometry)
 {
-    m_store.writePlaylist(m_playlist.paths());
+    m_store.writePlaylist(m_playlist.pathList());
     const bool compactView = m_menus.itmCompact->isChecked();
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
     if (geometry == Geometry::Save)
         saveGeometry(compactView);
-    m_store.sync();
 }
 
 void frmPlayer::saveGeometry(bool compactView)

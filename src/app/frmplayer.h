@@ -80,6 +80,7 @@ private:
     enum class Geometry { Save, Keep };
     void saveSettings(Geometry geometry);
     void saveGeometry(bool compactView);
+    void tellStoreProblem(const QString &text);
     void getMuteFromReg();
     void arrangeControls();
 

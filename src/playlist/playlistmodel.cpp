@@ -21,25 +21,15 @@ QVariant PlaylistModel::data(const QModelIndex &index, int role) const
 
 QString PlaylistModel::path(int row) const
 {
-    return row >= 0 && row < count() ? m_entries[row].path : QString();
+    return row >= 0 && row < count() ? m_paths.at(row) : QString();
 }
 
 QString PlaylistModel::text(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    const Entry &e = m_entries[row];
-    const QLatin1StringView sep = e.separator == Separator::Dropped ? droppedEntrySeparator : entrySeparator;
-    return QString::number(row + 1) + sep + FileTitle(e.path);
-}
-
-QStringList PlaylistModel::paths() const
-{
-    QStringList out;
-    out.reserve(m_entries.size());
-    for (const Entry &e : m_entries)
-        out.append(e.path);
-    return out;
+    const QLatin1StringView sep = isDropped(row) ? droppedEntrySeparator : entrySeparator;
+    return QString::number(row + 1) + sep + FileTitle(m_paths.at(row));
 }
 
 void PlaylistModel::append(const QString &path, Separator separator)
@@ -50,17 +40,37 @@ void PlaylistModel::append(const QString &path, Separator separator)
 void PlaylistModel::append(const QStringList &paths, Separator separator)
 {
     // An entry always has a path: empty ones are left out.
-    const qsizetype added = paths.size() - paths.count(QString());
+    PathList list;
+    list.reserve(paths.size());
+    for (const QString &path : paths) {
+        if (!path.isEmpty())
+            list.append(path);
+    }
+    append(list, separator);
+}
+
+void PlaylistModel::append(const PathList &paths, Separator separator)
+{
+    qsizetype added = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        added += paths.utf8At(i).isEmpty() ? 0 : 1;
     if (added == 0)
         return;
     beginInsertRows({}, count(), count() + int(added) - 1);
-    m_entries.reserve(m_entries.size() + added);
-    for (const QString &path : paths) {
-        if (!path.isEmpty())
-            m_entries.append({path, separator});
+    if (added == paths.size()) {
+        m_paths.append(paths); // shares the list's bytes
+    } else {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (!paths.utf8At(i).isEmpty())
+                m_paths.appendUtf8(paths.utf8At(i));
+        }
     }
-    if (separator == Separator::Dropped)
-        m_droppedCount += added;
+    if (separator == Separator::Dropped || m_droppedCount > 0) {
+        m_dropped.resize(m_paths.size() - added, false);
+        m_dropped.resize(m_paths.size(), separator == Separator::Dropped);
+        if (separator == Separator::Dropped)
+            m_droppedCount += added;
+    }
     endInsertRows();
 }
 
@@ -69,9 +79,14 @@ void PlaylistModel::removeAt(int row)
     if (row < 0 || row >= count())
         return;
     beginRemoveRows({}, row, row);
-    if (m_entries[row].separator == Separator::Dropped)
-        --m_droppedCount;
-    m_entries.removeAt(row);
+    if (m_droppedCount > 0) {
+        if (m_dropped[row])
+            --m_droppedCount;
+        m_dropped.removeAt(row);
+        if (m_droppedCount == 0)
+            m_dropped.clear();
+    }
+    m_paths.removeAt(row);
     endRemoveRows();
     // The numbers of the following rows changed.
     if (row < count())
@@ -83,7 +98,8 @@ void PlaylistModel::clear()
     if (isEmpty())
         return;
     beginResetModel();
-    m_entries.clear();
+    m_paths.clear();
+    m_dropped.clear();
     m_droppedCount = 0;
     endResetModel();
 }
@@ -92,8 +108,7 @@ void PlaylistModel::renumber()
 {
     if (m_droppedCount == 0)
         return;
-    for (Entry &e : m_entries)
-        e.separator = Separator::Normal;
+    m_dropped.clear();
     m_droppedCount = 0;
     emit dataChanged(index(0), index(count() - 1), {Qt::DisplayRole});
 }

@@ -5,12 +5,15 @@
 #include <QStringList>
 
 #include "playlist/filetitle.h"
+#include "storage/pathlist.h"
 
 // The playlist: a row per entry holding its full path and its text, the
 // number, a separator and the title of the path ("3. My song.mp3"). Numbers
 // always equal the row + 1; entries added by dropping files use the short
 // separator "." until renumber() rewrites every text with ". ". Texts are
-// made when asked for, so a large list costs little more than its paths.
+// made when asked for, and the paths are kept as one PathList (the bytes of
+// the file they were read from, shared), so a large list costs little more
+// than its paths' bytes.
 class PlaylistModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,25 +27,27 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    int count() const { return int(m_entries.size()); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
+    int count() const { return int(m_paths.size()); }
+    bool isEmpty() const { return m_paths.isEmpty(); }
     QString path(int row) const;
     QString text(int row) const;
-    QStringList paths() const;
+    QStringList paths() const { return m_paths.toStringList(); }
+    // Every path, as the model holds them (a copy shares them).
+    const PathList &pathList() const { return m_paths; }
 
     void append(const QString &path, Separator separator = Separator::Normal);
     void append(const QStringList &paths, Separator separator = Separator::Normal);
+    void append(const PathList &paths, Separator separator = Separator::Normal);
     void removeAt(int row);
     void clear();
     // Rewrites every entry's text with the separator ". ".
     void renumber();
 
 private:
-    struct Entry
-    {
-        QString path;
-        Separator separator;
-    };
-    QList<Entry> m_entries;
+    bool isDropped(int row) const { return m_droppedCount > 0 && m_dropped[row]; }
+
+    PathList m_paths;
+    // Whether each entry was dropped; kept only while one is.
+    QList<bool> m_dropped;
     qsizetype m_droppedCount = 0;
 };

@@ -172,7 +172,7 @@ void PlaylistEditor::saveList()
         if (QFileInfo::exists(path) && !confirmReplace(path))
             return;
     }
-    const QString error = playlistfile::write(path, m_playlist.paths());
+    const QString error = playlistfile::write(path, m_playlist.pathList());
     if (!error.isEmpty())
         tellUnsaved(path, error);
 }

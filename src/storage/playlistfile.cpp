@@ -1,65 +1,181 @@
 #include "storage/playlistfile.h"
 
+#include "storage/atomicfile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace playlistfile {
 
+namespace {
+
+constexpr QByteArrayView bom{"\xEF\xBB\xBF"};
+
+// The first CR or LF from i on, or n.
+qsizetype findLineEnd(const char *p, qsizetype i, qsizetype n)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (mask != 0)
+            return i + __builtin_ctz(unsigned(mask));
+        i += 16;
+    }
+#endif
+    while (i < n && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    return i;
+}
+
+// The first byte from i on that is no CR or LF, or n.
+qsizetype skipLineEnds(const char *p, qsizetype i, qsizetype n)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (ends != 0xFFFF)
+            return i + __builtin_ctz(unsigned(~ends & 0xFFFF));
+        i += 16;
+    }
+#endif
+    while (i < n && (p[i] == '\n' || p[i] == '\r'))
+        ++i;
+    return i;
+}
+
+// Calls take(from, to) for every line of the text that is not empty (the
+// reader skips empty lines, so a run of line ends is passed over at once).
+template<typename Take>
+void forEachLine(QByteArrayView data, Take take)
+{
+    const char *p = data.data();
+    const qsizetype n = data.size();
+    for (qsizetype start = skipLineEnds(p, 0, n); start < n;) {
+        const qsizetype end = findLineEnd(p, start, n);
+        if (!take(start, end))
+            return;
+        start = skipLineEnds(p, end, n);
+    }
+}
+
+// Each line is decoded alone; a byte-order mark inside the file is text of
+// its path (the default decoder would drop it, and a line of one would
+// become an empty path).
+struct LineDecoder
+{
+    QStringDecoder decode{QStringDecoder::System,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QString operator()(QByteArrayView line) { return decode(line); }
+};
+
+// "C:\…" (the Windows paths of the format's first lists) and addresses
+// ("http://…") are kept as written; any other line that does not begin at
+// the root is a path relative to the playlist's folder.
+bool isRelative(QByteArrayView line)
+{
+    if (line.startsWith('/'))
+        return false;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (line.size() >= 3 && letter(line[0]) && line[1] == ':' && (line[2] == '\\' || line[2] == '/'))
+        return false;
+    const qsizetype colon = line.indexOf("://");
+    if (colon <= 0 || !letter(line[0]))
+        return true;
+    for (char c : line.first(colon)) {
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return true;
+    }
+    return false;
+}
+
+bool isCharacterDevice(const QString &fileName)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+QString lineBreakError(const PathList &paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QByteArrayView bytes = paths.utf8At(i);
+        if (bytes.contains('\r') || bytes.contains('\n'))
+            return QStringLiteral("The entry \"%1\" holds a line break, which a playlist file cannot hold.")
+                .arg(paths.at(i).replace(u'\r', u' ').replace(u'\n', u' '));
+    }
+    return {};
+}
+
+// Hands the file's text to sink in pieces of a megabyte. The entries are
+// UTF-8 already, which is the locale's encoding for Qt on Linux.
+template<typename Sink>
+bool formatInPieces(const PathList &paths, Sink sink)
+{
+    constexpr qsizetype piece = 1 << 20;
+    QByteArray buf;
+    buf.reserve(piece + 64 * 1024);
+    // The reader drops one byte-order mark at the start: a first path that
+    // begins with one gets another in front, so it reads back whole.
+    if (!paths.isEmpty() && paths.utf8At(0).startsWith(bom))
+        buf += bom;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        buf += paths.utf8At(i);
+        buf += "\r\n";
+        if (buf.size() >= piece) {
+            if (!sink(QByteArrayView(buf)))
+                return false;
+            buf.clear();
+        }
+    }
+    return buf.isEmpty() || sink(QByteArrayView(buf));
+}
+
+} // namespace
+
 QStringList parse(QByteArrayView data)
 {
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    // Each line is decoded alone; a byte-order mark inside the file is text
-    // of its path (the default decoder would drop it, and a line of one
-    // would become an empty path).
-    QStringDecoder decode(QStringDecoder::System,
-                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    if (data.startsWith(bom))
+        data = data.sliced(bom.size());
     QStringList paths;
-    qsizetype start = 0;
-    const qsizetype size = data.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && data[i] != '\r' && data[i] != '\n')
-            continue;
-        if (i > start)
-            paths.append(decode(data.sliced(start, i - start)));
-        if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
+    LineDecoder decode;
+    forEachLine(data, [&](qsizetype from, qsizetype to) {
+        paths.append(decode(data.sliced(from, to - from)));
+        return true;
+    });
     return paths;
 }
 
 QByteArray format(const QStringList &paths)
 {
     QByteArray out;
-    // The reader drops one byte-order mark at the start: a first path that
-    // begins with one gets another in front, so it reads back whole.
-    if (!paths.isEmpty() && paths.first().startsWith(QChar(0xFEFF)))
-        out = "\xEF\xBB\xBF";
-    for (const QString &path : paths) {
-        out += path.toLocal8Bit();
-        out += "\r\n";
-    }
+    formatInPieces(PathList::fromStringList(paths), [&out](QByteArrayView piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 
-static qsizetype longestLine(QByteArrayView data)
+QString resolve(const QString &path, const QString &folder)
 {
-    qsizetype longest = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= data.size(); ++i) {
-        if (i == data.size() || data[i] == '\r' || data[i] == '\n') {
-            longest = std::max(longest, i - start);
-            start = i + 1;
-        }
-    }
-    return longest;
+    if (!isRelative(path.toUtf8()))
+        return path;
+    return QDir::cleanPath(folder + u'/' + path);
 }
 
 ReadResult read(const QString &fileName)
@@ -74,55 +190,85 @@ ReadResult read(const QString &fileName)
     if (info.size() > maxFileSize)
         return {{}, QStringLiteral("The file is too large to be a playlist.")};
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    // Asks for what the file holds and a byte more (a read of the limit would
-    // reserve all of it first), then on to the limit if the file grew since.
-    QByteArray data = file.read(std::min(info.size(), maxFileSize) + 1);
-    if (data.size() > info.size())
-        data += file.read(maxFileSize + 1 - data.size());
-    if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
-    if (data.size() > maxFileSize)
-        return {{}, QStringLiteral("The file is too large to be a playlist.")};
-    // No path holds a NUL character: such a file is binary, not a list of paths.
-    if (data.contains('\0'))
-        return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
-    if (longestLine(data) > maxLineLength)
-        return {{}, QStringLiteral("The file holds a line too long to be a path.")};
-    return {parse(data), {}};
-}
-
-static bool isCharacterDevice(const QString &fileName)
-{
+    // Never blocking: what was checked above may have been swapped for a pipe.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, QString::fromLocal8Bit(std::strerror(errno))};
     struct stat st{};
-    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISCHR(st.st_mode);
-}
-
-// Unbuffered, and again after a short write, so a full disk shows as the
-// error of the write that failed (QSaveFile's commit() misses a short write
-// of its own buffer and would put the cut file in place of the old one).
-static QString writeAll(QFileDevice &file, const QByteArray &data)
-{
-    for (qsizetype done = 0; done < data.size();) {
-        const qint64 written = file.write(data.constData() + done, data.size() - done);
-        if (written <= 0)
-            return file.errorString();
-        done += written;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {{}, QStringLiteral("It is not a regular file.")};
     }
-    return {};
+    // The file's bytes are the entries' bytes: the list points into them.
+    QByteArray data(qsizetype(std::min<qint64>(st.st_size, maxFileSize)) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    QString error;
+    for (;;) {
+        if (filled == data.size()) {
+            if (data.size() > maxFileSize)
+                break;
+            data.resize(std::min<qsizetype>(data.size() * 2, maxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    ::close(fd);
+    if (!error.isEmpty())
+        return {{}, error};
+    if (filled > maxFileSize)
+        return {{}, QStringLiteral("The file is too large to be a playlist.")};
+    data.truncate(filled);
+    // No path holds a NUL character: such a file is binary, not a list of paths.
+    if (std::memchr(data.constData(), 0, size_t(data.size())) != nullptr)
+        return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
+
+    const bool utf8 = data.isValidUtf8();
+    const QString folder = info.absolutePath();
+    const QByteArrayView text = QByteArrayView(data).sliced(data.startsWith(bom) ? bom.size() : 0);
+    const qsizetype skipped = data.size() - text.size();
+    PathList paths;
+    paths.reserve(data.size() / 80 + 16); // about one entry in every 80 bytes
+    const qsizetype block = paths.addBlock(data);
+    LineDecoder decode;
+    bool tooLong = false;
+    forEachLine(text, [&](qsizetype from, qsizetype to) {
+        if (to - from > maxLineLength) {
+            tooLong = true;
+            return false;
+        }
+        const QByteArrayView line = text.sliced(from, to - from);
+        const bool relative = isRelative(line);
+        if (!relative && (utf8 || line.isValidUtf8()))
+            paths.appendFromBlock(block, skipped + from, to - from);
+        else if (!relative)
+            paths.append(decode(line)); // bytes that are no UTF-8 read as U+FFFD
+        else
+            paths.append(QDir::cleanPath(folder + u'/' + decode(line)));
+        return true;
+    });
+    if (tooLong)
+        return {{}, QStringLiteral("The file holds a line too long to be a path.")};
+    return {paths, {}};
 }
 
 QString write(const QString &fileName, const QStringList &paths)
 {
+    return write(fileName, PathList::fromStringList(paths));
+}
+
+QString write(const QString &fileName, const PathList &paths)
+{
     // A line break would make one entry two when the file is read again.
-    for (const QString &path : paths) {
-        if (path.contains(u'\r') || path.contains(u'\n'))
-            return QStringLiteral("The entry \"%1\" holds a line break, which a playlist file cannot hold.")
-                .arg(QString(path).replace(u'\r', u' ').replace(u'\n', u' '));
-    }
-    const QByteArray data = format(paths);
+    if (const QString error = lineBreakError(paths); !error.isEmpty())
+        return error;
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile() && !info.isDir()) {
         // A device is written into, never replaced by a file. Anything else
@@ -132,17 +278,28 @@ QString write(const QString &fileName, const QStringList &paths)
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return file.errorString();
-        return writeAll(file, data);
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    const QString error = writeAll(file, data);
-    if (!error.isEmpty()) {
-        file.cancelWriting();
+        QString error;
+        formatInPieces(paths, [&](QByteArrayView piece) {
+            for (qsizetype done = 0; done < piece.size();) {
+                const qint64 written = file.write(piece.data() + done, piece.size() - done);
+                if (written <= 0) {
+                    error = file.errorString();
+                    return false;
+                }
+                done += written;
+            }
+            return true;
+        });
         return error;
     }
-    if (!file.commit())
+    // A link to a list is kept: the file it leads to is replaced.
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    // What an earlier save of this file left when it was killed.
+    AtomicFile::removeStale(target);
+    AtomicFile file(target);
+    if (!file.open())
+        return file.errorString();
+    if (!formatInPieces(paths, [&file](QByteArrayView piece) { return file.write(piece); }) || !file.commit())
         return file.errorString();
     return {};
 }

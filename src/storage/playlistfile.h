@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/pathlist.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -8,12 +10,18 @@
 // The playlist file (.odv): plain text, one full path per line, no header.
 // The writer ends every line with CR LF; the reader also takes CR alone and LF
 // alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is in
-// the locale's 8-bit encoding. No widget work happens here.
+// the locale's 8-bit encoding. A line that names no absolute path (nor a
+// Windows path "C:\…", nor an address "scheme://…") is relative to the
+// playlist file's folder, as in every other player's playlists. No widget
+// work happens here.
 namespace playlistfile {
 
-// Files larger than this are refused instead of read (a playlist of 100 000
-// long paths is a few MiB).
-inline constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+// Files larger than this are refused instead of read. The reader reads in
+// pieces of 4 MiB, so its memory is the entries' (about 2.6 times the file's
+// size for paths of 76 bytes) and one piece; a million such paths (78 MB)
+// load in a quarter of a second, this cap (3.5 million of them) in about a
+// second and some 700 MB.
+inline constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 // No path is longer than this (file names stop at 4 KiB, addresses are far
 // shorter); a file with a longer line is no playlist, and showing such an
 // entry would stall the window.
@@ -21,21 +29,32 @@ inline constexpr qsizetype maxLineLength = 32 * 1024;
 
 struct ReadResult
 {
-    QStringList paths;
+    PathList paths; // the file's bytes, shared
     QString error; // empty when the file was read
     bool ok() const { return error.isEmpty(); }
 };
 
+// The lines as written (relative ones too).
 QStringList parse(QByteArrayView data);
 QByteArray format(const QStringList &paths);
+// The path of a line read from a playlist in that folder.
+QString resolve(const QString &path, const QString &folder);
 
 // Refuses what is no playlist file: missing, a folder, a device or pipe, too
 // large, binary (holding a NUL byte), or with a line too long to be a path.
+// Relative lines come back resolved against the file's folder.
 ReadResult read(const QString &fileName);
-// Writes atomically: on failure the old file stays whole. A character device
+// Writes atomically (see AtomicFile): on failure the old file stays whole,
+// and what earlier saves of it left when they were killed is removed. A link
+// to a file is kept and the file it leads to replaced. A character device
 // (/dev/null, /dev/full) is written into, never replaced; another kind of
 // special file is refused, and so is a path holding a line break, which no
 // line can hold. Returns "" on success, else the reason.
+QString write(const QString &fileName, const PathList &paths);
 QString write(const QString &fileName, const QStringList &paths);
+inline QString write(const QString &fileName, std::initializer_list<QString> paths)
+{
+    return write(fileName, QStringList(paths));
+}
 
 } // namespace playlistfile

@@ -1,85 +1,38 @@
 #include "storage/settingsstore.h"
 
+#include "storage/atomicfile.h"
 #include "storage/settingskeys.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
-#include <QStringTokenizer>
 
-#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// A store with a playlist of 100 000 long paths is a few MiB.
-constexpr qint64 maxStoreSize = 256 * 1024 * 1024;
-
-// The user's Ondavia/Ondavia.conf, where the native format keeps it. The path
-// is looked up afresh each time, so it follows XDG_CONFIG_HOME.
+// The user's Ondavia/Ondavia.conf, where QSettings' native format kept it.
+// The path is looked up afresh each time, so it follows XDG_CONFIG_HOME.
 QString storeFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Ondavia/Ondavia.conf");
 }
 
-// Every line of the INI file is one the reader keeps whole: blank, a ";"
-// comment, a section (the reader ends it at its "]" and drops the rest of the
-// line) or a key with its value. The reader ends lines at CR too. Any other
-// line it drops, and writing the store back would lose it.
-bool isIniText(QString text)
-{
-    if (text.startsWith(u'\xFEFF')) // a byte-order mark
-        text.remove(0, 1);
-    text.replace(u'\r', u'\n');
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[') ? !line.endsWith(u']') : !line.contains(u'='))
-            return false;
-    }
-    return true;
-}
-
-// Whether the file may be handed to QSettings: what QSettings reads of it is
-// what it holds, and what QSettings writes back loses nothing of it.
-bool canTrust(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    if (!info.exists() && !info.isSymLink())
-        return true; // a first start
-    // A pipe would block the start; a device or folder is no store.
-    if (!info.isFile() || info.size() > maxStoreSize)
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Asks for what the file holds and a byte more (a read of the limit would
-    // reserve all of it first), then on to the limit if the file grew since.
-    QByteArray data = file.read(std::min(info.size(), maxStoreSize) + 1);
-    if (data.size() > info.size())
-        data += file.read(maxStoreSize + 1 - data.size());
-    if (file.error() != QFileDevice::NoError || data.size() > maxStoreSize || data.contains('\0'))
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(data);
-    return !utf8.hasError() && isIniText(text);
-}
-
-QString textOf(const QVariant &value)
-{
-    // An unquoted value with commas (written by hand) reads as a list.
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
-}
-
-// QSettings locks the store while it writes. A run killed right then can
-// leave the lock file empty, and every later write would wait half a minute
-// on it; such a lock, unlocked and a little old, is taken over and dropped.
+// QSettings locked the store while it wrote, and a run killed right then can
+// have left its lock file behind; nothing takes that lock any more, so one
+// that no live process holds is removed with the other leftovers.
 void dropDeadWriteLock(const QString &fileName)
 {
     const QString lockName = fileName + QStringLiteral(".lock");
@@ -91,34 +44,252 @@ void dropDeadWriteLock(const QString &fileName)
         lock.unlock();
 }
 
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void tellOnStderr(const QString &text)
+{
+    std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString keyText(QAnyStringView view)
+{
+    return view.toString();
+}
+
+} // namespace
+
+// What the store objects on one file share: the file as read, this run's
+// changes, and what was found wrong with the file.
+struct SettingsStore::Backend
+{
+    enum class State { Good, Damaged, Unusable };
+    // What the file was when it was last read or written, to see a change.
+    struct Stamp
+    {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    struct Loaded
+    {
+        State state = State::Good;
+        ini::Document document;
+        Stamp stamp;
+        QString problem; // why the file is damaged or unusable
+    };
+    // A change since the last save, kept to put over the file again when
+    // another program changed it meanwhile.
+    struct Change
+    {
+        enum Kind { Set, SetList, RemoveSection, ReplaceAll } kind;
+        QString section;
+        QString key;
+        ini::Value value;
+        PathList list;
+        ini::Document all;
+    };
+
+    explicit Backend(QString file);
+    static Loaded load(const QString &fileName);
+    static Stamp stampOf(const struct stat &st);
+    static bool apply(ini::Document &document, const Change &change);
+    void record(Change change);
+    // Takes in another program's change to the file, if there is one.
+    void refresh();
+    bool setDamagedFileAside();
+    bool sync();
+    bool writeFile();
+
+    QString fileName;
+    State state = State::Good;
+    ini::Document document; // the file as read, with this run's changes
+    Stamp stamp;
+    QList<Change> changes; // since the last save
+    bool dirty = false;    // document differs from the file as last read or written
+    bool failed = false;   // the last save failed, and nothing changed since
+    QString problem;
+    QString damagedCopy;
+};
+
+namespace {
+
+// The backends of this process, by file: store objects on one file share one.
+QHash<QString, std::weak_ptr<SettingsStore::Backend>> &backends()
+{
+    static QHash<QString, std::weak_ptr<SettingsStore::Backend>> all;
+    return all;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore()
-    : m_fileName(storeFile())
 {
-    dropDeadWriteLock(m_fileName);
-    if (!canTrust(m_fileName))
-        return;
-    m_settings.emplace(m_fileName, QSettings::IniFormat);
-    // QSettings reads what it can of a malformed file; such a file is not used.
-    // It tells only the first of its objects on a file (the others share what
-    // that one read), so the text check above is what decides; this is a backstop.
-    if (m_settings->status() != QSettings::NoError)
-        m_settings.reset();
+    const QString file = storeFile();
+    m_backend = backends().value(file).lock();
+    if (!m_backend) {
+        m_backend = std::make_shared<Backend>(file);
+        backends().insert(file, m_backend);
+    }
 }
 
-QString SettingsStore::keyOf(QAnyStringView section, QAnyStringView key)
+SettingsStore::~SettingsStore()
 {
-    return section.toString() + QLatin1Char('/') + key.toString();
+    // As QSettings did: the last object on the file writes what is pending.
+    if (m_backend.use_count() == 1) {
+        if (!m_backend->changes.isEmpty() && !m_backend->failed)
+            m_backend->sync();
+        backends().remove(m_backend->fileName);
+    }
+}
+
+SettingsStore::Backend::Backend(QString file)
+    : fileName(std::move(file))
+{
+    // What saves killed midway left beside the store (also beside the file
+    // a link leads to).
+    AtomicFile::removeStale(fileName);
+    const QFileInfo link(fileName);
+    if (link.isSymLink() && link.exists())
+        AtomicFile::removeStale(link.canonicalFilePath());
+    dropDeadWriteLock(fileName);
+
+    Loaded loaded = load(fileName);
+    state = loaded.state;
+    document = std::move(loaded.document);
+    stamp = loaded.stamp;
+    problem = loaded.problem;
+}
+
+SettingsStore::Backend::Stamp SettingsStore::Backend::stampOf(const struct stat &st)
+{
+    return {true, st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool SettingsStore::isWritable() const
+{
+    return m_backend->state != Backend::State::Unusable;
+}
+
+QString SettingsStore::fileName() const
+{
+    return m_backend->fileName;
+}
+
+QString SettingsStore::damagedCopy() const
+{
+    return m_backend->damagedCopy;
+}
+
+// Reads the file, never blocking on it and never reading more than the
+// largest store: a pipe, a device or a folder is refused unread.
+SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileName)
+{
+    Loaded out;
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st{};
+    if (::lstat(path.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return out; // a first start
+        out.state = State::Unusable;
+        out.problem = QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(errno));
+        return out;
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0) {
+        out.state = State::Unusable;
+        out.problem = QStringLiteral("The settings file \"%1\" is a link that leads nowhere.").arg(fileName);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.state = State::Unusable;
+        out.problem = QStringLiteral("The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
+        return out;
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.state = State::Unusable;
+        out.problem = QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(errno));
+        return out;
+    }
+    // The file opened may not be the one looked at: what counts is the open one.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxFileSize) {
+        ::close(fd);
+        out.state = State::Unusable;
+        out.problem = S_ISREG(st.st_mode)
+                          ? QStringLiteral("The settings file \"%1\" is too large to be a store.").arg(fileName)
+                          : QStringLiteral("The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
+        return out;
+    }
+    QByteArray data;
+    data.resize(qsizetype(st.st_size) + 1);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (data.size() > maxFileSize)
+                break;
+            data.resize(std::min<qsizetype>(data.size() * 2, maxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            out.state = State::Unusable;
+            out.problem = QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(error));
+            return out;
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    ::close(fd);
+    if (filled > maxFileSize) {
+        out.state = State::Unusable;
+        out.problem = QStringLiteral("The settings file \"%1\" is too large to be a store.").arg(fileName);
+        return out;
+    }
+    data.truncate(filled);
+    out.stamp = stampOf(st);
+    ini::Damage damage;
+    out.document = ini::Document::parse(data, &damage);
+    if (damage.found()) {
+        out.state = State::Damaged;
+        out.problem = QStringLiteral("The settings file \"%1\" is damaged: line %2 cannot be read whole (%3).")
+                          .arg(fileName)
+                          .arg(damage.line)
+                          .arg(damage.reason);
+    }
+    return out;
 }
 
 QString SettingsStore::read(QAnyStringView section, QAnyStringView key, const QString &fallback) const
 {
-    const QString name = keyOf(section, key);
-    if (!m_settings)
-        return m_unsaved.value(name, fallback);
-    const QVariant value = m_settings->value(name);
-    return value.isValid() ? textOf(value) : fallback;
+    m_backend->refresh();
+    const ini::Section *s = m_backend->document.section(keyText(section));
+    if (!s)
+        return fallback;
+    const std::optional<ini::Value> value = s->value(keyText(key));
+    return value && value->valid ? value->text : fallback;
 }
 
 double SettingsStore::readNumber(QAnyStringView section, QAnyStringView key, double fallback) const
@@ -128,17 +299,62 @@ double SettingsStore::readNumber(QAnyStringView section, QAnyStringView key, dou
     return ok && std::isfinite(value) ? double(value) : fallback;
 }
 
+bool SettingsStore::Backend::apply(ini::Document &document, const Change &change)
+{
+    switch (change.kind) {
+    case Change::Set:
+        return document.sectionForWriting(change.section).set(change.key, change.value);
+    case Change::SetList:
+        if (change.list.isEmpty())
+            return document.removeSection(change.section);
+        return document.sectionForWriting(change.section).setNumbered(change.list);
+    case Change::RemoveSection:
+        return document.removeSection(change.section);
+    case Change::ReplaceAll:
+        document = change.all;
+        return true;
+    }
+    return false;
+}
+
+void SettingsStore::Backend::record(Change change)
+{
+    failed = false;
+    dirty = apply(document, change) || dirty;
+    // Only the last change of a key or section counts.
+    changes.removeIf([&change](const Change &old) {
+        if (change.kind == Change::ReplaceAll)
+            return true;
+        if (old.kind == Change::ReplaceAll || old.section != change.section)
+            return false;
+        return change.kind != Change::Set || (old.kind == Change::Set && old.key == change.key);
+    });
+    changes.append(std::move(change));
+}
+
+void SettingsStore::Backend::refresh()
+{
+    if (state != State::Good)
+        return;
+    struct stat st{};
+    const QByteArray path = QFile::encodeName(fileName);
+    const bool exists = ::stat(path.constData(), &st) == 0;
+    if (exists ? S_ISREG(st.st_mode) && stampOf(st) == stamp : !stamp.exists)
+        return;
+    Loaded now = load(fileName);
+    if (now.state != State::Good)
+        return; // what is wrong with it is found at the save
+    bool changed = false;
+    for (const Change &change : std::as_const(changes))
+        changed = apply(now.document, change) || changed;
+    document = std::move(now.document);
+    stamp = now.stamp;
+    dirty = changed;
+}
+
 void SettingsStore::write(QAnyStringView section, QAnyStringView key, const QString &value)
 {
-    const QString name = keyOf(section, key);
-    if (m_settings) {
-        // Any change makes the whole file be written again at the next sync:
-        // a value that is already stored is left alone.
-        const QVariant stored = m_settings->value(name);
-        if (!stored.isValid() || stored.metaType().id() != QMetaType::QString || stored.toString() != value)
-            m_settings->setValue(name, value);
-    } else
-        m_unsaved.insert(name, value);
+    m_backend->record({Backend::Change::Set, keyText(section), keyText(key), ini::Value::of(value), {}, {}});
 }
 
 void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, double value)
@@ -149,57 +365,144 @@ void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, doub
 
 void SettingsStore::deleteSection(QAnyStringView section)
 {
-    if (m_settings) {
-        m_settings->remove(section.toString());
-        return;
-    }
-    const QString prefix = section.toString() + QLatin1Char('/');
-    m_unsaved.removeIf([&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
+    m_backend->record({Backend::Change::RemoveSection, keyText(section), {}, {}, {}, {}});
 }
 
-QStringList SettingsStore::readPlaylist() const
+PathList SettingsStore::playlist() const
 {
-    QStringList paths;
-    for (int i = 0;; ++i) {
-        const QString path = read(settingskeys::playListFiles, QString::number(i));
-        if (path.isEmpty())
-            break;
-        paths.append(path);
+    m_backend->refresh();
+    const ini::Section *s = m_backend->document.section(QString(settingskeys::playListFiles));
+    if (!s)
+        return {};
+    const PathList &all = s->numbered();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.utf8At(i).isEmpty())
+            return all.first(i);
     }
-    return paths;
+    return all; // shares the bytes with the store
 }
 
-void SettingsStore::writePlaylist(const QStringList &paths)
+void SettingsStore::writePlaylist(const PathList &paths)
 {
-    if (!m_settings) {
-        deleteSection(settingskeys::playListFiles);
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            write(settingskeys::playListFiles, QString::number(i), paths[i]);
-        return;
-    }
-    // The section ends up as if deleted and written afresh, but only what
-    // differs from the file is changed (write() leaves equal values alone),
-    // so saving an unchanged list of 100 000 entries rewrites nothing. The
-    // sync first takes in what others (another run, the user's editor) wrote.
-    m_settings->sync();
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        write(settingskeys::playListFiles, QString::number(i), paths[i]);
-    m_settings->beginGroup(QString(settingskeys::playListFiles));
-    for (const QString &key : m_settings->childKeys()) {
-        if (key.isEmpty())
-            continue; // a line without a key, written by hand: remove("") would empty the whole section
-        bool ok = false;
-        const qsizetype i = key.toLongLong(&ok);
-        if (!ok || i < 0 || i >= paths.size() || key != QString::number(i))
-            m_settings->remove(key);
-    }
-    m_settings->endGroup();
+    // The section ends up as if deleted and written afresh; an unchanged list
+    // changes nothing, so nothing is written for it.
+    m_backend->record({Backend::Change::SetList, QString(settingskeys::playListFiles), {}, {}, paths, {}});
+}
+
+QString SettingsStore::checkAtStart()
+{
+    Backend &b = *m_backend;
+    if (b.state == Backend::State::Damaged)
+        b.setDamagedFileAside();
+    if (!b.problem.isEmpty())
+        tellOnStderr(b.problem);
+    return b.problem;
 }
 
 bool SettingsStore::sync()
 {
-    if (!m_settings)
+    return m_backend->sync();
+}
+
+bool SettingsStore::Backend::setDamagedFileAside()
+{
+    const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray from = QFile::encodeName(fileName);
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = fileName + QStringLiteral(".damaged-") + when +
+                              (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        const QByteArray to = QFile::encodeName(aside);
+        // Never over another file: a name already taken makes the next one.
+        int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL && !QFileInfo::exists(aside)) // no RENAME_NOREPLACE here
+            rc = ::rename(from.constData(), to.constData());
+        if (rc == 0) {
+            damagedCopy = aside;
+            problem += QStringLiteral(" It was kept as \"%1\"; Ondavia starts from what it could read and "
+                                      "saves its settings anew.")
+                           .arg(aside);
+            state = State::Good;
+            stamp = {};
+            // The file is gone: all of the store is a change now.
+            changes.clear();
+            changes.append({Change::ReplaceAll, {}, {}, {}, {}, document});
+            dirty = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    problem += QStringLiteral(" It could not be moved aside (%1), so the settings are not saved.")
+                   .arg(errorText(errno));
+    return false;
+}
+
+bool SettingsStore::Backend::sync()
+{
+    failed = true; // until it succeeds
+    if (state == State::Unusable)
         return false;
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    // The checks of the start, made again: the file may have been replaced
+    // (by a pipe, a link to a device, another program's save) meanwhile.
+    const Loaded now = [this]() -> Loaded {
+        struct stat st{};
+        const QByteArray path = QFile::encodeName(fileName);
+        if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && stampOf(st) == stamp)
+            return {State::Good, {}, stamp, {}}; // as read: nothing to read again
+        if (!stamp.exists && ::lstat(path.constData(), &st) != 0 && errno == ENOENT)
+            return {State::Good, {}, stamp, {}};
+        return load(fileName);
+    }();
+    if (now.state == State::Unusable) {
+        tellOnStderr(now.problem + QStringLiteral(" The settings are not saved."));
+        return false;
+    }
+    if (!(now.stamp == stamp)) {
+        // Another program changed the file: this run's changes go over its version.
+        ini::Document merged = now.document;
+        bool changed = false;
+        for (const Change &change : std::as_const(changes))
+            changed = apply(merged, change) || changed;
+        document = std::move(merged);
+        stamp = now.stamp;
+        dirty = changed;
+        state = now.state;
+        problem = now.problem;
+    }
+    if (state == State::Damaged) {
+        const bool aside = setDamagedFileAside();
+        tellOnStderr(problem);
+        if (!aside)
+            return false;
+    }
+    if (dirty && !writeFile())
+        return false;
+    changes.clear();
+    dirty = false;
+    failed = false;
+    return true;
+}
+
+bool SettingsStore::Backend::writeFile()
+{
+    // A link to the store is kept: the file it leads to is replaced.
+    QString target = fileName;
+    const QFileInfo info(fileName);
+    if (info.isSymLink())
+        target = info.canonicalFilePath();
+    if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path())) {
+        tellOnStderr(QStringLiteral("The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
+        return false;
+    }
+    AtomicFile file(target);
+    const bool ok = file.open() && document.write([&file](QByteArrayView piece) { return file.write(piece); }) &&
+                    file.commit();
+    if (!ok) {
+        tellOnStderr(QStringLiteral("The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
+        return false;
+    }
+    struct stat st{};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        stamp = stampOf(st);
+    return true;
 }

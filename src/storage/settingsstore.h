@@ -1,22 +1,42 @@
 #pragma once
 
-#include <QHash>
-#include <QSettings>
+#include "storage/inifile.h"
+#include "storage/pathlist.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <memory>
 
 // The per-user settings store: string values addressed by section and key,
-// under the application "Ondavia". A store file that cannot be trusted (not a
-// regular file, unreadable, binary, not UTF-8 text, or text the INI reader
-// would silently drop or fail on) is never read nor written: every key reads
-// its default, and what this run writes is kept in memory only, so a damaged
-// file is left as it was.
+// in ~/.config/Ondavia/Ondavia.conf (or under $XDG_CONFIG_HOME), in the INI
+// format QSettings wrote it in (see inifile.h for why QSettings is not used).
+//
+// What the file is, is checked when it is read and again before every save:
+//  - a regular file (a symbolic link to one is followed): read; saved by
+//    writing a whole new file beside it and renaming it into place, so a save
+//    that fails (a full disk, a read-only folder) or is killed leaves the old
+//    file whole. Another program's change to the file since it was read is
+//    taken in, and this run's changes are put over it, as QSettings did.
+//  - damaged (a line that is no setting, bytes that are not UTF-8 text …):
+//    what can be read is read; checkAtStart() (or else the first save)
+//    moves the file aside, never deleting it, as
+//    "Ondavia.conf.damaged-DATE-TIME", and the next save writes a whole store.
+//  - no regular file (a folder, a pipe, a device, a link that leads nowhere),
+//    unreadable, or too large: never read nor written; every key reads its
+//    default, and what this run writes is kept in memory only.
+// Changes reach the file at sync() (the window's exit) or when the last
+// store object on the file goes; a save writes nothing when nothing differs
+// from the file. As with QSettings, the store objects of one process share
+// what they read and write, and a change another program made to the file is
+// taken in when a value is read.
 class SettingsStore final
 {
 public:
     SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
 
     QString read(QAnyStringView section, QAnyStringView key, const QString &fallback = {}) const;
     // A size or position in twips; a value that is not a finite number reads as the fallback.
@@ -25,20 +45,34 @@ public:
     void writeNumber(QAnyStringView section, QAnyStringView key, double value);
     void deleteSection(QAnyStringView section);
 
-    // The saved playlist: keys "0", "1", … up to the first missing or empty one.
-    QStringList readPlaylist() const;
+    // The saved playlist: keys "0", "1", … up to the first missing or empty
+    // one. The list shares the store's bytes.
+    PathList playlist() const;
+    QStringList readPlaylist() const { return playlist().toStringList(); }
     // Replaces the saved playlist with these paths, one key per entry.
-    void writePlaylist(const QStringList &paths);
+    void writePlaylist(const PathList &paths);
+    void writePlaylist(const QStringList &paths) { writePlaylist(PathList::fromStringList(paths)); }
+    void writePlaylist(std::initializer_list<QString> paths) { writePlaylist(QStringList(paths)); }
 
-    // Writes pending changes to disk; false when they could not be written.
+    // Writes pending changes to disk; false when they could not be written
+    // (the reason is printed on stderr).
     bool sync();
-    bool isWritable() const { return m_settings.has_value(); }
-    QString fileName() const { return m_fileName; }
+    // False when the file is no store that can be read and written.
+    bool isWritable() const;
+    QString fileName() const;
+
+    // For the start of the program: moves a damaged file aside, and returns
+    // what the user is to be told about the file ("" when all is well), which
+    // is also printed on stderr.
+    QString checkAtStart();
+    // Where a damaged file was moved to ("" when none was).
+    QString damagedCopy() const;
+
+    // The largest store read (a playlist of a million 76-byte paths is 84 MB).
+    static constexpr qint64 maxFileSize = 512 * 1024 * 1024;
+
+    struct Backend;
 
 private:
-    static QString keyOf(QAnyStringView section, QAnyStringView key);
-
-    QString m_fileName;
-    std::optional<QSettings> m_settings;         // the file, when it can be trusted
-    QHash<QString, QString> m_unsaved;            // this run's values, when it cannot
+    std::shared_ptr<Backend> m_backend;
 };

@@ -1,6 +1,7 @@
 #include "playerfixture.h"
 
 #include "app/playermenus.h"
+#include "storage/settingsstore.h"
 #include "ui/picturebutton.h"
 
 #include <QAction>
@@ -21,9 +22,11 @@ QList<bool> checks(const frmPlayer &w)
     return on;
 }
 
+// What the store holds for "Section/Key" (written to the file at the exit).
 QString saved(const char *key)
 {
-    return savedSettings().value(QLatin1StringView(key)).toString();
+    const QString k = QString::fromLatin1(key);
+    return SettingsStore().read(k.section(u'/', 0, 0), k.section(u'/', 1));
 }
 
 } // namespace

@@ -237,6 +237,8 @@ void tst_BadEntries::namesAreSavedBackByteForByte()
         editor.saveList();
         QCOMPARE(readBytes(list), expected);
         editor.loadPlaylist(list, false);
+        // The relative line is read as relative to the list's folder.
+        names.last() = m_folders->path() + u'/' + names.last();
         QCOMPARE(w.playlist().paths(), names);
         w.close(); // into the settings store
     }

@@ -195,10 +195,11 @@ void tst_KilledSaves::killedSettingsSave()
         const QByteArray now = readBytes(file);
         QVERIFY2(now == old || now == saved, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
+    // The start removes the temporary files the killed saves left, whenever
+    // the kills came.
     QVERIFY(run({QStringLiteral("--save-settings"), QStringLiteral("1"), QStringLiteral("0")}));
     QCOMPARE(readBytes(file), saved);
-    QStringList left = leftovers(file);
-    left.removeOne(QStringLiteral("Ondavia.conf.lock"));
+    const QStringList left = leftovers(file);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 

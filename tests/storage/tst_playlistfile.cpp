@@ -1,6 +1,7 @@
 #include "storage/playlistfile.h"
 #include "support/filebytes.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,8 @@ private slots:
     void parse();
     void writeGivesCrLfLines();
     void roundTrip();
+    void relativeLinesResolveAgainstTheListsFolder();
+    void aMillionEntriesLoad();
     void garbageIsReadWithoutHang();
     void refusesWhatIsNoPlaylist_data();
     void refusesWhatIsNoPlaylist();
@@ -65,11 +68,72 @@ void tst_PlaylistFile::roundTrip()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("list.odv"));
     const QStringList paths{QStringLiteral("/a b/\"quoted\"; name.mp3"), QString::fromUtf8("/ü/日本.flac"),
-                            QStringLiteral("-leading-dash.wav"), QStringLiteral("${path}.ogg")};
+                            QStringLiteral("/-leading-dash.wav"), QStringLiteral("/${path}.ogg"),
+                            QStringLiteral("/bom") + QChar(0xFEFF) + QStringLiteral("inside.wav"), QString::fromUtf8("/🎵.wav")};
     QCOMPARE(playlistfile::write(file, paths), QString());
     const playlistfile::ReadResult result = playlistfile::read(file);
     QVERIFY(result.ok());
-    QCOMPARE(result.paths, paths);
+    QCOMPARE(result.paths.toStringList(), paths);
+}
+
+// Lines that are no full path are relative to the list's folder, as in every
+// other player's playlists, wherever the program runs from.
+void tst_PlaylistFile::relativeLinesResolveAgainstTheListsFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lists/sub")));
+    const QString folder = dir.filePath(QStringLiteral("lists"));
+    const QString file = folder + QStringLiteral("/list.odv");
+    QVERIFY(writeBytes(file, "a.wav\r\nsub/b.wav\r\n./c.wav\r\n../d.wav\r\n-e.wav\r\n/abs/f.wav\r\n"
+                             "C:\\Music\\g.mp3\r\nhttp://host/h.mp3\r\nhttps://host/i.ogg\r\n"
+                             "not a:scheme.wav\r\n\xC3\xBC.wav\r\n"));
+    const QStringList expected{folder + QStringLiteral("/a.wav"),
+                               folder + QStringLiteral("/sub/b.wav"),
+                               folder + QStringLiteral("/c.wav"),
+                               dir.path() + QStringLiteral("/d.wav"),
+                               folder + QStringLiteral("/-e.wav"),
+                               QStringLiteral("/abs/f.wav"),
+                               QStringLiteral("C:\\Music\\g.mp3"),
+                               QStringLiteral("http://host/h.mp3"),
+                               QStringLiteral("https://host/i.ogg"),
+                               folder + QStringLiteral("/not a:scheme.wav"),
+                               folder + QString::fromUtf8("/ü.wav")};
+    // Read from another folder, by a relative name too.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const playlistfile::ReadResult byRelativeName = playlistfile::read(QStringLiteral("lists/list.odv"));
+    QVERIFY(QDir::setCurrent(QStringLiteral("/")));
+    const playlistfile::ReadResult byFullName = playlistfile::read(file);
+    QDir::setCurrent(before);
+    QVERIFY(byRelativeName.ok() && byFullName.ok());
+    QCOMPARE(byRelativeName.paths.toStringList(), expected);
+    QCOMPARE(byFullName.paths.toStringList(), expected);
+}
+
+// A million entries of ordinary 76-byte paths (78 MB) are a playlist.
+void tst_PlaylistFile::aMillionEntriesLoad()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.odv"));
+    const QByteArray line = "/home/user/Music/Some Artist/Album 000000/Track 0000000 of the album AB.flac\r\n";
+    QCOMPARE(line.size(), 78);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray piece;
+    for (int i = 0; i < 10000; ++i)
+        piece += line;
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(f.write(piece), piece.size());
+    f.close();
+    QVERIFY(f.size() < playlistfile::maxFileSize);
+    const playlistfile::ReadResult result = playlistfile::read(file);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.paths.size(), 1'000'000);
+    QCOMPARE(result.paths.at(999'999), QString::fromLatin1(line.chopped(2)));
+    // Saved again, it is the same file.
+    const QString copy = dir.filePath(QStringLiteral("copy.odv"));
+    QCOMPARE(playlistfile::write(copy, result.paths), QString());
+    QCOMPARE(QFileInfo(copy).size(), f.size());
 }
 
 void tst_PlaylistFile::garbageIsReadWithoutHang()
@@ -109,7 +173,7 @@ void tst_PlaylistFile::failedWriteKeepsOldFile()
     QVERIFY(playlistfile::write(blocker, {QStringLiteral("/old.mp3")}).isEmpty());
     const QString error = playlistfile::write(blocker + QStringLiteral("/sub.odv"), {QStringLiteral("/new.mp3")});
     QVERIFY(!error.isEmpty());
-    QCOMPARE(playlistfile::read(blocker).paths, QStringList{QStringLiteral("/old.mp3")});
+    QCOMPARE(playlistfile::read(blocker).paths.toStringList(), QStringList{QStringLiteral("/old.mp3")});
 }
 
 void tst_PlaylistFile::writeToFullDevice()

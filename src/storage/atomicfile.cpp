@@ -1,0 +1,212 @@
+#include "storage/atomicfile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr QLatin1StringView savingMark{".saving-"};
+constexpr int randomLength = 6;
+
+QString randomSuffix()
+{
+    static constexpr char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < randomLength; ++i)
+        out += QLatin1Char(chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))]);
+    return out;
+}
+
+bool isAsciiAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// "NAME.saving-" and six letters or digits: a temporary file of this writer.
+bool isOwnTemporary(QByteArrayView entry, QByteArrayView prefix)
+{
+    if (entry.size() != prefix.size() + randomLength || !entry.startsWith(prefix))
+        return false;
+    for (char c : entry.sliced(prefix.size()))
+        if (!isAsciiAlnum(c))
+            return false;
+    return true;
+}
+
+// "NAME." and six letters as QTemporaryFile makes them, for QSaveFile, which
+// QSettings wrote the store with. A name a person gives a copy ("backup",
+// "Backup") has fewer than two capitals; such a name is left alone.
+bool isQSaveFileTemporary(QByteArrayView entry, QByteArrayView name)
+{
+    if (entry.size() != name.size() + 1 + randomLength || !entry.startsWith(name) || entry[name.size()] != '.')
+        return false;
+    int upper = 0, lower = 0;
+    for (char c : entry.sliced(name.size() + 1)) {
+        if (c >= 'A' && c <= 'Z')
+            ++upper;
+        else if (c >= 'a' && c <= 'z')
+            ++lower;
+        else
+            return false;
+    }
+    return upper >= 2 && lower >= 1;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(QString target)
+    : m_target(std::move(target))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    cancel();
+}
+
+bool AtomicFile::fail(const QString &what, int error)
+{
+    m_error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    cancel();
+    return false;
+}
+
+bool AtomicFile::open()
+{
+    cancel();
+    m_error.clear();
+    struct stat old{};
+    const QByteArray target = QFile::encodeName(m_target);
+    const bool replacing = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = m_target + savingMark + randomSuffix();
+        const QByteArray path = QFile::encodeName(name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(QStringLiteral("Cannot create a file beside \"%1\"").arg(m_target), errno);
+        }
+        // Locked from the start; a cleaner that took the lock first (it then
+        // removes the file) makes this save take another name.
+        struct stat mine{}, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &mine) != 0 ||
+            ::stat(path.constData(), &named) != 0 || mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_written = 0;
+        m_temporary = name;
+        if (replacing) {
+            // The new file keeps the old one's permissions (and owner, where allowed).
+            ::fchmod(fd, old.st_mode & 07777);
+            if (old.st_uid != mine.st_uid || old.st_gid != mine.st_gid)
+                [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+        }
+        return true;
+    }
+    m_error = QStringLiteral("Cannot create a file beside \"%1\"").arg(m_target);
+    return false;
+}
+
+bool AtomicFile::write(QByteArrayView data)
+{
+    if (m_fd < 0)
+        return false;
+    const char *p = data.data();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) // a write of nothing: the disk is full
+            return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), n < 0 ? errno : ENOSPC);
+        p += n;
+        left -= n;
+    }
+    // The disk starts writing what is written while the rest is made, so the
+    // sync at the commit waits for the last piece only.
+    if (data.size() >= 256 * 1024)
+        ::sync_file_range(m_fd, m_written, data.size(), SYNC_FILE_RANGE_WRITE);
+    m_written += data.size();
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (m_fd < 0)
+        return false;
+    // A file system that cannot sync (EINVAL) has nothing to lose in a crash.
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
+        return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), errno);
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        m_fd = -1;
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        m_temporary.clear();
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(m_target, QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        m_temporary.clear();
+        m_error = QStringLiteral("Cannot replace \"%1\": %2").arg(m_target, QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void AtomicFile::cancel()
+{
+    if (m_fd >= 0) {
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_temporary.clear();
+}
+
+void AtomicFile::removeStale(const QString &target)
+{
+    const QFileInfo info(target);
+    const QByteArray dir = QFile::encodeName(info.path());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const QByteArray ownPrefix = name + QByteArray(savingMark.data(), savingMark.size());
+    DIR *d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d);
+    const time_t aMinuteAgo = ::time(nullptr) - 60;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArrayView entry(e->d_name);
+        const bool own = isOwnTemporary(entry, ownPrefix);
+        if (!own && !isQSaveFileTemporary(entry, name))
+            continue;
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st{};
+        const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+        // A save that runs holds its file locked; QSaveFile's files have no
+        // lock, and only an old one (its program gone long since) is taken.
+        if (ours && (own ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : st.st_mtime < aMinuteAgo))
+            ::unlinkat(dirFd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(d);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A list of paths kept as their UTF-8 bytes in shared blocks that never
+// change once written: a million entries cost their bytes and 12 bytes
+// each, in a few allocations, instead of a million strings of twice the
+// size. Copying a list shares its blocks; a list read from a file points
+// into the file's bytes. Entries are turned into strings when asked for.
+class PathList final
+{
+public:
+    PathList() = default;
+    static PathList fromStringList(const QStringList &paths);
+
+    qsizetype size() const { return m_refs.size(); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return m_refs.isEmpty(); }
+    QString at(qsizetype i) const { return QString::fromUtf8(utf8At(i)); }
+    QString operator[](qsizetype i) const { return at(i); }
+    QByteArrayView utf8At(qsizetype i) const
+    {
+        const Ref &r = m_refs[i];
+        return QByteArrayView(m_blocks[r.block].constData() + r.offset, r.length);
+    }
+    QStringList toStringList() const;
+
+    void append(QStringView path);
+    // Bytes that are UTF-8 already.
+    void appendUtf8(QByteArrayView bytes);
+    // Shares the other list's blocks.
+    void append(const PathList &other);
+    // An entry that is these bytes of a block the list shares (no copy).
+    // block: an index from addBlock().
+    qsizetype addBlock(const QByteArray &bytes);
+    void appendFromBlock(qsizetype block, qsizetype offset, qsizetype length);
+    void replaceAt(qsizetype i, QStringView path);
+    void removeAt(qsizetype i);
+    void clear();
+    void reserve(qsizetype n) { m_refs.reserve(n); }
+    // The first n entries.
+    PathList first(qsizetype n) const;
+
+    bool operator==(const PathList &other) const;
+    bool operator!=(const PathList &other) const { return !(*this == other); }
+
+private:
+    struct Ref
+    {
+        quint32 block;
+        quint32 offset;
+        quint32 length;
+    };
+    // The block to append new bytes to: the last one when this list alone
+    // holds it, else a new one.
+    QByteArray &ownBlock(qsizetype needed);
+
+    QList<QByteArray> m_blocks;
+    QList<Ref> m_refs;
+    qsizetype m_ownBlock = -1; // the block this list appends to, -1 when none
+};

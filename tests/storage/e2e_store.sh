@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The settings store through the real program (under Xvfb with a window
+# manager), each case started, closed with SIGTERM, its exit status and the
+# file read back:
+#  - a damaged store is moved aside whole, the user is told where (stderr),
+#    the start reads what it can and the exit saves a whole store; the next
+#    start tells nothing;
+#  - the temporary files killed saves left beside the store are removed by
+#    the start, a running save's (locked) file and the user's copies are not;
+#  - the store swapped for a pipe or a link to /dev/zero while the program
+#    runs: the exit is prompt and normal and leaves it alone;
+#  - a disk too full for the new store (a tmpfs of 64 KiB, as root): the old
+#    store stays whole;
+#  - relative lines of a playlist given at the start are relative to its folder.
+set -euo pipefail
+. "$(dirname "$0")/../e2e/e2elib.sh"
+bin=$1
+e2e_setup
+
+good='[PlayListFiles]
+0=/music/one.wav
+1=/music/two.wav
+
+[PlayMode]
+PlayMode=Shuffle
+
+[Sound]
+Mute=On
+'
+
+# e2e_term: asks the program to end (as a logout does) and waits; sets STATUS.
+e2e_term() {
+    kill -TERM "$E2E_PID"
+    local waited=0
+    while kill -0 "$E2E_PID" 2>/dev/null; do
+        sleep 0.1
+        waited=$((waited + 1))
+        [ "$waited" -lt 100 ] || fail "the program did not end within 10 s of SIGTERM"
+    done
+    set +e
+    wait "$E2E_PID"
+    STATUS=$?
+    set -e
+    E2E_PID=
+}
+
+echo "== a damaged store"
+printf '%s' "$good" | sed 's/^PlayMode=Shuffle$/PlayMode Shuffle/' >"$E2E_CONF"
+cp "$E2E_CONF" "$E2E_DIR/damaged"
+e2e_start "$bin"
+e2e_term
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
+aside=$(ls "$XDG_CONFIG_HOME/Ondavia/" | grep '^Ondavia\.conf\.damaged-' || true)
+[ "$(echo "$aside" | wc -w)" = 1 ] || fail "no single damaged copy: $(ls "$XDG_CONFIG_HOME/Ondavia/")"
+cmp -s "$XDG_CONFIG_HOME/Ondavia/$aside" "$E2E_DIR/damaged" || fail "the damaged copy is not the file byte for byte"
+grep -q "damaged.*$aside" "$E2E_DIR/out.log" || fail "the user was not told where the file is: $(cat "$E2E_DIR/out.log")"
+[ "$(conf_value PlayListFiles 1)" = /music/two.wav ] || fail "the list was not saved: $(cat "$E2E_CONF")"
+[ "$(conf_value Sound Mute)" = On ] || fail "mute was not kept"
+[ "$(conf_value View Compact)" = 0 ] || fail "the exit did not save as usual"
+e2e_start "$bin"
+e2e_term
+[ "$STATUS" = 0 ] || fail "exit status $STATUS at the next start"
+! grep -q damaged "$E2E_DIR/out.log" || fail "the next start told again: $(cat "$E2E_DIR/out.log")"
+
+echo "== what killed saves left"
+printf '%s' "$good" >"$E2E_CONF"
+dir=$XDG_CONFIG_HOME/Ondavia
+for name in Ondavia.conf.saving-Ab12Cd Ondavia.conf.saving-running Ondavia.conf.backup Ondavia.conf.QwErTy; do
+    echo partial >"$dir/$name"
+    touch -d '1 hour ago' "$dir/$name"
+done
+exec 7<"$dir/Ondavia.conf.saving-running"
+flock -x 7 # a save that runs holds its file
+e2e_start "$bin"
+e2e_term
+exec 7<&-
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
+[ ! -e "$dir/Ondavia.conf.saving-Ab12Cd" ] || fail "a killed save's file is left"
+[ ! -e "$dir/Ondavia.conf.QwErTy" ] || fail "a file QSaveFile left is left"
+[ -e "$dir/Ondavia.conf.saving-running" ] || fail "a running save's file was removed"
+[ -e "$dir/Ondavia.conf.backup" ] || fail "the user's copy was removed"
+rm -f "$dir"/Ondavia.conf.saving-running "$dir"/Ondavia.conf.backup "$dir"/Ondavia.conf.damaged-*
+
+for swap in fifo zero; do
+    echo "== the store swapped for a $swap while running"
+    printf '%s' "$good" >"$E2E_CONF"
+    e2e_start "$bin"
+    rm "$E2E_CONF"
+    if [ "$swap" = fifo ]; then mkfifo "$E2E_CONF"; else ln -s /dev/zero "$E2E_CONF"; fi
+    start=$(date +%s%N)
+    e2e_term
+    ms=$((($(date +%s%N) - start) / 1000000))
+    echo "exit took $ms ms, status $STATUS"
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS"
+    [ "$ms" -lt 5000 ] || fail "the exit took $ms ms"
+    if [ "$swap" = fifo ]; then [ -p "$E2E_CONF" ] || fail "the pipe was replaced"; else [ -L "$E2E_CONF" ] || fail "the link was replaced"; fi
+    grep -q "not saved" "$E2E_DIR/out.log" || fail "the user was not told the settings are not saved"
+    rm -f "$E2E_CONF"
+done
+
+echo "== relative lines of a playlist given at the start"
+mkdir -p "$E2E_DIR/lists/sub" "$E2E_DIR/elsewhere"
+printf 'a.wav\r\nsub/b.wav\r\n../c.wav\r\n/abs/d.wav\r\n' >"$E2E_DIR/lists/party.odv"
+printf '%s' "$good" >"$E2E_CONF"
+cd "$E2E_DIR/elsewhere"
+e2e_start "$bin" "$E2E_DIR/lists/party.odv"
+cd - >/dev/null
+e2e_term
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
+[ "$(conf_value PlayListFiles 0)" = "$E2E_DIR/lists/a.wav" ] || fail "entry 0: $(conf_value PlayListFiles 0)"
+[ "$(conf_value PlayListFiles 1)" = "$E2E_DIR/lists/sub/b.wav" ] || fail "entry 1: $(conf_value PlayListFiles 1)"
+[ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/c.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
+[ "$(conf_value PlayListFiles 3)" = /abs/d.wav ] || fail "entry 3: $(conf_value PlayListFiles 3)"
+
+echo "== a disk too full for the new store"
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+    unshare -m bash -s "$bin" "$E2E_DIR" <<'INNER' || fail "the full disk case failed"
+set -euo pipefail
+. "$(dirname "$0")/../e2e/e2elib.sh" 2>/dev/null || true
+bin=$1
+dir=$2/config/Ondavia
+mount --make-rprivate /
+mount -t tmpfs -o size=64k tmpfs "$dir"
+{
+    echo '[PlayListFiles]'
+    for i in $(seq 0 899); do echo "$i=/music/album $((i / 10))/track $i.wav"; done
+} >"$dir/Ondavia.conf"
+cp "$dir/Ondavia.conf" "$2/old.conf"
+size=$(stat -c %s "$dir/Ondavia.conf")
+# Some 20 KiB stay free: less than the new store (it adds the window's size and view).
+head -c $((64 * 1024 - 20 * 1024 - (size + 4095) / 4096 * 4096)) /dev/zero >"$dir/filler"
+"$bin" >"$2/full.log" 2>&1 &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name Ondavia >/dev/null
+sleep 1
+kill -TERM "$pid"
+set +e; wait "$pid"; status=$?; set -e
+[ "$status" = 0 ] || { echo "exit status $status" >&2; exit 1; }
+cmp -s "$dir/Ondavia.conf" "$2/old.conf" || { echo "the store changed: $(stat -c %s "$dir/Ondavia.conf") bytes" >&2; exit 1; }
+left=$(ls -A "$dir" | grep -v -e '^Ondavia.conf$' -e '^filler$' || true)
+[ -z "$left" ] || { echo "left beside the store: $left" >&2; exit 1; }
+grep -q "No space left" "$2/full.log" || { echo "not told: $(cat "$2/full.log")" >&2; exit 1; }
+umount "$dir"
+INNER
+else
+    echo "skipped: mounting a small file system needs root"
+fi
+echo "e2e_store passed"
