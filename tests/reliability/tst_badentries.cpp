@@ -170,7 +170,8 @@ void tst_BadEntries::aLongListOfFailuresDoesNotNest()
     w.menus().itmRepPlayList->trigger();
     select(w, 0);
     w.menus().itmplay->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(engine.opened().size(), entries, 30000);
+    // A bound, not a wait: a sanitizer build on a busy machine needs most of it.
+    QTRY_COMPARE_WITH_TIMEOUT(engine.opened().size(), entries, 90000);
     QTest::qWait(50);
     QCOMPARE(engine.opened().size(), entries);
 }

@@ -39,8 +39,17 @@ public:
     int render(float *frames, int count);
     // From any thread: seek() and render() return at once from then on,
     // render() with 0 frames.
-    void cancel() { m_cancelled->store(true); }
-    bool isCancelled() const { return m_cancelled->load(); }
+    // mpv may cancel while it closes the stream: a flag already let go reads as cancelled.
+    void cancel()
+    {
+        if (std::atomic_bool *flag = m_cancelled.get())
+            flag->store(true);
+    }
+    bool isCancelled() const
+    {
+        const std::atomic_bool *flag = m_cancelled.get();
+        return !flag || flag->load();
+    }
     // Hands the synth back, to play another song on once reset; nothing
     // is rendered from then on.
     std::unique_ptr<MidiSynth> releaseSynth();
