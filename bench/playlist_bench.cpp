@@ -216,8 +216,11 @@ void PlaylistScroll(benchmark::State &state)
     int step = 0;
     Samples ms;
     for (auto _ : state) {
-        const double t = msUntilRepainted(
-            b.viewport(), [&] { bar.setValue(int((qint64(step++) * 7919) % (bar.maximum() + 1))); });
+        // A step to another place each time (the same value would paint nothing).
+        int to = bar.value();
+        while (to == bar.value())
+            to = int((qint64(step++) * 7919) % (bar.maximum() + 1));
+        const double t = msUntilRepainted(b.viewport(), [&] { bar.setValue(to); });
         ms.add(t);
         state.SetIterationTime(t / 1e3);
     }

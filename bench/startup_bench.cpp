@@ -15,21 +15,19 @@
 #include "storage/settingsstore.h"
 
 #include "benchmain.h"
+#include "realprogram.h"
 #include "userwait.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +37,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-
-extern char **environ;
 
 namespace {
 
@@ -86,7 +82,7 @@ struct Run
 class Bench
 {
 public:
-    Bench(QString binary, QString folder) : m_binary(std::move(binary)), m_folder(std::move(folder)) {}
+    Bench(QString binary, const ProgramFolders &folders) : m_binary(std::move(binary)), m_folders(folders) {}
 
     bool connect()
     {
@@ -117,36 +113,9 @@ public:
         Run out;
         QElapsedTimer clock;
         drain();
-        const QByteArray config = QFile::encodeName(m_folder + QStringLiteral("/config"));
-        const QByteArray runtime = QFile::encodeName(m_folder + QStringLiteral("/runtime"));
-        QList<QByteArray> env;
-        for (char **e = environ; *e; ++e) {
-            const QByteArrayView v(*e);
-            if (!v.startsWith("XDG_CONFIG_HOME=") && !v.startsWith("XDG_RUNTIME_DIR=") &&
-                !v.startsWith("QT_QPA_PLATFORM=") && !v.startsWith("DBUS_SESSION_BUS_ADDRESS="))
-                env.append(QByteArray(*e));
-        }
-        env.append("XDG_CONFIG_HOME=" + config);
-        env.append("XDG_RUNTIME_DIR=" + runtime);
-        env.append("QT_QPA_PLATFORM=xcb");
-        env.append("DBUS_SESSION_BUS_ADDRESS="); // no desktop bus: the program goes without MPRIS
-        std::vector<char *> envp;
-        for (QByteArray &e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        QByteArray binary = QFile::encodeName(m_binary);
-        char *argv[] = {binary.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const QByteArray log = QFile::encodeName(m_folder + QStringLiteral("/program.log"));
-        posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-
         clock.start();
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, binary.constData(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
+        const pid_t pid = startProcess({m_binary}, m_folders.environment(), m_folders.log());
+        if (pid < 0) {
             out.failure = QStringLiteral("cannot start %1").arg(m_binary);
             return out;
         }
@@ -274,7 +243,7 @@ private:
     }
 
     QString m_binary;
-    QString m_folder;
+    const ProgramFolders &m_folders;
     xcb_connection_t *m_c = nullptr;
     int m_screenNumber = 0;
     xcb_window_t m_root = 0;
@@ -321,32 +290,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondavia"));
     QApplication::setOrganizationName(QStringLiteral("Ondavia"));
-    int runs = 7;
-    QList<int> sizes{0, 10'000, 100'000, 1'000'000};
-    QString binary = QStringLiteral(ONDAVIA_BINARY);
     const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1StringView("--runs"))
-            runs = args[++i].toInt();
-        else if (args[i] == QLatin1StringView("--binary"))
-            binary = args[++i];
-        else if (args[i] == QLatin1StringView("--sizes")) {
-            sizes.clear();
-            for (const QString &s : args[++i].split(u','))
-                sizes.append(s.toInt());
-        }
-    }
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("config/Ondavia"));
-    QDir(dir.path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString storePath = dir.filePath(QStringLiteral("config/Ondavia/Ondavia.conf"));
+    const int runs = optionValue(args, QLatin1StringView("--runs"), QStringLiteral("7")).toInt();
+    const QString binary = optionValue(args, QLatin1StringView("--binary"), QStringLiteral(ONDAVIA_BINARY));
+    QList<int> sizes;
+    for (const QString &s : optionValue(args, QLatin1StringView("--sizes"), QStringLiteral("0,10000,100000,1000000")).split(u','))
+        sizes.append(s.toInt());
+    ProgramFolders dir;
+    const QString storePath = dir.storeFile();
     std::map<int, QByteArray> stores;
     for (int count : sizes)
         stores[count] = storeBytes(dir.path(), count);
 
-    Bench bench(binary, dir.path());
+    Bench bench(binary, dir);
     if (!bench.connect()) {
         std::fprintf(stderr, "startup_bench: needs an X server with the DAMAGE extension "
                              "(run it under tests/run-xvfb.sh --wm)\n");
@@ -367,8 +323,8 @@ int main(int argc, char **argv)
                 if (!r.failure.isEmpty()) {
                     std::fprintf(stderr, "startup_bench: %s (%s); program output in %s\n", qPrintable(r.failure),
                                  qPrintable(sizeText(count)),
-                                 qPrintable(dir.filePath(QStringLiteral("program.log"))));
-                    dir.setAutoRemove(false);
+                                 qPrintable(dir.log()));
+                    dir.keep();
                     return 1;
                 }
                 start[count].add(r.startMs);
@@ -378,18 +334,23 @@ int main(int argc, char **argv)
             }
         }
     }
-    static const Goal start100k{Goal::AtMost, 100, "ms"}, start1M{Goal::AtMost, 1000, "ms"};
+    static const Goal start100k{Goal::AtMost, 100, "ms more"}, start1M{Goal::AtMost, 1000, "ms"};
     static const Goal exit100k{Goal::AtMost, 150, "ms"}, exit1M{Goal::AtMost, 1000, "ms"};
-    const double base = start.count(0) ? start[0].median() : 0;
+    // Against an empty store, run by run: the pairs ran next to each other.
+    auto paired = [](const Samples &a, const Samples &b) {
+        Samples d;
+        for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
+            d.add(a.values()[i] - b.values()[i]);
+        return d;
+    };
     for (int count : sizes) {
         report(nullptr, QStringLiteral("start with %1 (launch → first drawing)").arg(sizeText(count)), start[count],
                "ms", count == 1'000'000 ? &start1M : nullptr);
         if (count != 0 && start.count(0)) {
-            Samples delta;
-            for (double v : start[count].values())
-                delta.add(v - base);
-            report(nullptr, QStringLiteral("start with %1 against an empty store").arg(sizeText(count)), delta,
-                   "ms (+)", count == 100'000 ? &start100k : nullptr);
+            report(nullptr, QStringLiteral("start with %1, more than with an empty store").arg(sizeText(count)),
+                   paired(start[count], start[0]), "ms", count == 100'000 ? &start100k : nullptr);
+            report(nullptr, QStringLiteral("exit with %1 after a change, more than with an empty store").arg(sizeText(count)),
+                   paired(exitChanged[count], exitChanged[0]), "ms");
         }
         report(nullptr, QStringLiteral("exit with %1, nothing changed (close → process end)").arg(sizeText(count)),
                exitSame[count], "ms");

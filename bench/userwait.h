@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -50,13 +51,15 @@ struct Goal
     bool metBy(double value) const { return kind == Below ? value < limit : value <= limit; }
     QString text() const
     {
-        return QStringLiteral("%1 %2 %3").arg(kind == Below ? u"<" : u"≤").arg(limit).arg(QLatin1StringView(unit));
+        return QStringLiteral("%1 %2 %3").arg(kind == Below ? u"<" : u"≤").arg(limit).arg(QString::fromUtf8(unit));
     }
 };
 
 inline QString figureText(double value, const char *unit)
 {
-    return QString::number(value, 'f', value < 10 ? 2 : 1) + QLatin1Char(' ') + QLatin1StringView(unit);
+    const double size = std::abs(value);
+    const int decimals = size < 1 ? 3 : size < 10 ? 2 : 1;
+    return (QString::number(value, 'f', decimals) + QLatin1Char(' ') + QString::fromUtf8(unit)).trimmed();
 }
 
 // Prints "figure: NAME: median M (range A–B) UNIT over N runs; goal G: met"

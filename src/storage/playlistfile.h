@@ -16,11 +16,10 @@
 // work happens here.
 namespace playlistfile {
 
-// Files larger than this are refused instead of read. The reader reads in
-// pieces of 4 MiB, so its memory is the entries' (about 2.6 times the file's
-// size for paths of 76 bytes) and one piece; a million such paths (78 MB)
-// load in a quarter of a second, this cap (3.5 million of them) in about a
-// second and some 700 MB.
+// Files larger than this are refused instead of read. The entries are the
+// file's own bytes, so reading takes 1.2 times the file's size in memory; on
+// the benchmark machine a million paths of 76 bytes (78 MB) read in about
+// 0.12 s and this cap (3.4 million of them) in about half a second.
 inline constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 // No path is longer than this (file names stop at 4 KiB, addresses are far
 // shorter); a file with a longer line is no playlist, and showing such an
