@@ -23,6 +23,7 @@ int floorDiv(int a, int b)
 UniformListView::UniformListView(QWidget *parent)
     : QAbstractItemView(parent)
 {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows are as wide as the viewport
     accessiblefactory::install();
 }
 
@@ -43,7 +44,7 @@ void UniformListView::rowsInserted(const QModelIndex &parent, int start, int end
 
 void UniformListView::doItemsLayout()
 {
-    m_rowSize = QSize(); // the first row, the font or the style may have changed
+    m_rowHeight = 0; // the first row, the font or the style may have changed
     QAbstractItemView::doItemsLayout();
 }
 
@@ -52,25 +53,15 @@ int UniformListView::rowCount() const
     return model() ? model()->rowCount(rootIndex()) : 0;
 }
 
-QSize UniformListView::rowSize() const
+int UniformListView::rowHeight() const
 {
-    if (!m_rowSize.isValid() && rowCount() > 0) {
+    if (m_rowHeight <= 0 && rowCount() > 0) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         const QModelIndex first = model()->index(0, 0, rootIndex());
-        m_rowSize = itemDelegateForIndex(first)->sizeHint(option, first);
+        m_rowHeight = itemDelegateForIndex(first)->sizeHint(option, first).height();
     }
-    return m_rowSize;
-}
-
-int UniformListView::rowHeight() const
-{
-    return std::max(1, rowSize().height());
-}
-
-int UniformListView::rowWidth() const
-{
-    return std::max(rowSize().width(), viewport()->width());
+    return std::max(1, m_rowHeight);
 }
 
 int UniformListView::topRow() const
@@ -94,7 +85,7 @@ QRect UniformListView::visualRect(const QModelIndex &index) const
         return {};
     const qint64 y = qint64(index.row() - topRow()) * rowHeight();
     const int top = int(std::clamp<qint64>(y, -(1 << 30), 1 << 30));
-    return {-horizontalOffset(), top, rowWidth(), rowHeight()};
+    return {0, top, viewport()->width(), rowHeight()};
 }
 
 QModelIndex UniformListView::indexAt(const QPoint &point) const
@@ -169,7 +160,7 @@ QModelIndex UniformListView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
 
 int UniformListView::horizontalOffset() const
 {
-    return horizontalScrollBar()->value();
+    return 0;
 }
 
 int UniformListView::verticalOffset() const
@@ -188,7 +179,7 @@ void UniformListView::setSelection(const QRect &rect, QItemSelectionModel::Selec
         return;
     const int first = std::max(0, rowAtY(rect.top()));
     const int last = std::min(rowCount() - 1, rowAtY(rect.bottom()));
-    const bool across = rect.right() >= -horizontalOffset() && rect.left() < rowWidth() - horizontalOffset();
+    const bool across = rect.right() >= 0 && rect.left() < viewport()->width();
     QItemSelection selection;
     if (across && first <= last)
         selection.select(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex()));
@@ -213,29 +204,16 @@ QRegion UniformListView::visualRegionForSelection(const QItemSelection &selectio
     return region;
 }
 
-// The scroll bars of a list view in list mode: vertically a row a step, the
-// range ending where the last row is shown whole at the bottom; horizontally
-// the first row's width.
+// The vertical scroll bar of a list view in list mode: a row a step, the
+// range ending where the last row is shown whole at the bottom.
 void UniformListView::updateGeometries()
 {
     const int rows = rowCount();
     if (geometry().isEmpty() || rows <= 0) {
-        horizontalScrollBar()->setRange(0, 0);
         verticalScrollBar()->setRange(0, 0);
     } else {
-        const QSize available = maximumViewportSize();
-        const bool verticalShown = qint64(rows) * rowHeight() > available.height();
-        const int width = rowSize().width();
-        const bool horizontalWanted =
-            width > available.width() - (verticalShown ? verticalScrollBar()->width() : 0);
-        const bool bothAsNeeded = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
-                                  && horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
-        horizontalScrollBar()->setSingleStep(width);
-        horizontalScrollBar()->setPageStep(viewport()->width());
-        horizontalScrollBar()->setRange(0, bothAsNeeded && !horizontalWanted ? 0 : width - viewport()->width());
-
         const bool taller = qint64(rows) * rowHeight() > viewport()->height();
-        const int page = taller ? viewport()->height() / rowHeight() : rows;
+        const int page = taller ? viewport()->height() / rowHeight() : rows + 1;
         verticalScrollBar()->setSingleStep(1);
         verticalScrollBar()->setPageStep(page);
         verticalScrollBar()->setRange(0, std::max(0, rows - page));
@@ -323,9 +301,12 @@ void UniformListView::selectionChanged(const QItemSelection &selected, const QIt
     QAbstractItemView::selectionChanged(selected, deselected);
 }
 
+// The focus goes to the current entry; where there was none, the first
+// entry became current and said so already.
 void UniformListView::focusInEvent(QFocusEvent *event)
 {
+    const bool hadCurrent = currentIndex().isValid();
     QAbstractItemView::focusInEvent(event);
-    if (currentIndex().isValid())
+    if (hadCurrent)
         tellAccessibility(QAccessible::Focus, currentIndex().row());
 }

@@ -3,14 +3,13 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QPoint>
-#include <QSize>
 
 // A one-column list whose rows all have the size of the first row's hint, so
 // every row's place is arithmetic: adding or removing rows costs the same at
 // ten entries and at a million (a general list view lays every row out again).
 // It looks and answers as a single-selection list view in list mode with
-// uniform item sizes does: rows as wide as the viewport, no grid, scrolling a
-// row at a time, the same keys (Up, Down, Home, End, Page Up, Page Down; Left
+// uniform item sizes and no horizontal scroll bar does: rows as wide as the
+// viewport (a longer text is cut at its edge), no grid, scrolling a row at a time, the same keys (Up, Down, Home, End, Page Up, Page Down; Left
 // and Right stay), and assistive technology reads it as a list with an item
 // per row (UniformListAccessible).
 class UniformListView : public QAbstractItemView
@@ -46,15 +45,13 @@ private:
     int rowCount() const;
     int rowHeight() const;
     int topRow() const;
-    int rowWidth() const;
     // The row at a height in the viewport: may name no entry (< 0 or ≥ rowCount()).
     int rowAtY(int y) const;
     // The rows a page shows whole, at least one.
     int pageRows() const;
-    QSize rowSize() const;
     void tellAccessibility(QAccessible::Event event, int row);
 
-    mutable QSize m_rowSize; // of the first row's hint; measured when first needed
+    mutable int m_rowHeight = 0; // the first row's hint's; measured when first needed
     QMetaObject::Connection m_rowsRemoved;
     QPoint m_pointer{-1, -1}; // where the mouse is over the viewport, for the hovered row
 };
