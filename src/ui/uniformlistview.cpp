@@ -116,8 +116,8 @@ void UniformListView::scrollTo(const QModelIndex &index, ScrollHint hint)
     verticalScrollBar()->setValue(top);
 }
 
-// A page key goes to the farthest row a page away that the page shows whole
-// together with the current one.
+// A page key goes to the farthest row that a page shows whole together with
+// the current one; where a page holds no whole row, to the next row.
 QModelIndex UniformListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
     executeDelayedItemsLayout();
@@ -128,7 +128,7 @@ QModelIndex UniformListView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     if (!current.isValid())
         return model()->index(0, 0, rootIndex());
     const int row = current.row();
-    const int page = rowHeight() >= viewport()->height() ? 2 : viewport()->height() / rowHeight();
+    const int pageStep = rowHeight() >= viewport()->height() ? 1 : viewport()->height() / rowHeight() - 1;
     int to = row;
     switch (cursorAction) {
     case MoveUp:
@@ -140,10 +140,10 @@ QModelIndex UniformListView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
         to = row + 1;
         break;
     case MovePageUp:
-        to = row - page + 1;
+        to = row - pageStep;
         break;
     case MovePageDown:
-        to = row + page - 1;
+        to = row + pageStep;
         break;
     case MoveHome:
         to = 0;
