@@ -7,6 +7,8 @@
 #include "ui/menulabelaccessible.h"
 #include "ui/picturebutton.h"
 #include "ui/picturebuttonaccessible.h"
+#include "ui/uniformlistaccessible.h"
+#include "ui/uniformlistview.h"
 
 #include <QAccessible>
 #include <QWidget>
@@ -23,6 +25,8 @@ QAccessibleInterface *create(const QString &className, QObject *object)
         return new PictureButtonAccessible(button);
     if (auto *label = qobject_cast<MenuLabel *>(object))
         return new MenuLabelAccessible(label);
+    if (auto *list = qobject_cast<UniformListView *>(object))
+        return new UniformListAccessible(list);
     if (auto *bar = qobject_cast<LabelMenuBar *>(object))
         return new LabelMenuBarAccessible(bar);
     auto *widget = qobject_cast<QWidget *>(object);

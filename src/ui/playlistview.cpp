@@ -62,9 +62,8 @@ void answerDrag(QDragMoveEvent *event)
 } // namespace
 
 PlaylistView::PlaylistView(QWidget *parent)
-    : QListView(parent)
+    : UniformListView(parent)
 {
-    setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setAcceptDrops(true);
@@ -77,7 +76,7 @@ PlaylistView::PlaylistView(QWidget *parent)
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QListView::mouseDoubleClickEvent(event);
+    UniformListView::mouseDoubleClickEvent(event);
     emit doubleClicked();
 }
 
@@ -110,7 +109,7 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
         emit enterPressed();
     else if (event->key() == Qt::Key_Delete)
         emit deletePressed();
-    QListView::keyPressEvent(event);
+    UniformListView::keyPressEvent(event);
 }
 
 void PlaylistView::mouseMoveEvent(QMouseEvent *event)
@@ -122,7 +121,7 @@ void PlaylistView::mouseMoveEvent(QMouseEvent *event)
     if (QToolTip::isVisible() && tip != toolTip())
         showTip(event->globalPosition().toPoint(), tip, entry);
     setToolTip(tip);
-    QListView::mouseMoveEvent(event);
+    UniformListView::mouseMoveEvent(event);
 }
 
 void PlaylistView::showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry)
@@ -138,7 +137,7 @@ bool PlaylistView::viewportEvent(QEvent *event)
     // The items have no tooltips of their own; the list's tooltip is shown
     // over the viewport instead.
     if (event->type() != QEvent::ToolTip)
-        return QListView::viewportEvent(event);
+        return UniformListView::viewportEvent(event);
     const auto *help = static_cast<QHelpEvent *>(event);
     showTip(help->globalPos(), toolTip(), indexAt(help->pos()));
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QListView>
+#include "ui/uniformlistview.h"
+
 #include <QStringList>
 
 // The list `List1`: shows the playlist model and reports what the user does
@@ -10,7 +11,7 @@
 // reported before the list's own handling of the key. The tooltip is the
 // whole text of the entry under the mouse pointer, "" where there is none.
 // Assistive technology reads it as the list "Playlist", an item per entry.
-class PlaylistView final : public QListView
+class PlaylistView final : public UniformListView
 {
     Q_OBJECT
 
