@@ -114,9 +114,10 @@ cli_stop() {
     e2e_wait_exit
 }
 
-# The stored playlist, one path a line (QSettings' quoting of '"' undone).
+# The stored playlist, one path a line (QSettings' quoting undone: the quotes
+# around a value holding ";" or ",", and the escaped '"').
 cli_stored_list() {
-    awk '$0=="[PlayListFiles]"{on=1;next} /^\[/{on=0} on && /^[0-9]+=/{sub(/^[0-9]+=/,""); gsub(/\\"/,"\""); print}' "$E2E_CONF"
+    awk '$0=="[PlayListFiles]"{on=1;next} /^\[/{on=0} on && /^[0-9]+=/{sub(/^[0-9]+=/,""); if (/^".*"$/) $0=substr($0,2,length($0)-2); gsub(/\\"/,"\""); print}' "$E2E_CONF"
 }
 
 # cli_expect_list PATH...: the stored playlist is exactly these paths.
