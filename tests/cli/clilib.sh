@@ -82,6 +82,15 @@ cli_await_player() {
     fail "the window's media controls did not come on the bus"
 }
 
+# cli_await_status STATUS: the media controls report Playing, Paused or Stopped.
+cli_await_status() {
+    for _ in $(seq 50); do
+        [ "$(playerctl -p ondavia status 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the status is \"$(playerctl -p ondavia status 2>&1)\", expected $1"
+}
+
 # cli_await_playing URL: the media controls report that file playing.
 cli_await_playing() {
     for _ in $(seq 100); do

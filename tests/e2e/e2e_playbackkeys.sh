@@ -15,15 +15,6 @@ cli_bus
 film=$E2E_DIR/film.y4m
 "$writemedia" video "$film" 60
 
-# await_status STATUS
-await_status() {
-    for _ in $(seq 50); do
-        [ "$(playerctl -p ondavia status 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "the status is \"$(playerctl -p ondavia status 2>&1)\", expected $1"
-}
-
 position() { playerctl -p ondavia position 2>/dev/null; }
 
 # await_position SECONDS: the position comes within a quarter second of it.
@@ -47,9 +38,9 @@ seek_keys() {
     press Right Right Left
     await_position "$(awk -v a="$from" 'BEGIN { print a + 5 }')"
     press space
-    await_status Playing
+    cli_await_status Playing
     press space
-    await_status Paused
+    cli_await_status Paused
 }
 
 cli_start "$bin" "$film"
@@ -62,7 +53,7 @@ e2e_client_geometry
 e2e_click_client $((WIDTH * 85 / 100)) 24
 sleep 0.3
 press space
-await_status Paused
+cli_await_status Paused
 seek_keys
 echo "the keys act with the list holding the focus"
 
