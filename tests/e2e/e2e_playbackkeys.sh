@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Space, Left and Right on the focused real window, pressed on the keyboard:
 # Space plays and pauses, Right and Left seek 5 s, with the list holding the
-# focus and in full screen.
+# focus and in full screen; a button with the focus keeps Space for itself.
 # What they did is read back through the media controls (playerctl on a
 # private session bus). Usage: e2e_playbackkeys.sh PROGRAM WRITEMEDIA
 set -euo pipefail
@@ -56,6 +56,20 @@ press space
 cli_await_status Paused
 seek_keys
 echo "the keys act with the list holding the focus"
+
+# Tab on to the Play button (past Play Previous): Space presses the button,
+# which leaves the file playing, and does not pause it.
+press space
+cli_await_status Playing
+press Tab Tab space
+sleep 0.5
+cli_await_status Playing
+echo "a button with the focus keeps Space"
+
+# Back to the list, paused, for full screen.
+e2e_click_client $((WIDTH * 85 / 100)) 24
+press space
+cli_await_status Paused
 
 # Full screen (Alt+Enter): the same keys.
 press alt+Return
