@@ -18,7 +18,7 @@ write_wav "$M/dragged.wav" 20
 printf '[PlayListFiles]\n0=%s\n' "$M/a.wav" >"$E2E_CONF"
 
 cli_start "$bin"
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_client_geometry
 list_x=$((X + WIDTH * 85 / 100)) list_y=$((Y + HEIGHT / 3))
 
 "$dragsource" "$M/dragged.wav" >"$E2E_DIR/drag.out" 2>"$E2E_DIR/drag.err" &

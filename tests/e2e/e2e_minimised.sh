@@ -54,7 +54,7 @@ minimise() {
 # item of the Play menu), then the compact view (View, C).
 edit_session() {
     xdotool windowactivate --sync "$E2E_WIN"
-    eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+    eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")" # the spot e2e_volume.sh clicks the mute button at
     xdotool mousemove $((X + WIDTH * 35 * 13 / (45 * 14))) $((Y + HEIGHT - 46)) click 1
     local before
     before=$(e2e_windows)
