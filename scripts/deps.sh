@@ -20,14 +20,14 @@ run_packages=(
     libgl1-mesa-dri libglx-mesa0 libegl1
 )
 # Testing: the benchmarks' library; private X servers (Xvfb), a window
-# manager and tools that drive and picture real windows; a Wayland compositor;
+# manager and tools that drive, close (as a taskbar does) and picture real windows; a Wayland compositor;
 # the accessibility bus and its Python bindings; private session buses and an
 # MPRIS client; the desktop's validators and man; the Debian package tools; the
 # locales package for the German locale; setpriv for the cases that must not
 # run as root.
 test_packages=(
     libbenchmark-dev
-    xvfb xauth openbox xdotool x11-utils imagemagick weston
+    xvfb xauth openbox xdotool wmctrl x11-utils imagemagick weston
     at-spi2-core python3-gi gir1.2-atspi-2.0
     dbus-daemon dbus-bin playerctl
     desktop-file-utils appstream shared-mime-info man-db

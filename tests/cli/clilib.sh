@@ -82,6 +82,15 @@ cli_await_player() {
     fail "the window's media controls did not come on the bus"
 }
 
+# cli_await_status STATUS: the media controls report Playing, Paused or Stopped.
+cli_await_status() {
+    for _ in $(seq 50); do
+        [ "$(playerctl -p ondavia status 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the status is \"$(playerctl -p ondavia status 2>&1)\", expected $1"
+}
+
 # cli_await_playing URL: the media controls report that file playing.
 cli_await_playing() {
     for _ in $(seq 100); do
@@ -114,9 +123,10 @@ cli_stop() {
     e2e_wait_exit
 }
 
-# The stored playlist, one path a line (QSettings' quoting of '"' undone).
+# The stored playlist, one path a line (QSettings' quoting undone: the quotes
+# around a value holding ";" or ",", and the escaped '"').
 cli_stored_list() {
-    awk '$0=="[PlayListFiles]"{on=1;next} /^\[/{on=0} on && /^[0-9]+=/{sub(/^[0-9]+=/,""); gsub(/\\"/,"\""); print}' "$E2E_CONF"
+    awk '$0=="[PlayListFiles]"{on=1;next} /^\[/{on=0} on && /^[0-9]+=/{sub(/^[0-9]+=/,""); if (/^".*"$/) $0=substr($0,2,length($0)-2); gsub(/\\"/,"\""); print}' "$E2E_CONF"
 }
 
 # cli_expect_list PATH...: the stored playlist is exactly these paths.

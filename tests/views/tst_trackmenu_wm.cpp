@@ -98,6 +98,8 @@ void tst_TrackMenuWm::init()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTRY_COMPARE_WITH_TIMEOUT(m_engine->tracks().size(), 3, 10000);
+    // mpv may list the tracks a moment before it has chosen the ones to play.
+    QTRY_VERIFY_WITH_TIMEOUT(selectedText(Track::Kind::Audio) != QLatin1StringView("none"), 10000);
 }
 
 void tst_TrackMenuWm::cleanup()

@@ -2,6 +2,7 @@
 
 #include "engine/videooutput.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -93,4 +94,12 @@ void GlVideoWindow::forward(QSinglePointEvent *event)
     // The window fills the widget, so the positions stay as they are.
     if (m_mouseTarget)
         QCoreApplication::sendEvent(m_mouseTarget, event);
+    // A widget's own window turns a right press into its context menu event
+    // (on press, as on every Linux desktop); this native window is no
+    // widget's, so the video area gets that event from here.
+    if (m_mouseTarget && event->type() == QEvent::MouseButtonPress && event->button() == Qt::RightButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, event->position().toPoint(),
+                               event->globalPosition().toPoint(), event->modifiers());
+        QCoreApplication::sendEvent(m_mouseTarget, &menu);
+    }
 }
