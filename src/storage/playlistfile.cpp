@@ -1,6 +1,7 @@
 #include "storage/playlistfile.h"
 
 #include "storage/atomicfile.h"
+#include "storage/boundedread.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,32 +201,13 @@ ReadResult read(const QString &fileName)
         return {{}, QStringLiteral("It is not a regular file.")};
     }
     // The file's bytes are the entries' bytes: the list points into them.
-    QByteArray data(qsizetype(std::min<qint64>(st.st_size, maxFileSize)) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    QString error;
-    for (;;) {
-        if (filled == data.size()) {
-            if (data.size() > maxFileSize)
-                break;
-            data.resize(std::min<qsizetype>(data.size() * 2, maxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            break;
-        }
-        if (n == 0)
-            break;
-        filled += n;
-    }
+    BoundedRead whole = readBounded(fd, st.st_size, maxFileSize);
     ::close(fd);
-    if (!error.isEmpty())
-        return {{}, error};
-    if (filled > maxFileSize)
+    if (whole.error != 0)
+        return {{}, QString::fromLocal8Bit(std::strerror(whole.error))};
+    if (whole.tooLarge)
         return {{}, QStringLiteral("The file is too large to be a playlist.")};
-    data.truncate(filled);
+    const QByteArray data = std::move(whole.data);
     // No path holds a NUL character: such a file is binary, not a list of paths.
     if (std::memchr(data.constData(), 0, size_t(data.size())) != nullptr)
         return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
