@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -127,10 +128,19 @@ void PlaylistEditor::drop(const QStringList &paths)
         tellUnreadableLater(failedPath, reason);
 }
 
+QString PlaylistEditor::readInto(const QString &path, bool append)
+{
+    qsizetype leftOut = 0;
+    const QString error = loadPlaylistInto(m_playlist, path, append, &leftOut);
+    if (leftOut > 0)
+        tellLeftOut(path, leftOut);
+    return error;
+}
+
 QString PlaylistEditor::read(const QString &path, bool append)
 {
     const WaitCursor busy;
-    const QString error = loadPlaylistInto(m_playlist, path, append);
+    const QString error = readInto(path, append);
     if (error.isEmpty() && !m_playlist.isEmpty())
         select(0);
     return error;
@@ -198,7 +208,7 @@ QString PlaylistEditor::openFiles(const QStringList &paths)
                 m_playlist.append(path);
                 continue;
             }
-            const QString error = loadPlaylistInto(m_playlist, path, true);
+            const QString error = readInto(path, true);
             if (!error.isEmpty())
                 unreadable(path, error);
         }
@@ -231,6 +241,21 @@ void PlaylistEditor::tellRefusedNames(const QStringList &names)
                              QStringLiteral("Not added to the playlist: %1.\n%2")
                                  .arg(filenametext::refusedReason(), names.join(QLatin1Char('\n'))));
     });
+}
+
+void PlaylistEditor::tellLeftOut(const QString &path, qsizetype lines)
+{
+    const QString text =
+        lines == 1 ? QStringLiteral("1 entry of the playlist \"%1\" was left out: %2.")
+                         .arg(path, filenametext::refusedReason())
+                   : QStringLiteral("%1 entries of the playlist \"%2\" were left out: their names are not valid "
+                                    "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
+                         .arg(lines)
+                         .arg(path);
+    // Also on standard error, as the names left out of a command line are.
+    std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(&m_window, appTitle, text); });
 }
 
 void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)

@@ -76,9 +76,14 @@ private:
     // Reads the file with the wait pointer shown and selects entry 0; returns
     // "" or the reason the file could not be read.
     QString read(const QString &path, bool append);
+    // Reads the file into the list and tells the lines left out for their names.
+    QString readInto(const QString &path, bool append);
     // Tells the user that the playlist file could not be read, and why.
     void tellUnreadable(const QString &path, const QString &reason);
     void tellUnreadableLater(const QString &path, const QString &reason);
+    // Tells (later, and on standard error at once) that lines of the file
+    // were left out for names that are not UTF-8.
+    void tellLeftOut(const QString &path, qsizetype lines);
     void tellUnsaved(const QString &path, const QString &reason);
     bool confirmReplace(const QString &path);
 

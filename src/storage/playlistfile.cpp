@@ -156,7 +156,9 @@ QStringList parse(QByteArrayView data)
     QStringList paths;
     LineDecoder decode;
     forEachLine(data, [&](qsizetype from, qsizetype to) {
-        paths.append(decode(data.sliced(from, to - from)));
+        const QByteArrayView line = data.sliced(from, to - from);
+        if (line.isValidUtf8())
+            paths.append(decode(line));
         return true;
     });
     return paths;
@@ -221,24 +223,26 @@ ReadResult read(const QString &fileName)
     const qsizetype block = paths.addBlock(data);
     LineDecoder decode;
     bool tooLong = false;
+    qsizetype leftOut = 0;
     forEachLine(text, [&](qsizetype from, qsizetype to) {
         if (to - from > maxLineLength) {
             tooLong = true;
             return false;
         }
         const QByteArrayView line = text.sliced(from, to - from);
-        const bool relative = isRelative(line);
-        if (!relative && (utf8 || line.isValidUtf8()))
-            paths.appendFromBlock(block, skipped + from, to - from);
-        else if (!relative)
-            paths.append(decode(line)); // bytes that are no UTF-8 read as U+FFFD
-        else
+        if (!utf8 && !line.isValidUtf8()) {
+            ++leftOut;
+            return true;
+        }
+        if (isRelative(line))
             paths.append(QDir::cleanPath(folder + u'/' + decode(line)));
+        else
+            paths.appendFromBlock(block, skipped + from, to - from);
         return true;
     });
     if (tooLong)
         return {{}, QStringLiteral("The file holds a line too long to be a path.")};
-    return {paths, {}};
+    return {paths, {}, leftOut};
 }
 
 QString write(const QString &fileName, const QStringList &paths)

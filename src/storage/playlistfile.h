@@ -9,8 +9,9 @@
 
 // The playlist file (.odv): plain text, one full path per line, no header.
 // The writer ends every line with CR LF; the reader also takes CR alone and LF
-// alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is in
-// the locale's 8-bit encoding. A line that names no absolute path (nor a
+// alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is
+// UTF-8: a line whose bytes are not would read as another name (each stray
+// byte as U+FFFD) and is left out, counted, instead. A line that names no absolute path (nor a
 // Windows path "C:\…", nor an address "scheme://…") is relative to the
 // playlist file's folder, as in every other player's playlists. No widget
 // work happens here.
@@ -30,10 +31,11 @@ struct ReadResult
 {
     PathList paths; // the file's bytes, shared
     QString error; // empty when the file was read
+    qsizetype leftOut = 0; // lines left out, their bytes not being UTF-8
     bool ok() const { return error.isEmpty(); }
 };
 
-// The lines as written (relative ones too).
+// The lines as written (relative ones too), but those that are not UTF-8.
 QStringList parse(QByteArrayView data);
 QByteArray format(const QStringList &paths);
 // The path of a line read from a playlist in that folder.

@@ -96,6 +96,8 @@ private slots:
     void unreadablePlaylistChangesNothing_data();
     void unreadablePlaylistChangesNothing();
     void garbageWithoutNulIsReadAsLines();
+    void namesNotUtf8AreLeftOut_data();
+    void namesNotUtf8AreLeftOut();
     void noEntryLimit();
 
 private:
@@ -116,6 +118,8 @@ void tst_PlaylistEditor::initTestCase()
     QVERIFY(writeBytes(file("gaps.odv"), "\r\n/a.mp3\r\n\r\n\n\r/b.mp3"));
     QVERIFY(writeBytes(file("binary.odv"), garbage(true)));
     QVERIFY(writeBytes(file("noisy.odv"), garbage(false)));
+    QVERIFY(writeBytes(file("latin1.odv"), "/m/caf\xE9.wav\r\n/m/ok.wav\r\n"));
+    QVERIFY(writeBytes(file("mixed.odv"), "/m/\xFF.wav\r\n/m/ok.wav\r\n/m/\xC3.wav\r\nrel\xE9.wav\r\n/m/two.wav\r\n"));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Album")));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.odv")));
     QVERIFY(writeBytes(file("locked.odv"), "/l/l.mp3\r\n"));
@@ -690,6 +694,42 @@ void tst_PlaylistEditor::garbageWithoutNulIsReadAsLines()
     for (const QString &p : win.w.playlist().paths())
         QVERIFY(!p.isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void tst_PlaylistEditor::namesNotUtf8AreLeftOut_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("load, one line") << "load" << file("latin1.odv") << QStringList{"1. Ok.wav"} << "1 entry of";
+    QTest::newRow("load, three lines") << "load" << file("mixed.odv") << QStringList{"1. Ok.wav", "2. Two.wav"}
+                                       << "3 entries of";
+    QTest::newRow("drop") << "drop" << file("mixed.odv")
+                          << (abTexts + QStringList{"3. Ok.wav", "4. Two.wav"}) << "3 entries of";
+}
+
+// A line whose name is not UTF-8 is left out, never read as another name;
+// the user is told how many were, and the other lines are read.
+void tst_PlaylistEditor::namesNotUtf8AreLeftOut()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, told);
+    EditorWindow win(ab, 0);
+    win.openAnswers = {path};
+    if (action == "load")
+        win.menus().itmLoadList->trigger();
+    else
+        win.drop({QUrl::fromLocalFile(path)});
+    QTRY_COMPARE(win.messages.size(), 1);
+    QVERIFY2(win.messages.first().startsWith(told + QStringLiteral(" the playlist \"") + path + u'"'),
+             qPrintable(win.messages.first()));
+    QVERIFY2(win.messages.first().contains(QStringLiteral("not valid UTF-8")), qPrintable(win.messages.first()));
+    QCOMPARE(win.texts(), texts);
+    for (const QString &entry : win.w.playlist().paths())
+        QVERIFY2(!entry.contains(QChar::ReplacementCharacter), qPrintable(entry));
 }
 
 // Counts and numbers go past 32 767.

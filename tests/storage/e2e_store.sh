@@ -11,7 +11,9 @@
 #    runs: the exit is prompt and normal and leaves it alone;
 #  - a disk too full for the new store (a tmpfs of 64 KiB, as root): the old
 #    store stays whole;
-#  - relative lines of a playlist given at the start are relative to its folder.
+#  - relative lines of a playlist given at the start are relative to its folder;
+#    lines whose bytes are not UTF-8 are left out, told on stderr and in a
+#    message, and the other lines are kept;
 set -euo pipefail
 . "$(dirname "$0")/../e2e/e2elib.sh"
 bin=$1
@@ -111,6 +113,33 @@ e2e_term
 [ "$(conf_value PlayListFiles 1)" = "$E2E_DIR/lists/sub/b.wav" ] || fail "entry 1: $(conf_value PlayListFiles 1)"
 [ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/c.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
 [ "$(conf_value PlayListFiles 3)" = /abs/d.wav ] || fail "entry 3: $(conf_value PlayListFiles 3)"
+
+echo "== lines of a playlist given at the start whose bytes are not UTF-8"
+printf '/music/caf\xc3\xa9.wav\r\n/music/caf\xe9.wav\r\n/music/ok.wav\r\nrel\xff.wav\r\n' >"$E2E_DIR/lists/mixed.odv"
+printf '%s' "$good" >"$E2E_CONF"
+e2e_start "$bin" "$E2E_DIR/lists/mixed.odv"
+# await_messages N: waits up to ten seconds until the program shows N message boxes.
+await_messages() {
+    for _ in $(seq 100); do
+        local n=0
+        for w in $(e2e_windows); do
+            xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && n=$((n + 1))
+        done
+        [ "$n" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+await_messages 1 || fail "no message told the lines left out"
+grep -q 'ondavia: 2 entries of the playlist ".*/lists/mixed.odv" were left out' "$E2E_DIR/out.log" ||
+    fail "stderr did not tell the lines left out: $(cat "$E2E_DIR/out.log")"
+xdotool key Return # the user closes the message
+await_messages 0 || fail "the message did not close"
+e2e_term
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
+[ "$(conf_value PlayListFiles 0)" = $'/music/caf\xc3\xa9.wav' ] || fail "entry 0: $(conf_value PlayListFiles 0)"
+[ "$(conf_value PlayListFiles 1)" = /music/ok.wav ] || fail "entry 1: $(conf_value PlayListFiles 1)"
+[ -z "$(conf_value PlayListFiles 2)" ] || fail "a line left out was stored: $(conf_value PlayListFiles 2)"
 
 echo "== a disk too full for the new store"
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
