@@ -9,6 +9,7 @@
 #include "playlist/playlistio.h"
 #include "playlist/playlistmodel.h"
 #include "playlisteditor/waitcursor.h"
+#include "storage/commitqueue.h"
 #include "storage/playlistfile.h"
 
 #include <QAbstractItemView>
@@ -31,9 +32,23 @@ QString filterPair(const QString &description, const QString &pattern)
 PlaylistEditor::PlaylistEditor(MediaEngine &engine, PlaylistModel &playlist, QAbstractItemView &list,
                                QWidget &window, QObject *parent)
     : QObject(parent), m_engine(engine), m_playlist(playlist), m_list(list), m_window(window), m_open(ShowOpen),
-      m_save(ShowSave)
+      m_save(ShowSave), m_saves(new CommitQueue(this))
 {
     Q_ASSERT(list.model() == &playlist);
+    connect(m_saves, &CommitQueue::failed, this, &PlaylistEditor::tellUnsaved);
+}
+
+PlaylistEditor::~PlaylistEditor()
+{
+    // The program ends once its saves have: a failure the window can no
+    // longer show goes to standard error.
+    for (const CommitQueue::Failure &f : m_saves->finish())
+        std::fprintf(stderr, "ondavia: %s\n", unsavedText(f.name, f.reason).toLocal8Bit().constData());
+}
+
+void PlaylistEditor::waitForSaves()
+{
+    m_saves->waitForAll();
 }
 
 void PlaylistEditor::setDialogs(FileDialog open, FileDialog save)
@@ -140,6 +155,7 @@ QString PlaylistEditor::readInto(const QString &path, bool append)
 QString PlaylistEditor::read(const QString &path, bool append)
 {
     const WaitCursor busy;
+    waitForSaves(); // a list just saved is read as saved
     const QString error = readInto(path, append);
     if (error.isEmpty() && !m_playlist.isEmpty())
         select(0);
@@ -182,9 +198,13 @@ void PlaylistEditor::saveList()
         if (QFileInfo::exists(path) && !confirmReplace(path))
             return;
     }
-    const QString error = playlistfile::write(path, m_playlist.pathList());
-    if (!error.isEmpty())
-        tellUnsaved(path, error);
+    // The sync and the rename run in the background; their failure is told
+    // as this one is.
+    playlistfile::Written written = playlistfile::writeUncommitted(path, m_playlist.pathList());
+    if (!written.error.isEmpty())
+        tellUnsaved(path, written.error);
+    else if (written.file)
+        m_saves->commit(std::move(written.file), path);
 }
 
 QString PlaylistEditor::openFiles(const QStringList &paths)
@@ -203,6 +223,7 @@ QString PlaylistEditor::openFiles(const QStringList &paths)
     const int first = m_playlist.count();
     {
         const WaitCursor busy;
+        waitForSaves();
         for (const QString &path : paths) {
             if (!isPlaylistPath(path, PlaylistTest::CaseInsensitive)) {
                 m_playlist.append(path);
@@ -258,10 +279,14 @@ void PlaylistEditor::tellLeftOut(const QString &path, qsizetype lines)
     QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(&m_window, appTitle, text); });
 }
 
+QString PlaylistEditor::unsavedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The playlist could not be saved as \"%1\".\n%2").arg(path, reason);
+}
+
 void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(&m_window, appTitle,
-                         QStringLiteral("The playlist could not be saved as \"%1\".\n%2").arg(path, reason));
+    QMessageBox::warning(&m_window, appTitle, unsavedText(path, reason));
 }
 
 bool PlaylistEditor::confirmReplace(const QString &path)

@@ -147,6 +147,27 @@ bool formatInPieces(const PathList &paths, Sink sink)
     return buf.isEmpty() || sink(QByteArrayView(buf));
 }
 
+// Writes the text into a character device (/dev/null, /dev/full).
+QString writeDevice(const QString &fileName, const PathList &paths)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    QString error;
+    formatInPieces(paths, [&](QByteArrayView piece) {
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 written = file.write(piece.data() + done, piece.size() - done);
+            if (written <= 0) {
+                error = file.errorString();
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    });
+    return error;
+}
+
 } // namespace
 
 QStringList parse(QByteArrayView data)
@@ -252,42 +273,33 @@ QString write(const QString &fileName, const QStringList &paths)
 
 QString write(const QString &fileName, const PathList &paths)
 {
+    Written written = writeUncommitted(fileName, paths);
+    if (!written.error.isEmpty() || !written.file)
+        return written.error;
+    return written.file->commit() ? QString() : written.file->errorString();
+}
+
+Written writeUncommitted(const QString &fileName, const PathList &paths)
+{
     // A line break would make one entry two when the file is read again.
-    if (const QString error = lineBreakError(paths); !error.isEmpty())
-        return error;
+    if (QString error = lineBreakError(paths); !error.isEmpty())
+        return {nullptr, error};
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile() && !info.isDir()) {
         // A device is written into, never replaced by a file. Anything else
         // (a pipe could block the program, a block device is a disk) is refused.
         if (!isCharacterDevice(fileName))
-            return QStringLiteral("It is not a regular file.");
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return file.errorString();
-        QString error;
-        formatInPieces(paths, [&](QByteArrayView piece) {
-            for (qsizetype done = 0; done < piece.size();) {
-                const qint64 written = file.write(piece.data() + done, piece.size() - done);
-                if (written <= 0) {
-                    error = file.errorString();
-                    return false;
-                }
-                done += written;
-            }
-            return true;
-        });
-        return error;
+            return {nullptr, QStringLiteral("It is not a regular file.")};
+        return {nullptr, writeDevice(fileName, paths)};
     }
     // A link to a list is kept: the file it leads to is replaced.
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
     // What an earlier save of this file left when it was killed.
     AtomicFile::removeStale(target);
-    AtomicFile file(target);
-    if (!file.open())
-        return file.errorString();
-    if (!formatInPieces(paths, [&file](QByteArrayView piece) { return file.write(piece); }) || !file.commit())
-        return file.errorString();
-    return {};
+    auto file = std::make_unique<AtomicFile>(target);
+    if (!file->open() || !formatInPieces(paths, [&file](QByteArrayView piece) { return file->write(piece); }))
+        return {nullptr, file->errorString()};
+    return {std::move(file), {}};
 }
 
 } // namespace playlistfile

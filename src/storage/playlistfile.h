@@ -1,11 +1,14 @@
 #pragma once
 
+#include "storage/atomicfile.h"
 #include "storage/pathlist.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The playlist file (.odv): plain text, one full path per line, no header.
 // The writer ends every line with CR LF; the reader also takes CR alone and LF
@@ -52,6 +55,17 @@ ReadResult read(const QString &fileName);
 // special file is refused, and so is a path holding a line break, which no
 // line can hold. Returns "" on success, else the reason.
 QString write(const QString &fileName, const PathList &paths);
+
+// write() but for its last step: the text is written whole into a temporary
+// file beside the target, and the file handed back is to be committed (synced
+// and put in place, from any thread; see CommitQueue). A device is written
+// into at once and gives no file. error is "" on success, else the reason.
+struct Written
+{
+    std::unique_ptr<AtomicFile> file;
+    QString error;
+};
+Written writeUncommitted(const QString &fileName, const PathList &paths);
 QString write(const QString &fileName, const QStringList &paths);
 inline QString write(const QString &fileName, std::initializer_list<QString> paths)
 {
