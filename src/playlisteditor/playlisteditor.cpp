@@ -27,6 +27,13 @@ QString filterPair(const QString &description, const QString &pattern)
     return description + QChar(0) + pattern + QChar(0);
 }
 
+// For the user at a terminal, as the program's other messages there are.
+void printOnStderr(const QString &text)
+{
+    std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 PlaylistEditor::PlaylistEditor(MediaEngine &engine, PlaylistModel &playlist, QAbstractItemView &list,
@@ -43,7 +50,7 @@ PlaylistEditor::~PlaylistEditor()
     // The program ends once its saves have: a failure the window can no
     // longer show goes to standard error.
     for (const CommitQueue::Failure &f : m_saves->finish())
-        std::fprintf(stderr, "ondavia: %s\n", unsavedText(f.name, f.reason).toLocal8Bit().constData());
+        printOnStderr(unsavedText(f.name, f.reason));
 }
 
 void PlaylistEditor::waitForSaves()
@@ -274,8 +281,7 @@ void PlaylistEditor::tellLeftOut(const QString &path, qsizetype lines)
                          .arg(lines)
                          .arg(path);
     // Also on standard error, as the names left out of a command line are.
-    std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    printOnStderr(text);
     QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(&m_window, appTitle, text); });
 }
 
