@@ -3,7 +3,9 @@
 // event loop to the list's repaint (or, for Save, to the written file):
 //   Load playlist  (the menu item, the dialog answered → the list repainted)
 //   Remove         (a click on the Remove button → the list repainted)
-//   Save playlist  (the menu item, the dialog answered → the file written)
+//   Save playlist  (the menu item, the dialog answered → the window free
+//                   again, the file's text written; also printed: → the file
+//                   synced to disk and in place, which happens in the background)
 // and what scrolling, a drop of 1 000 files and the entries' memory cost.
 // Each prints "figure: …" with its median, range and goal. Run under a real
 // X server so the repaint reaches it:
@@ -154,7 +156,7 @@ void PlaylistSave(benchmark::State &state)
     const int count = int(state.range(0));
     Bench b(count);
     b.fill(count);
-    Samples ms;
+    Samples ms, durableMs;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -166,14 +168,27 @@ void PlaylistSave(benchmark::State &state)
         clock.start();
         b.w.menus().itmSaveList->trigger();
         const double t = double(clock.nsecsElapsed()) / 1e6;
+        // The sync and the rename run in the background: the file is in
+        // place and on disk when they end.
+        b.editor().waitForSaves();
+        durableMs.add(double(clock.nsecsElapsed()) / 1e6);
+        if (!QFileInfo::exists(b.saveTarget)) {
+            state.SkipWithError("the saved file is not in place");
+            return;
+        }
         ms.add(t);
         state.SetIterationTime(t / 1e3);
     }
     if (playlistfile::read(b.saveTarget).paths.size() != count)
         state.SkipWithError("the saved file does not hold the list");
     state.counters["MiB"] = double(QFile(b.saveTarget).size()) / (1024.0 * 1024.0);
-    report(&state, QStringLiteral("Save playlist (menu → file written) at %1").arg(entriesText(count)), ms, "ms",
-           goalFor("save", count));
+    report(&state,
+           QStringLiteral("Save playlist (menu → window free again, the file's text written) at %1")
+               .arg(entriesText(count)),
+           ms, "ms", goalFor("save", count));
+    report(nullptr,
+           QStringLiteral("Save playlist (menu → file synced and in place) at %1").arg(entriesText(count)),
+           durableMs, "ms");
 }
 
 // A real drag onto the list and drop of 1 000 files: the URLs become

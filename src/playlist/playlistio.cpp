@@ -3,9 +3,11 @@
 #include "playlist/playlistmodel.h"
 #include "storage/playlistfile.h"
 
-QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append)
+QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, qsizetype *leftOut)
 {
     const playlistfile::ReadResult result = playlistfile::read(fileName);
+    if (leftOut)
+        *leftOut = result.leftOut;
     if (!result.ok())
         return result.error;
     if (!append)

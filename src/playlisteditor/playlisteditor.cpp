@@ -9,6 +9,7 @@
 #include "playlist/playlistio.h"
 #include "playlist/playlistmodel.h"
 #include "playlisteditor/waitcursor.h"
+#include "storage/commitqueue.h"
 #include "storage/playlistfile.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -25,14 +27,35 @@ QString filterPair(const QString &description, const QString &pattern)
     return description + QChar(0) + pattern + QChar(0);
 }
 
+// For the user at a terminal, as the program's other messages there are.
+void printOnStderr(const QString &text)
+{
+    std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 PlaylistEditor::PlaylistEditor(MediaEngine &engine, PlaylistModel &playlist, QAbstractItemView &list,
                                QWidget &window, QObject *parent)
     : QObject(parent), m_engine(engine), m_playlist(playlist), m_list(list), m_window(window), m_open(ShowOpen),
-      m_save(ShowSave)
+      m_save(ShowSave), m_saves(new CommitQueue(this))
 {
     Q_ASSERT(list.model() == &playlist);
+    connect(m_saves, &CommitQueue::failed, this, &PlaylistEditor::tellUnsaved);
+}
+
+PlaylistEditor::~PlaylistEditor()
+{
+    // The program ends once its saves have: a failure the window can no
+    // longer show goes to standard error.
+    for (const CommitQueue::Failure &f : m_saves->finish())
+        printOnStderr(unsavedText(f.name, f.reason));
+}
+
+void PlaylistEditor::waitForSaves()
+{
+    m_saves->waitForAll();
 }
 
 void PlaylistEditor::setDialogs(FileDialog open, FileDialog save)
@@ -127,10 +150,20 @@ void PlaylistEditor::drop(const QStringList &paths)
         tellUnreadableLater(failedPath, reason);
 }
 
+QString PlaylistEditor::readInto(const QString &path, bool append)
+{
+    qsizetype leftOut = 0;
+    const QString error = loadPlaylistInto(m_playlist, path, append, &leftOut);
+    if (leftOut > 0)
+        tellLeftOut(path, leftOut);
+    return error;
+}
+
 QString PlaylistEditor::read(const QString &path, bool append)
 {
     const WaitCursor busy;
-    const QString error = loadPlaylistInto(m_playlist, path, append);
+    waitForSaves(); // a list just saved is read as saved
+    const QString error = readInto(path, append);
     if (error.isEmpty() && !m_playlist.isEmpty())
         select(0);
     return error;
@@ -172,9 +205,13 @@ void PlaylistEditor::saveList()
         if (QFileInfo::exists(path) && !confirmReplace(path))
             return;
     }
-    const QString error = playlistfile::write(path, m_playlist.pathList());
-    if (!error.isEmpty())
-        tellUnsaved(path, error);
+    // The sync and the rename run in the background; their failure is told
+    // as this one is.
+    playlistfile::Written written = playlistfile::writeUncommitted(path, m_playlist.pathList());
+    if (!written.error.isEmpty())
+        tellUnsaved(path, written.error);
+    else if (written.file)
+        m_saves->commit(std::move(written.file), path);
 }
 
 QString PlaylistEditor::openFiles(const QStringList &paths)
@@ -193,12 +230,13 @@ QString PlaylistEditor::openFiles(const QStringList &paths)
     const int first = m_playlist.count();
     {
         const WaitCursor busy;
+        waitForSaves();
         for (const QString &path : paths) {
             if (!isPlaylistPath(path, PlaylistTest::CaseInsensitive)) {
                 m_playlist.append(path);
                 continue;
             }
-            const QString error = loadPlaylistInto(m_playlist, path, true);
+            const QString error = readInto(path, true);
             if (!error.isEmpty())
                 unreadable(path, error);
         }
@@ -233,10 +271,28 @@ void PlaylistEditor::tellRefusedNames(const QStringList &names)
     });
 }
 
+void PlaylistEditor::tellLeftOut(const QString &path, qsizetype lines)
+{
+    const QString text =
+        lines == 1 ? QStringLiteral("1 entry of the playlist \"%1\" was left out: %2.")
+                         .arg(path, filenametext::refusedReason())
+                   : QStringLiteral("%1 entries of the playlist \"%2\" were left out: their names are not valid "
+                                    "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
+                         .arg(lines)
+                         .arg(path);
+    // Also on standard error, as the names left out of a command line are.
+    printOnStderr(text);
+    QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(&m_window, appTitle, text); });
+}
+
+QString PlaylistEditor::unsavedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The playlist could not be saved as \"%1\".\n%2").arg(path, reason);
+}
+
 void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(&m_window, appTitle,
-                         QStringLiteral("The playlist could not be saved as \"%1\".\n%2").arg(path, reason));
+    QMessageBox::warning(&m_window, appTitle, unsavedText(path, reason));
 }
 
 bool PlaylistEditor::confirmReplace(const QString &path)

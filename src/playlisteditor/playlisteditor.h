@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CommitQueue;
 class MediaEngine;
 class PlaylistModel;
 class QAbstractItemView;
@@ -16,7 +17,9 @@ class QWidget;
 // and loadPlaylist, which reads a playlist file in place of the entries or
 // after them. The list view's current row is the selection. A playlist file
 // that cannot be read or written is told in a message box naming the file and
-// the reason; the playlist then stays as it was.
+// the reason; the playlist then stays as it was. A save is synced to disk and
+// put in place in the background (the window does not wait for the disk);
+// reading a playlist, and the end of the editor, wait for it.
 class PlaylistEditor final : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,7 @@ public:
 
     PlaylistEditor(MediaEngine &engine, PlaylistModel &playlist, QAbstractItemView &list, QWidget &window,
                    QObject *parent = nullptr);
+    ~PlaylistEditor() override;
 
     // The filter list of Open file and Add file, set once at start.
     void setFileFilter(const QString &filter) { m_fileFilter = filter; }
@@ -49,6 +53,8 @@ public:
     void loadAtStart(const QString &path);
     void loadList();
     void saveList();
+    // Blocks until the saves made so far are on disk in place (or have failed).
+    void waitForSaves();
 
     // Files handed to the window from outside it (another start of the
     // program, the media controls' OpenUri), opened as Open file opens its
@@ -76,9 +82,15 @@ private:
     // Reads the file with the wait pointer shown and selects entry 0; returns
     // "" or the reason the file could not be read.
     QString read(const QString &path, bool append);
+    // Reads the file into the list and tells the lines left out for their names.
+    QString readInto(const QString &path, bool append);
     // Tells the user that the playlist file could not be read, and why.
     void tellUnreadable(const QString &path, const QString &reason);
     void tellUnreadableLater(const QString &path, const QString &reason);
+    // Tells (later, and on standard error at once) that lines of the file
+    // were left out for names that are not UTF-8.
+    void tellLeftOut(const QString &path, qsizetype lines);
+    static QString unsavedText(const QString &path, const QString &reason);
     void tellUnsaved(const QString &path, const QString &reason);
     bool confirmReplace(const QString &path);
 
@@ -89,4 +101,5 @@ private:
     QString m_fileFilter;
     FileDialog m_open;
     FileDialog m_save;
+    CommitQueue *m_saves;
 };

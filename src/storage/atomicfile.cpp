@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -148,36 +149,31 @@ bool AtomicFile::commit()
 {
     if (m_fd < 0)
         return false;
-    // A file system that cannot sync (EINVAL) has nothing to lose in a crash.
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
-        return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), errno);
-    const int fd = std::exchange(m_fd, -1);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        m_fd = -1;
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        m_temporary.clear();
-        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(m_target, QString::fromLocal8Bit(std::strerror(error)));
-        return false;
+    if (::fdatasync(m_fd) != 0) {
+        // A file system that cannot sync (EINVAL) has nothing to lose in a
+        // crash; it tells its write errors at the close instead.
+        if (errno != EINVAL)
+            return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), errno);
+        if (::close(std::exchange(m_fd, -1)) != 0)
+            return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), errno);
     }
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        m_temporary.clear();
-        m_error = QStringLiteral("Cannot replace \"%1\": %2").arg(m_target, QString::fromLocal8Bit(std::strerror(error)));
-        return false;
-    }
+    // Renamed while the file is still locked, so that a cleaner (another
+    // save of the target, in this process or another) cannot take it between
+    // the sync and the rename.
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return fail(QStringLiteral("Cannot replace \"%1\"").arg(m_target), errno);
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1)); // synced: the close has nothing left to lose
     m_temporary.clear();
     return true;
 }
 
 void AtomicFile::cancel()
 {
-    if (m_fd >= 0) {
+    if (!m_temporary.isEmpty())
         ::unlink(QFile::encodeName(m_temporary).constData());
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
     m_temporary.clear();
 }
 

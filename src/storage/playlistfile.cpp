@@ -1,6 +1,7 @@
 #include "storage/playlistfile.h"
 
 #include "storage/atomicfile.h"
+#include "storage/boundedread.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,27 @@ bool formatInPieces(const PathList &paths, Sink sink)
     return buf.isEmpty() || sink(QByteArrayView(buf));
 }
 
+// Writes the text into a character device (/dev/null, /dev/full).
+QString writeDevice(const QString &fileName, const PathList &paths)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    QString error;
+    formatInPieces(paths, [&](QByteArrayView piece) {
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 written = file.write(piece.data() + done, piece.size() - done);
+            if (written <= 0) {
+                error = file.errorString();
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    });
+    return error;
+}
+
 } // namespace
 
 QStringList parse(QByteArrayView data)
@@ -155,7 +177,9 @@ QStringList parse(QByteArrayView data)
     QStringList paths;
     LineDecoder decode;
     forEachLine(data, [&](qsizetype from, qsizetype to) {
-        paths.append(decode(data.sliced(from, to - from)));
+        const QByteArrayView line = data.sliced(from, to - from);
+        if (line.isValidUtf8())
+            paths.append(decode(line));
         return true;
     });
     return paths;
@@ -200,32 +224,13 @@ ReadResult read(const QString &fileName)
         return {{}, QStringLiteral("It is not a regular file.")};
     }
     // The file's bytes are the entries' bytes: the list points into them.
-    QByteArray data(qsizetype(std::min<qint64>(st.st_size, maxFileSize)) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    QString error;
-    for (;;) {
-        if (filled == data.size()) {
-            if (data.size() > maxFileSize)
-                break;
-            data.resize(std::min<qsizetype>(data.size() * 2, maxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            break;
-        }
-        if (n == 0)
-            break;
-        filled += n;
-    }
+    BoundedRead whole = readBounded(fd, st.st_size, maxFileSize);
     ::close(fd);
-    if (!error.isEmpty())
-        return {{}, error};
-    if (filled > maxFileSize)
+    if (whole.error != 0)
+        return {{}, QString::fromLocal8Bit(std::strerror(whole.error))};
+    if (whole.tooLarge)
         return {{}, QStringLiteral("The file is too large to be a playlist.")};
-    data.truncate(filled);
+    const QByteArray data = std::move(whole.data);
     // No path holds a NUL character: such a file is binary, not a list of paths.
     if (std::memchr(data.constData(), 0, size_t(data.size())) != nullptr)
         return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
@@ -239,24 +244,26 @@ ReadResult read(const QString &fileName)
     const qsizetype block = paths.addBlock(data);
     LineDecoder decode;
     bool tooLong = false;
+    qsizetype leftOut = 0;
     forEachLine(text, [&](qsizetype from, qsizetype to) {
         if (to - from > maxLineLength) {
             tooLong = true;
             return false;
         }
         const QByteArrayView line = text.sliced(from, to - from);
-        const bool relative = isRelative(line);
-        if (!relative && (utf8 || line.isValidUtf8()))
-            paths.appendFromBlock(block, skipped + from, to - from);
-        else if (!relative)
-            paths.append(decode(line)); // bytes that are no UTF-8 read as U+FFFD
-        else
+        if (!utf8 && !line.isValidUtf8()) {
+            ++leftOut;
+            return true;
+        }
+        if (isRelative(line))
             paths.append(QDir::cleanPath(folder + u'/' + decode(line)));
+        else
+            paths.appendFromBlock(block, skipped + from, to - from);
         return true;
     });
     if (tooLong)
         return {{}, QStringLiteral("The file holds a line too long to be a path.")};
-    return {paths, {}};
+    return {paths, {}, leftOut};
 }
 
 QString write(const QString &fileName, const QStringList &paths)
@@ -266,42 +273,33 @@ QString write(const QString &fileName, const QStringList &paths)
 
 QString write(const QString &fileName, const PathList &paths)
 {
+    Written written = writeUncommitted(fileName, paths);
+    if (!written.error.isEmpty() || !written.file)
+        return written.error;
+    return written.file->commit() ? QString() : written.file->errorString();
+}
+
+Written writeUncommitted(const QString &fileName, const PathList &paths)
+{
     // A line break would make one entry two when the file is read again.
-    if (const QString error = lineBreakError(paths); !error.isEmpty())
-        return error;
+    if (QString error = lineBreakError(paths); !error.isEmpty())
+        return {nullptr, error};
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile() && !info.isDir()) {
         // A device is written into, never replaced by a file. Anything else
         // (a pipe could block the program, a block device is a disk) is refused.
         if (!isCharacterDevice(fileName))
-            return QStringLiteral("It is not a regular file.");
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return file.errorString();
-        QString error;
-        formatInPieces(paths, [&](QByteArrayView piece) {
-            for (qsizetype done = 0; done < piece.size();) {
-                const qint64 written = file.write(piece.data() + done, piece.size() - done);
-                if (written <= 0) {
-                    error = file.errorString();
-                    return false;
-                }
-                done += written;
-            }
-            return true;
-        });
-        return error;
+            return {nullptr, QStringLiteral("It is not a regular file.")};
+        return {nullptr, writeDevice(fileName, paths)};
     }
     // A link to a list is kept: the file it leads to is replaced.
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
     // What an earlier save of this file left when it was killed.
     AtomicFile::removeStale(target);
-    AtomicFile file(target);
-    if (!file.open())
-        return file.errorString();
-    if (!formatInPieces(paths, [&file](QByteArrayView piece) { return file.write(piece); }) || !file.commit())
-        return file.errorString();
-    return {};
+    auto file = std::make_unique<AtomicFile>(target);
+    if (!file->open() || !formatInPieces(paths, [&file](QByteArrayView piece) { return file->write(piece); }))
+        return {nullptr, file->errorString()};
+    return {std::move(file), {}};
 }
 
 } // namespace playlistfile

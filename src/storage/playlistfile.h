@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/atomicfile.h"
 #include "storage/pathlist.h"
 
 #include <QByteArray>
@@ -7,10 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // The playlist file (.odv): plain text, one full path per line, no header.
 // The writer ends every line with CR LF; the reader also takes CR alone and LF
-// alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is in
-// the locale's 8-bit encoding. A line that names no absolute path (nor a
+// alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is
+// UTF-8: a line whose bytes are not would read as another name (each stray
+// byte as U+FFFD) and is left out, counted, instead. A line that names no absolute path (nor a
 // Windows path "C:\…", nor an address "scheme://…") is relative to the
 // playlist file's folder, as in every other player's playlists. No widget
 // work happens here.
@@ -30,10 +34,11 @@ struct ReadResult
 {
     PathList paths; // the file's bytes, shared
     QString error; // empty when the file was read
+    qsizetype leftOut = 0; // lines left out, their bytes not being UTF-8
     bool ok() const { return error.isEmpty(); }
 };
 
-// The lines as written (relative ones too).
+// The lines as written (relative ones too), but those that are not UTF-8.
 QStringList parse(QByteArrayView data);
 QByteArray format(const QStringList &paths);
 // The path of a line read from a playlist in that folder.
@@ -50,6 +55,17 @@ ReadResult read(const QString &fileName);
 // special file is refused, and so is a path holding a line break, which no
 // line can hold. Returns "" on success, else the reason.
 QString write(const QString &fileName, const PathList &paths);
+
+// write() but for its last step: the text is written whole into a temporary
+// file beside the target, and the file handed back is to be committed (synced
+// and put in place, from any thread; see CommitQueue). A device is written
+// into at once and gives no file. error is "" on success, else the reason.
+struct Written
+{
+    std::unique_ptr<AtomicFile> file;
+    QString error;
+};
+Written writeUncommitted(const QString &fileName, const PathList &paths);
 QString write(const QString &fileName, const QStringList &paths);
 inline QString write(const QString &fileName, std::initializer_list<QString> paths)
 {

@@ -1,6 +1,7 @@
 #include "storage/settingsstore.h"
 
 #include "storage/atomicfile.h"
+#include "storage/boundedread.h"
 #include "storage/settingskeys.h"
 
 #include <QDateTime>
@@ -239,36 +240,16 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
                           : QStringLiteral("The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
         return out;
     }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size) + 1);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == data.size()) {
-            if (data.size() > maxFileSize)
-                break;
-            data.resize(std::min<qsizetype>(data.size() * 2, maxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            out.state = State::Unusable;
-            out.problem = QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(error));
-            return out;
-        }
-        if (n == 0)
-            break;
-        filled += n;
-    }
+    const BoundedRead whole = readBounded(fd, st.st_size, maxFileSize);
     ::close(fd);
-    if (filled > maxFileSize) {
+    if (!whole.ok()) {
         out.state = State::Unusable;
-        out.problem = QStringLiteral("The settings file \"%1\" is too large to be a store.").arg(fileName);
+        out.problem = whole.tooLarge
+                          ? QStringLiteral("The settings file \"%1\" is too large to be a store.").arg(fileName)
+                          : QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(whole.error));
         return out;
     }
-    data.truncate(filled);
+    const QByteArray &data = whole.data;
     out.stamp = stampOf(st);
     ini::Damage damage;
     out.document = ini::Document::parse(data, &damage);

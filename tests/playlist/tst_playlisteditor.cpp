@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <csignal>
+#include <cstdio>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,9 +96,13 @@ private slots:
     void saveAndLoadAgain();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
+    void savesInARowLandInOrder();
+    void theEndWaitsForSaves();
     void unreadablePlaylistChangesNothing_data();
     void unreadablePlaylistChangesNothing();
     void garbageWithoutNulIsReadAsLines();
+    void namesNotUtf8AreLeftOut_data();
+    void namesNotUtf8AreLeftOut();
     void noEntryLimit();
 
 private:
@@ -116,6 +123,8 @@ void tst_PlaylistEditor::initTestCase()
     QVERIFY(writeBytes(file("gaps.odv"), "\r\n/a.mp3\r\n\r\n\n\r/b.mp3"));
     QVERIFY(writeBytes(file("binary.odv"), garbage(true)));
     QVERIFY(writeBytes(file("noisy.odv"), garbage(false)));
+    QVERIFY(writeBytes(file("latin1.odv"), "/m/caf\xE9.wav\r\n/m/ok.wav\r\n"));
+    QVERIFY(writeBytes(file("mixed.odv"), "/m/\xFF.wav\r\n/m/ok.wav\r\n/m/\xC3.wav\r\nrel\xE9.wav\r\n/m/two.wav\r\n"));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Album")));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.odv")));
     QVERIFY(writeBytes(file("locked.odv"), "/l/l.mp3\r\n"));
@@ -497,6 +506,7 @@ void tst_PlaylistEditor::saveNames()
     win.saveAnswers = {typed.isEmpty() ? QString() : dir.filePath(typed)};
     const QStringList texts = win.texts();
     win.menus().itmSaveList->trigger();
+    win.editor().waitForSaves();
 
     QCOMPARE(win.asked,
              (QList<EditorWindow::Asked>{{filterPair("Ondavia playlist files(*.odv)"), "Save Ondavia's playlist"}}));
@@ -536,6 +546,7 @@ void tst_PlaylistEditor::saveAndLoadAgain()
     EditorWindow win(paths, -1, PlaylistModel::Separator::Dropped);
     win.saveAnswers = {dir.filePath(QStringLiteral("list"))};
     win.menus().itmSaveList->trigger();
+    win.editor().waitForSaves();
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("list.odv"))), file);
 
     win.w.playlist().append(QStringLiteral("/m/other.wav"));
@@ -605,7 +616,10 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
     } else {
         win.menus().itmSaveList->trigger();
     }
-    QCOMPARE(win.messages.size(), 1);
+    win.editor().waitForSaves();
+    // A failure of the sync or the rename, which run in the background, is
+    // told once the event loop runs.
+    QTRY_COMPARE(win.messages.size(), 1);
     const QStringList lines = win.messages.first().split(QLatin1Char('\n'));
     QVERIFY2(lines.first().contains(target), qPrintable(win.messages.first()));
     QVERIFY2(lines.size() > 1 && !lines.at(1).isEmpty(), qPrintable(win.messages.first()));
@@ -627,6 +641,82 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(listing(), before); // no file left behind
     QCOMPARE(win.texts().mid(0, 2), abTexts);
+}
+
+// Two saves of one file in a row land in the order they were made (the
+// first, larger one takes longer to sync), and a load right after a save
+// reads what was saved.
+void tst_PlaylistEditor::savesInARowLandInOrder()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("list.odv"));
+    EditorWindow win(QStringList(300'000, QStringLiteral("/m/a long name for a file of the large list.wav")), 0);
+    win.saveAnswers = {target, target};
+    win.menus().itmSaveList->trigger();
+    win.w.playlist().clear();
+    win.w.playlist().append(ab);
+    win.menus().itmSaveList->trigger();
+    win.openAnswers = {target};
+    win.menus().itmLoadList->trigger();
+    QCOMPARE(win.texts(), abTexts);
+    QCOMPARE(readBytes(target), QByteArray("/m/a.wav\r\n/m/b.wav\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.odv")});
+    QVERIFY(win.messages.isEmpty());
+}
+
+// Standard error of the process, caught while it lives.
+class CaughtStderr final
+{
+public:
+    CaughtStderr() : m_saved(::dup(2))
+    {
+        m_file.open();
+        std::fflush(stderr);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~CaughtStderr() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        return readBytes(m_file.fileName());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(std::exchange(m_saved, -1));
+    }
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+// The window closed (the program ending) right after saves: it ends once
+// they are in place, and one that failed in the background, which the window
+// can no longer show, is told on standard error.
+void tst_PlaylistEditor::theEndWaitsForSaves()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("list.odv"));
+    const QString folder = dir.filePath(QStringLiteral("folder.odv"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.odv")));
+    const QStringList paths(300'000, QStringLiteral("/m/a long name for a file of the large list.wav"));
+    CaughtStderr caught;
+    {
+        EditorWindow win(paths, 0);
+        win.saveAnswers = {target, folder};
+        win.menus().itmSaveList->trigger();
+        win.menus().itmSaveList->trigger();
+        QVERIFY(win.messages.isEmpty());
+    }
+    const QByteArray told = caught.text();
+    QCOMPARE(QFileInfo(target).size(), paths.size() * (paths.first().size() + 2));
+    QVERIFY2(told.contains("ondavia: The playlist could not be saved as \"" + QFile::encodeName(folder) + "\".\n"),
+             told.constData());
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 void tst_PlaylistEditor::unreadablePlaylistChangesNothing_data()
@@ -692,6 +782,42 @@ void tst_PlaylistEditor::garbageWithoutNulIsReadAsLines()
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
+void tst_PlaylistEditor::namesNotUtf8AreLeftOut_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("load, one line") << "load" << file("latin1.odv") << QStringList{"1. Ok.wav"} << "1 entry of";
+    QTest::newRow("load, three lines") << "load" << file("mixed.odv") << QStringList{"1. Ok.wav", "2. Two.wav"}
+                                       << "3 entries of";
+    QTest::newRow("drop") << "drop" << file("mixed.odv")
+                          << (abTexts + QStringList{"3. Ok.wav", "4. Two.wav"}) << "3 entries of";
+}
+
+// A line whose name is not UTF-8 is left out, never read as another name;
+// the user is told how many were, and the other lines are read.
+void tst_PlaylistEditor::namesNotUtf8AreLeftOut()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, told);
+    EditorWindow win(ab, 0);
+    win.openAnswers = {path};
+    if (action == "load")
+        win.menus().itmLoadList->trigger();
+    else
+        win.drop({QUrl::fromLocalFile(path)});
+    QTRY_COMPARE(win.messages.size(), 1);
+    QVERIFY2(win.messages.first().startsWith(told + QStringLiteral(" the playlist \"") + path + u'"'),
+             qPrintable(win.messages.first()));
+    QVERIFY2(win.messages.first().contains(QStringLiteral("not valid UTF-8")), qPrintable(win.messages.first()));
+    QCOMPARE(win.texts(), texts);
+    for (const QString &entry : win.w.playlist().paths())
+        QVERIFY2(!entry.contains(QChar::ReplacementCharacter), qPrintable(entry));
+}
+
 // Counts and numbers go past 32 767.
 void tst_PlaylistEditor::noEntryLimit()
 {
@@ -715,6 +841,7 @@ void tst_PlaylistEditor::noEntryLimit()
 
     win.saveAnswers = {dir.filePath(QStringLiteral("again"))};
     win.menus().itmSaveList->trigger();
+    win.editor().waitForSaves();
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("again.odv"))).size(),
              data.size() - qsizetype(strlen("/m/0.wav\r\n")) + qsizetype(strlen("/m/added.wav\r\n/m/dropped.wav\r\n")));
 }

@@ -236,6 +236,7 @@ void tst_BadEntries::namesAreSavedBackByteForByte()
         PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
         answerSaveWith(editor, list);
         editor.saveList();
+        editor.waitForSaves();
         QCOMPARE(readBytes(list), expected);
         editor.loadPlaylist(list, false);
         // The relative line is read as relative to the list's folder.

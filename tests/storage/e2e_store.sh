@@ -11,7 +11,11 @@
 #    runs: the exit is prompt and normal and leaves it alone;
 #  - a disk too full for the new store (a tmpfs of 64 KiB, as root): the old
 #    store stays whole;
-#  - relative lines of a playlist given at the start are relative to its folder.
+#  - relative lines of a playlist given at the start are relative to its folder;
+#    lines whose bytes are not UTF-8 are left out, told on stderr and in a
+#    message, and the other lines are kept;
+#  - SIGTERM or SIGHUP right after Save playlist: the end waits for the save,
+#    which is in place whole;
 set -euo pipefail
 . "$(dirname "$0")/../e2e/e2elib.sh"
 bin=$1
@@ -31,11 +35,16 @@ Mute=On
 # e2e_term: asks the program to end (as a logout does) and waits; sets STATUS.
 e2e_term() {
     kill -TERM "$E2E_PID"
+    await_end TERM
+}
+
+# await_end SIGNAL: waits for the end the signal asked for; sets STATUS.
+await_end() {
     local waited=0
     while kill -0 "$E2E_PID" 2>/dev/null; do
         sleep 0.1
         waited=$((waited + 1))
-        [ "$waited" -lt 100 ] || fail "the program did not end within 10 s of SIGTERM"
+        [ "$waited" -lt 100 ] || fail "the program did not end within 10 s of SIG$1"
     done
     set +e
     wait "$E2E_PID"
@@ -111,6 +120,66 @@ e2e_term
 [ "$(conf_value PlayListFiles 1)" = "$E2E_DIR/lists/sub/b.wav" ] || fail "entry 1: $(conf_value PlayListFiles 1)"
 [ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/c.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
 [ "$(conf_value PlayListFiles 3)" = /abs/d.wav ] || fail "entry 3: $(conf_value PlayListFiles 3)"
+
+echo "== lines of a playlist given at the start whose bytes are not UTF-8"
+printf '/music/caf\xc3\xa9.wav\r\n/music/caf\xe9.wav\r\n/music/ok.wav\r\nrel\xff.wav\r\n' >"$E2E_DIR/lists/mixed.odv"
+printf '%s' "$good" >"$E2E_CONF"
+e2e_start "$bin" "$E2E_DIR/lists/mixed.odv"
+# await_messages N: waits up to ten seconds until the program shows N message boxes.
+await_messages() {
+    for _ in $(seq 100); do
+        local n=0
+        for w in $(e2e_windows); do
+            xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && n=$((n + 1))
+        done
+        [ "$n" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+await_messages 1 || fail "no message told the lines left out"
+grep -q 'ondavia: 2 entries of the playlist ".*/lists/mixed.odv" were left out' "$E2E_DIR/out.log" ||
+    fail "stderr did not tell the lines left out: $(cat "$E2E_DIR/out.log")"
+xdotool key Return # the user closes the message
+await_messages 0 || fail "the message did not close"
+e2e_term
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
+[ "$(conf_value PlayListFiles 0)" = $'/music/caf\xc3\xa9.wav' ] || fail "entry 0: $(conf_value PlayListFiles 0)"
+[ "$(conf_value PlayListFiles 1)" = /music/ok.wav ] || fail "entry 1: $(conf_value PlayListFiles 1)"
+[ -z "$(conf_value PlayListFiles 2)" ] || fail "a line left out was stored: $(conf_value PlayListFiles 2)"
+
+echo "== the end waits for a playlist save made just before it"
+export ONDAVIA_QT_FILE_DIALOG=1 # a dialog the keys below can fill in
+for signal in TERM HUP; do
+    {
+        echo '[PlayListFiles]'
+        awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "%d=/home/user/Music/Some Artist/Album %06d/Track %07d of the album.flac\n", i, i / 10, i }'
+    } >"$E2E_CONF"
+    saved=$E2E_DIR/saved.odv
+    rm -f "$saved"
+    # A first run completes the store, so the exit after the save has
+    # nothing of its own to write and would end before a save left running.
+    e2e_start "$bin"
+    e2e_term
+    e2e_start "$bin"
+    xdotool windowactivate --sync "$E2E_WIN" key ctrl+s
+    await_messages 1 || fail "the save dialog did not open"
+    xdotool type "$saved"
+    shown=$(e2e_count_windows)
+    xdotool key Return
+    for _ in $(seq 1000); do
+        [ "$(e2e_count_windows)" -lt "$shown" ] && break
+        sleep 0.01
+    done
+    kill -"$signal" "$E2E_PID" # as soon as the dialog has gone: the save is still running
+    await_end "$signal"
+    [ "$STATUS" = 0 ] || fail "SIG$signal: exit status $STATUS"
+    [ -f "$saved" ] || fail "SIG$signal: the playlist saved just before the end is not there: $(cat "$E2E_DIR/out.log")"
+    [ "$(wc -l <"$saved")" = 1000000 ] || fail "SIG$signal: the saved playlist holds $(wc -l <"$saved") lines"
+    left=$(ls -A "$E2E_DIR" | grep saving- || true)
+    [ -z "$left" ] || fail "SIG$signal: left beside the playlist: $left"
+done
+unset ONDAVIA_QT_FILE_DIALOG
 
 echo "== a disk too full for the new store"
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then

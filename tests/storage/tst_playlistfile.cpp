@@ -15,6 +15,7 @@ private slots:
     void writeGivesCrLfLines();
     void roundTrip();
     void relativeLinesResolveAgainstTheListsFolder();
+    void linesNotUtf8AreLeftOut();
     void aMillionEntriesLoad();
     void garbageIsReadWithoutHang();
     void refusesWhatIsNoPlaylist_data();
@@ -108,6 +109,33 @@ void tst_PlaylistFile::relativeLinesResolveAgainstTheListsFolder()
     QVERIFY(byRelativeName.ok() && byFullName.ok());
     QCOMPARE(byRelativeName.paths.toStringList(), expected);
     QCOMPARE(byFullName.paths.toStringList(), expected);
+}
+
+// A line whose bytes are not UTF-8 would read as another name (each stray
+// byte as U+FFFD): it is left out and counted, and the other lines are kept.
+void tst_PlaylistFile::linesNotUtf8AreLeftOut()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mixed.odv"));
+    QVERIFY(writeBytes(file, "\xEF\xBB\xBF/m/caf\xC3\xA9.wav\r\n"
+                             "/m/caf\xE9.wav\r\n"       // Latin-1
+                             "/m/\xC0\xAF.wav\r\n"      // an overlong '/'
+                             "/m/\xED\xA0\x80.wav\r\n"  // a UTF-16 surrogate
+                             "rel\xFF.wav\r\n"          // a relative line
+                             "/m/ok.wav\r\n"
+                             "/m/cut\xE2\x82"));        // cut short at the end
+    const QStringList kept{QString::fromUtf8("/m/café.wav"), QStringLiteral("/m/ok.wav")};
+    const playlistfile::ReadResult result = playlistfile::read(file);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.leftOut, 5);
+    QCOMPARE(result.paths.toStringList(), kept);
+    QCOMPARE(playlistfile::parse(readBytes(file)), kept);
+
+    // A file of UTF-8 lines only leaves nothing out.
+    QCOMPARE(playlistfile::write(file, result.paths), QString());
+    const playlistfile::ReadResult again = playlistfile::read(file);
+    QCOMPARE(again.leftOut, 0);
+    QCOMPARE(again.paths.toStringList(), kept);
 }
 
 // A million entries of ordinary 76-byte paths (78 MB) are a playlist.

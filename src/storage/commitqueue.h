@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/atomicfile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Finishes atomic saves away from the window's thread: a file whose text has
+// been written whole into its temporary file (AtomicFile) is handed over, and
+// a worker syncs it and puts it in place of its target, one file after
+// another in the order they were handed over, so two saves of one file land
+// in the order they were made. The sync of a large file takes tens of
+// milliseconds of disk time that the window need not wait for; the target is
+// still replaced only by a complete, synced file.
+//
+// A commit that fails is told by failed() in the queue's thread, and the
+// target stays as it was. finish() waits for every commit and hands back the
+// failures not told yet, so a save that fails at the end of the program is
+// never lost silently either.
+class CommitQueue final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Failure
+    {
+        QString name;
+        QString reason;
+    };
+
+    explicit CommitQueue(QObject *parent = nullptr);
+    ~CommitQueue() override; // waits for every commit
+
+    // name is the file as the user named it, for the message.
+    void commit(std::unique_ptr<AtomicFile> file, const QString &name);
+    // Blocks until every commit handed over has ended; its failures are
+    // still told by failed().
+    void waitForAll();
+    // Waits for every commit; returns the failures failed() has not told.
+    QList<Failure> finish();
+
+signals:
+    void failed(const QString &name, const QString &reason);
+
+private:
+    struct Job
+    {
+        std::unique_ptr<AtomicFile> file;
+        QString name;
+    };
+
+    void run();
+    void tellFailures();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // a job, or the end, for the worker
+    std::condition_variable m_done; // the last job handed over has ended
+    std::deque<Job> m_jobs;
+    bool m_busy = false; // the worker is committing a job
+    bool m_stopping = false;
+    QList<Failure> m_failures; // not told yet
+    std::thread m_worker; // started with the first commit
+};
