@@ -4,14 +4,15 @@
 #include <QAccessible>
 #include <QPoint>
 
-// A one-column list whose rows all have the size of the first row's hint, so
-// every row's place is arithmetic: adding or removing rows costs the same at
-// ten entries and at a million (a general list view lays every row out again).
-// It looks and answers as a single-selection list view in list mode with
-// uniform item sizes and no horizontal scroll bar does: rows as wide as the
-// viewport (a longer text is cut at its edge), no grid, scrolling a row at a time, the same keys (Up, Down, Home, End, Page Up, Page Down; Left
-// and Right stay), and assistive technology reads it as a list with an item
-// per row (UniformListAccessible).
+// A one-column list whose rows all have the height of the first row's hint,
+// so every row's place is arithmetic: adding or removing rows costs the same
+// at ten entries and at a million (a general list view lays every row out
+// again). It looks and answers as a single-selection list view in list mode
+// with uniform item sizes and no horizontal scroll bar does: rows as wide as
+// the viewport (a longer text is cut at its edge), no grid, scrolling a row at
+// a time, the same keys (Up, Down, Home, End, Page Up, Page Down; Left and
+// Right stay), and assistive technology reads it as a list with an item per
+// row (UniformListAccessible).
 class UniformListView : public QAbstractItemView
 {
     Q_OBJECT
