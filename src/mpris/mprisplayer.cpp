@@ -174,6 +174,10 @@ bool MprisPlayer::canGoPrevious() const { return m_transport.canGoPrevious(); }
 void MprisPlayer::Play()
 {
     m_controls.itmplay->trigger();
+    // Play resumes only with an entry selected; a client's Play means
+    // "resume" whatever the list shows.
+    if (m_engine.playbackState() == MediaEngine::PlaybackState::Paused)
+        m_engine.play();
 }
 
 void MprisPlayer::Pause()

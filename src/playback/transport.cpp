@@ -38,7 +38,7 @@ Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectio
 
 bool Transport::canPlay() const
 {
-    return selectedIndex() >= 0;
+    return selectedIndex() >= 0 || m_engine.playbackState() == MediaEngine::PlaybackState::Paused;
 }
 
 bool Transport::canGoNext() const

@@ -46,8 +46,8 @@ public:
     void rememberPlayed();
 
     int curIndex() const { return m_curIndex; }
-    // What Play, Next and Previous would do something with now: Play needs a
-    // selected entry; Next an entry after curIndex in list order, any entry
+    // What the media controls' Play, Next and Previous would do something with
+    // now: Play needs a selected entry or a paused file to resume; Next an entry after curIndex in list order, any entry
     // when the list repeats or shuffles, a loaded file to repeat; Previous the
     // history or an entry above the selected one. All false on an empty list.
     bool canPlay() const;

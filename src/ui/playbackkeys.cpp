@@ -63,7 +63,7 @@ bool PlaybackKeys::act(const QKeyEvent &key)
         if (m_engine.playbackState() == MediaEngine::PlaybackState::Playing)
             m_itmPause.trigger();
         else
-            m_itmPlay.trigger();
+            resume();
         return true;
     case Qt::Key_Left:
         seekBy(-kSeekSeconds);
@@ -74,6 +74,15 @@ bool PlaybackKeys::act(const QKeyEvent &key)
     default:
         return false;
     }
+}
+
+void PlaybackKeys::resume()
+{
+    // Play as the Play item does; it resumes only with an entry selected, but
+    // Space toggles: a file it leaves paused resumes anyway.
+    m_itmPlay.trigger();
+    if (m_engine.playbackState() == MediaEngine::PlaybackState::Paused)
+        m_engine.play();
 }
 
 void PlaybackKeys::seekBy(double seconds)

@@ -35,6 +35,7 @@ private:
     bool isForThisWindow(QObject *watched) const;
     static bool focusKeepsKeys(const QWidget *focus);
     bool act(const QKeyEvent &key);
+    void resume();
     void seekBy(double seconds);
 
     QWidget &m_window;

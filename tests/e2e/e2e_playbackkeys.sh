@@ -81,5 +81,24 @@ xprop -id "$E2E_WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "t
 sleep 0.5
 seek_keys
 echo "the keys act in full screen"
+
+# With nothing selected (a click on the list below its one entry) Space still
+# toggles: the file paused in full screen resumes, and so it does by the
+# media controls' Play.
+press Escape
+for _ in $(seq 50); do
+    xprop -id "$E2E_WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || break
+    sleep 0.1
+done
+sleep 0.3
+e2e_click_client $((WIDTH * 85 / 100)) $((HEIGHT / 2))
+sleep 0.3
+press space
+cli_await_status Playing
+press space
+cli_await_status Paused
+playerctl -p ondavia play
+cli_await_status Playing
+echo "Space and Play resume a paused file with nothing selected"
 cli_stop
 echo "e2e_playbackkeys passed"
