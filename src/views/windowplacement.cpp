@@ -57,7 +57,7 @@ QScreen *screenFor(const QRect &outer)
 } // namespace
 
 WindowPlacement::WindowPlacement(QWidget &window, QObject *parent)
-    : QObject(parent), m_window(window), m_normal(window.frameGeometry())
+    : QObject(parent), m_window(window), m_normal(windowgeometry::outerGeometry(window))
 {
     // A last resort only: a window manager that gives the window back the
     // very frame it left never reports an answer. A second covers a busy one.
@@ -103,7 +103,7 @@ void WindowPlacement::setWindowState(Qt::WindowStates state, std::optional<QRect
     }
     const QRect normal = normalOuter.value_or(normalOuterGeometry());
     if (leaving && isManaged()) {
-        m_leftFrame = m_window.frameGeometry();
+        m_leftFrame = windowgeometry::outerGeometry(m_window);
         m_answerLimit.start();
     }
     m_window.setWindowState(state);
@@ -144,7 +144,7 @@ void WindowPlacement::frameReported()
     const QMargins margins = windowgeometry::frameMargins(m_window);
     if (m_leftFrame) {
         // The window manager's answer: the normal state with a frame of its own.
-        if (!(m_window.windowState() & notNormal) && m_window.frameGeometry() != *m_leftFrame)
+        if (!(m_window.windowState() & notNormal) && windowgeometry::outerGeometry(m_window) != *m_leftFrame)
             stateLeftAnswered();
     } else if (m_target) {
         const QWindow *handle = m_window.windowHandle();
@@ -157,7 +157,7 @@ void WindowPlacement::frameReported()
         else if (final)
             m_target.reset(); // the frame it was applied with is the frame it has
     }
-    const QRect frame = m_window.frameGeometry();
+    const QRect frame = windowgeometry::outerGeometry(m_window);
     if (!m_target && m_window.isVisible() && !(m_window.windowState() & notNormal))
         m_normal = frame;
     if (frame != m_lastFrame || margins != m_lastMargins) {
