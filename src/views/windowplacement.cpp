@@ -143,8 +143,12 @@ void WindowPlacement::frameReported()
 {
     const QMargins margins = windowgeometry::frameMargins(m_window);
     if (m_leftFrame) {
-        // The window manager's answer: the normal state with a frame of its own.
-        if (!(m_window.windowState() & notNormal) && windowgeometry::outerGeometry(m_window) != *m_leftFrame)
+        // The window manager's answer: the normal state with a frame of its
+        // own and the normal state's borders (those of the state left may
+        // still come late).
+        const bool normalBorders = m_normalMargins.isNull() || margins == m_normalMargins;
+        if (!(m_window.windowState() & notNormal) && normalBorders &&
+            windowgeometry::outerGeometry(m_window) != *m_leftFrame)
             stateLeftAnswered();
     } else if (m_target) {
         const QWindow *handle = m_window.windowHandle();
@@ -158,8 +162,10 @@ void WindowPlacement::frameReported()
             m_target.reset(); // the frame it was applied with is the frame it has
     }
     const QRect frame = windowgeometry::outerGeometry(m_window);
-    if (!m_target && m_window.isVisible() && !(m_window.windowState() & notNormal))
+    if (!m_target && !m_leftFrame && m_window.isVisible() && !(m_window.windowState() & notNormal)) {
         m_normal = frame;
+        m_normalMargins = margins;
+    }
     if (frame != m_lastFrame || margins != m_lastMargins) {
         m_lastFrame = frame;
         m_lastMargins = margins;

@@ -21,8 +21,8 @@ class QWidget;
 //
 // Leaving maximised or full screen, a window manager answers with a geometry
 // of its own, after the state change has been reported: a target set then
-// waits for that answer, a frame other than the one the window left, so that
-// it is not undone by it.
+// waits for that answer, a frame other than the one the window left with the
+// normal state's borders, so that it is not undone by it.
 //
 // Under X11 a window manager may change the frame's borders after the last
 // move or resize the window was told of (say, once a maximised window has
@@ -75,6 +75,7 @@ private:
     quint32 m_frameExtentsAtom = 0; // the X11 property of the frame's borders, where there is one
     QMargins m_appliedMargins;
     QRect m_normal;
+    QMargins m_normalMargins; // the frame's borders in the normal state, where known
     QRect m_lastFrame;
     QMargins m_lastMargins;
 };
