@@ -12,11 +12,12 @@ profile=${1:-test}
 
 # Building and running: the compiler and CMake, Qt 6 (with its OpenGL parts,
 # its SVG plugin for the icons and its Wayland plugin for a Wayland session),
-# libmpv, FluidSynth with a General MIDI SoundFont, and OpenGL drivers.
+# libmpv, FluidSynth with a General MIDI SoundFont, xcb for the X11 window
+# manager's frame borders, and OpenGL drivers.
 run_packages=(
     g++ make cmake pkg-config
     qt6-base-dev libqt6opengl6-dev libqt6svg6 qt6-wayland libgl-dev
-    libmpv-dev libfluidsynth-dev timgm6mb-soundfont
+    libmpv-dev libfluidsynth-dev timgm6mb-soundfont libxcb1-dev
     libgl1-mesa-dri libglx-mesa0 libegl1
 )
 # Testing: the benchmarks' library; private X servers (Xvfb), a window

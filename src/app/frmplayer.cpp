@@ -31,6 +31,7 @@
 #include "views/alwaysontop.h"
 #include "views/compactview.h"
 #include "views/windowcaption.h"
+#include "views/windowgeometry.h"
 #include "views/windowplacement.h"
 #include "views/zoom.h"
 
@@ -343,7 +344,7 @@ void frmPlayer::saveSettings(Geometry geometry)
 void frmPlayer::saveGeometry(bool compactView)
 {
     // A full-screen window is stored as it was before.
-    const QRect outer = isFullScreen() ? m_placement->normalOuterGeometry() : frameGeometry();
+    const QRect outer = isFullScreen() ? m_placement->normalOuterGeometry() : windowgeometry::outerGeometry(*this);
     m_store.writeNumber(sk::size, compactView ? sk::compactWidth : sk::width, twips::fromPixelsX(outer.width(), *this));
     m_store.writeNumber(sk::size, compactView ? sk::compactHeight : sk::height,
                         twips::fromPixelsY(outer.height(), *this));

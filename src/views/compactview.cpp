@@ -5,26 +5,12 @@
 #include "playlist/playlistmodel.h"
 #include "views/controllayout.h"
 #include "views/video/mediacontrol.h"
-#include "views/windowgeometry.h"
 #include "views/windowplacement.h"
-#include "views/windowstatechange.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QWidget>
-
-#include <cmath>
-
-namespace {
-
-// Whole twips, a half going to the even neighbour.
-double wholeTwips(double tw)
-{
-    return std::nearbyint(tw);
-}
-
-} // namespace
 
 CompactView::CompactView(QWidget &window, WindowPlacement &placement, ControlLayout &layout, QAction &itmCompact,
                          QMenu &mnuList, QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
@@ -53,24 +39,12 @@ void CompactView::enter()
 {
     const ControlLayout::Controls &c = m_layout.controls();
     // A maximised window returns to its normal size, not to its maximised one.
-    if (m_window.isMaximized()) {
-        const QRect normal = m_placement.normalOuterGeometry();
-        m_normalWidth = wholeTwips(twips::fromPixelsX(normal.width(), m_window));
-        m_normalHeight = wholeTwips(twips::fromPixelsY(normal.height(), m_window));
-    } else {
-        m_normalWidth = wholeTwips(windowgeometry::outerWidth(m_window));
-        m_normalHeight = wholeTwips(windowgeometry::outerHeight(m_window));
-    }
-    m_compactWidth = wholeTwips(twips::fromPixelsX(c.MediaPlayer1->width(), m_window));
-    m_compactHeight = wholeTwips(twips::fromPixelsY(c.MediaPlayer1->height(), m_window));
+    m_normalSize = m_placement.normalOuterGeometry().size();
+    m_maxState = m_window.isMaximized();
     m_layout.keepMinimumSize(); // the compact view's, smaller
-    if (m_window.isMaximized()) {
-        m_maxState = true;
-        setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
-    }
-    // Un-maximised, the window stands where its normal one stood: the
-    // video area's size may not fit there.
-    setOuterSizeOnScreen(m_compactWidth, m_compactHeight);
+    // The compact window stands where the normal one stands: the video area's
+    // size may not fit there, and is brought onto the screen.
+    place(m_window.windowState() & ~Qt::WindowMaximized, c.MediaPlayer1->size());
     for (QWidget *w : fullViewOnly())
         w->hide();
     c.lblList->show();
@@ -86,17 +60,14 @@ void CompactView::leave()
     const ControlLayout::Controls &c = m_layout.controls();
     unloadFileItems();
     m_layout.keepMinimumSize();
-    if (m_window.isMaximized())
-        setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
     for (QWidget *w : fullViewOnly())
         w->show();
     c.MediaPlayer1->show();
-    setOuterWidth(m_normalWidth);
-    setOuterHeight(m_normalHeight);
-    if (m_maxState) {
-        setWindowState(m_window.windowState() | Qt::WindowMaximized);
-        m_maxState = false;
-    }
+    // A window maximised in the compact view is un-maximised; one that was
+    // maximised before is maximised again, with the normal size to return to.
+    const Qt::WindowStates state = m_window.windowState() & ~Qt::WindowMaximized;
+    place(m_maxState ? state | Qt::WindowMaximized : state, m_normalSize);
+    m_maxState = false;
     c.lblList->hide();
     if (m_window.focusWidget() == c.MediaPlayer1)
         c.List1->setFocus(Qt::OtherFocusReason);
@@ -158,28 +129,9 @@ void CompactView::select(int row)
     listselection::select(m_selection, row);
 }
 
-void CompactView::setWindowState(Qt::WindowStates state)
+void CompactView::place(Qt::WindowStates state, const QSize &outer)
 {
-    changeWindowState(m_window, state);
-    m_layout.arrangeControls();
-}
-
-void CompactView::setOuterWidth(double tw)
-{
-    windowgeometry::setOuterWidth(m_window, tw);
-    m_layout.arrangeControls();
-}
-
-void CompactView::setOuterHeight(double tw)
-{
-    windowgeometry::setOuterHeight(m_window, tw);
-    m_layout.arrangeControls();
-}
-
-void CompactView::setOuterSizeOnScreen(double widthTw, double heightTw)
-{
-    const QSize outer(twips::toPixelsX(widthTw, m_window), twips::toPixelsY(heightTw, m_window));
-    m_placement.setOuterGeometry(QRect(m_window.frameGeometry().topLeft(), outer));
+    m_placement.setWindowState(state, QRect(m_placement.normalOuterGeometry().topLeft(), outer));
     m_layout.arrangeControls();
 }
 

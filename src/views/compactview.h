@@ -3,6 +3,7 @@
 #include "views/filesmenu.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <array>
 
@@ -51,11 +52,9 @@ private:
     void buildFilesMenu();
     void choose(int element);
     void select(int row);
-    void setWindowState(Qt::WindowStates state);
-    void setOuterWidth(double tw);
-    void setOuterHeight(double tw);
-    // The outer size, in twips, where the frame stands, brought onto the screen.
-    void setOuterSizeOnScreen(double widthTw, double heightTw);
+    // The window's state; its normal outer size, where its normal frame stands
+    // (a maximised window's to return to), brought onto the screen.
+    void place(Qt::WindowStates state, const QSize &outer);
     // The controls that only the full view shows, in the order they are hidden and shown.
     std::array<QWidget *, 10> fullViewOnly() const;
 
@@ -67,12 +66,8 @@ private:
     QItemSelectionModel &m_selection;
     FilesMenu m_files;
 
-    // Taken when the view is entered, in whole twips: the window's normal
-    // outer size (a maximised window's too), the video area's size, and
-    // whether the window was maximised.
-    double m_normalWidth = 0;
-    double m_normalHeight = 0;
-    double m_compactWidth = 0;
-    double m_compactHeight = 0;
+    // Taken when the view is entered: the window's normal outer size (a
+    // maximised window's too) and whether the window was maximised.
+    QSize m_normalSize;
     bool m_maxState = false;
 };

@@ -3,23 +3,33 @@
 #include "common/twips.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace windowgeometry {
 
-double outerWidth(const QWidget &window) { return twips::fromPixelsX(window.frameGeometry().width(), window); }
-double outerHeight(const QWidget &window) { return twips::fromPixelsY(window.frameGeometry().height(), window); }
-double outerLeft(const QWidget &window) { return twips::fromPixelsX(window.frameGeometry().x(), window); }
-double outerTop(const QWidget &window) { return twips::fromPixelsY(window.frameGeometry().y(), window); }
-
 QMargins frameMargins(const QWidget &window)
 {
+    // A shown window's own: the widget's copy is renewed only when the
+    // window moves or resizes, not when only the frame's borders change.
+    if (const QWindow *handle = window.windowHandle(); handle && window.isVisible())
+        return handle->frameMargins();
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
+
+QRect outerGeometry(const QWidget &window)
+{
+    return window.geometry().marginsAdded(frameMargins(window));
+}
+
+double outerWidth(const QWidget &window) { return twips::fromPixelsX(outerGeometry(window).width(), window); }
+double outerHeight(const QWidget &window) { return twips::fromPixelsY(outerGeometry(window).height(), window); }
+double outerLeft(const QWidget &window) { return twips::fromPixelsX(outerGeometry(window).x(), window); }
+double outerTop(const QWidget &window) { return twips::fromPixelsY(outerGeometry(window).y(), window); }
 
 void setOuterWidth(QWidget &window, double tw)
 {

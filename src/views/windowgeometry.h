@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 class QWidget;
 
@@ -9,13 +10,15 @@ class QWidget;
 // so an outer size is applied as the client size less the frame's margins.
 namespace windowgeometry {
 
+// The frame's geometry: the client area's and the frame's margins.
+QRect outerGeometry(const QWidget &window);
 double outerWidth(const QWidget &window);
 double outerHeight(const QWidget &window);
 double outerLeft(const QWidget &window);
 double outerTop(const QWidget &window);
 
-// The frame's margins as the window reports them now (none before the window
-// manager has framed it).
+// The frame's margins as the window system last reported them (none before
+// the window manager has framed it).
 QMargins frameMargins(const QWidget &window);
 
 void setOuterWidth(QWidget &window, double tw);

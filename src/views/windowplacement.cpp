@@ -9,12 +9,29 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
+// The atom named name on the X11 display, or 0.
+quint32 x11Atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, std::strlen(name), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const quint32 atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
 
 // The screen whose working area shares the most with outer, else the nearest one.
 QScreen *screenFor(const QRect &outer)
@@ -40,15 +57,27 @@ QScreen *screenFor(const QRect &outer)
 } // namespace
 
 WindowPlacement::WindowPlacement(QWidget &window, QObject *parent)
-    : QObject(parent), m_window(window), m_normal(window.frameGeometry())
+    : QObject(parent), m_window(window), m_normal(windowgeometry::outerGeometry(window))
 {
+    // A last resort only: a window manager that gives the window back the
+    // very frame it left never reports an answer. A second covers a busy one.
+    m_answerLimit.setSingleShot(true);
+    m_answerLimit.setInterval(1s);
+    connect(&m_answerLimit, &QTimer::timeout, this, &WindowPlacement::stateLeftAnswered);
     m_window.installEventFilter(this);
+    // Other platforms may offer the interface too, without a display.
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+        m_frameExtentsAtom = x11Atom(x11->connection(), "_NET_FRAME_EXTENTS");
+        qGuiApp->installNativeEventFilter(this);
+    }
 }
 
 void WindowPlacement::setOuterGeometry(const QRect &outer)
 {
     m_target = fittedOnScreen(outer);
-    apply();
+    if (!m_leftFrame) // else once the window manager has answered
+        apply();
 }
 
 void WindowPlacement::setOuterSize(const QSize &outer)
@@ -64,6 +93,8 @@ void WindowPlacement::setWindowState(Qt::WindowStates state, std::optional<QRect
         // window has when it is maximised as the one to give back later.
         if (normalOuter && !m_window.isMaximized() && !m_window.isFullScreen())
             setOuterGeometry(*normalOuter);
+        m_leftFrame.reset();
+        m_answerLimit.stop();
         m_target.reset();
         if (normalOuter)
             m_normal = fittedOnScreen(*normalOuter);
@@ -71,6 +102,10 @@ void WindowPlacement::setWindowState(Qt::WindowStates state, std::optional<QRect
         return;
     }
     const QRect normal = normalOuter.value_or(normalOuterGeometry());
+    if (leaving && isManaged()) {
+        m_leftFrame = windowgeometry::outerGeometry(m_window);
+        m_answerLimit.start();
+    }
     m_window.setWindowState(state);
     if (leaving || normalOuter)
         setOuterGeometry(normal);
@@ -91,22 +126,46 @@ void WindowPlacement::apply()
     m_window.move(outer.topLeft()); // a window's position is its frame's
 }
 
+void WindowPlacement::stateLeftAnswered()
+{
+    m_leftFrame.reset();
+    m_answerLimit.stop();
+    if (m_target)
+        apply();
+}
+
+bool WindowPlacement::isManaged() const
+{
+    return m_window.isVisible() && !windowgeometry::frameMargins(m_window).isNull();
+}
+
 void WindowPlacement::frameReported()
 {
     const QMargins margins = windowgeometry::frameMargins(m_window);
-    if (m_target) {
+    if (m_leftFrame) {
+        // The window manager's answer: the normal state with a frame of its
+        // own and the normal state's borders (those of the state left may
+        // still come late).
+        const bool normalBorders = m_normalMargins.isNull() || margins == m_normalMargins;
+        if (!(m_window.windowState() & notNormal) && normalBorders &&
+            windowgeometry::outerGeometry(m_window) != *m_leftFrame)
+            stateLeftAnswered();
+    } else if (m_target) {
         const QWindow *handle = m_window.windowHandle();
-        // Without a frame the window may not be framed yet: once it is on
-        // screen unframed, there is no window manager to frame it.
-        const bool final = !margins.isNull() || (m_window.isVisible() && handle && handle->isExposed());
+        // Only a shown window's frame is the one it keeps. Without a frame
+        // the window may not be framed yet: once it is on screen unframed,
+        // there is no window manager to frame it.
+        const bool final = m_window.isVisible() && (!margins.isNull() || (handle && handle->isExposed()));
         if (margins != m_appliedMargins)
             apply();
         else if (final)
             m_target.reset(); // the frame it was applied with is the frame it has
     }
-    const QRect frame = m_window.frameGeometry();
-    if (!m_target && m_window.isVisible() && !(m_window.windowState() & notNormal))
+    const QRect frame = windowgeometry::outerGeometry(m_window);
+    if (!m_target && !m_leftFrame && m_window.isVisible() && !(m_window.windowState() & notNormal)) {
         m_normal = frame;
+        m_normalMargins = margins;
+    }
     if (frame != m_lastFrame || margins != m_lastMargins) {
         m_lastFrame = frame;
         m_lastMargins = margins;
@@ -153,5 +212,19 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    return false;
+}
+
+bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+    // Qt takes the new borders once it has handled this event.
+    if (m_frameExtentsAtom && notify->atom == m_frameExtentsAtom && notify->window == m_window.internalWinId())
+        QMetaObject::invokeMethod(this, &WindowPlacement::frameReported, Qt::QueuedConnection);
     return false;
 }

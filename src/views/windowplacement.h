@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 
 #include <optional>
 
@@ -17,10 +19,20 @@ class QWidget;
 // window, shown, reports the frame it was applied with. Without a window
 // manager there is no frame and the first application is final.
 //
+// Leaving maximised or full screen, a window manager answers with a geometry
+// of its own, after the state change has been reported: a target set then
+// waits for that answer, a frame other than the one the window left with the
+// normal state's borders, so that it is not undone by it.
+//
+// Under X11 a window manager may change the frame's borders after the last
+// move or resize the window was told of (say, once a maximised window has
+// lost them); Qt then reads the new borders but sends no event. The window's
+// property change is watched for that.
+//
 // It also remembers the outer geometry the window last had in the normal
 // state (neither maximised, full screen nor minimised), which is what a
 // maximised or full-screen window returns to and what is worth storing.
-class WindowPlacement final : public QObject
+class WindowPlacement final : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
@@ -45,16 +57,25 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     void apply();
+    void stateLeftAnswered();
     void frameReported();
+    bool isManaged() const;
     QRect fittedOnScreen(const QRect &outer) const;
 
     QWidget &m_window;
     std::optional<QRect> m_target;
+    // The frame of the maximised or full-screen window just left, while the
+    // window manager's answer is awaited.
+    std::optional<QRect> m_leftFrame;
+    QTimer m_answerLimit;
+    quint32 m_frameExtentsAtom = 0; // the X11 property of the frame's borders, where there is one
     QMargins m_appliedMargins;
     QRect m_normal;
+    QMargins m_normalMargins; // the frame's borders in the normal state, where known
     QRect m_lastFrame;
     QMargins m_lastMargins;
 };

@@ -94,6 +94,9 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     if (maximized)
         window.showMaximized();
     QTRY_COMPARE(window.isMaximized(), maximized);
+    // The frame lies on the screen once the window manager has given the
+    // window its borders, which may come after its last move and resize.
+    QTRY_VERIFY(window.screen()->geometry().contains(window.windowHandle()->frameGeometry()));
     QTest::qWait(300);
     MediaControl *control = window.controls().MediaPlayer1;
     QWidget *button = window.controls().cmdPlay;

@@ -198,7 +198,8 @@ void tst_CompactView::maximisedWindow()
 
     p.w.menus().itmCompact->trigger();
     QVERIFY(!p.w.isMaximized());
-    QVERIFY(nearTwips(outerSize(p), video));
+    // Once the platform has given back the normal geometry, which it does later.
+    QTRY_VERIFY(nearTwips(outerSize(p), video));
     QTest::qWait(50); // the platform's own geometry changes must not undo it
     QVERIFY(nearTwips(outerSize(p), video));
     QVERIFY(nearTwips(videoSize(p), {video.width(), video.height() - 300}));

@@ -71,6 +71,7 @@ private slots:
     void showsTheVideoUpright();
     void fullScreenCoversTheScreenAndLeavesWithEsc();
     void compactViewTakesTheVideoAreasOuterSize();
+    void maximisedWindowInAndOutOfTheCompactView();
     void zoomDrawsAtTheChosenSize_data();
     void zoomDrawsAtTheChosenSize();
     void menusPopUpInFull_data();
@@ -173,6 +174,32 @@ void tst_WaylandWindow::compactViewTakesTheVideoAreasOuterSize()
     m_window->menus().itmCompact->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), fullOuter, kTimeoutMs);
     QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
+}
+
+// The compositor answers the state changes later: the compact size is not
+// undone by its answer to un-maximising, and the normal size is kept.
+void tst_WaylandWindow::maximisedWindowInAndOutOfTheCompactView()
+{
+    const QSize normalOuter = m_window->frameGeometry().size();
+    m_window->showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isMaximized() && m_window->frameGeometry().size() != normalOuter, kTimeoutMs);
+    const QSize maximisedOuter = m_window->frameGeometry().size();
+    // The video area laid out for the maximised window: 800 twips less high.
+    const double maximisedHeight = twips::fromPixelsY(maximisedOuter.height(), *m_window);
+    QTRY_COMPARE_WITH_TIMEOUT(video()->height(), twips::toPixelsY(maximisedHeight - 800, *m_window), kTimeoutMs);
+    const QSize videoArea = video()->size();
+
+    m_window->menus().itmCompact->trigger();
+    QVERIFY(!m_window->isMaximized());
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), videoArea, kTimeoutMs);
+    QTest::qWait(300); // nothing comes after to undo it
+    QCOMPARE(m_window->frameGeometry().size(), videoArea);
+
+    m_window->menus().itmCompact->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isMaximized(), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), maximisedOuter, kTimeoutMs);
+    m_window->showNormal();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), normalOuter, kTimeoutMs);
 }
 
 void tst_WaylandWindow::zoomDrawsAtTheChosenSize_data()
