@@ -31,14 +31,10 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
 
-    // mpv's "libmpv" output draws only through a render context, which must
-    // exist before the first loadfile; the other outputs need none.
-    if (m_core.isAvailable() && m_options.videoOutput == "libmpv") {
+    // mpv's "libmpv" output draws only through a render context, which the
+    // video output has made before a file's video starts; the other outputs need none.
+    if (m_core.isAvailable() && m_options.videoOutput == "libmpv")
         m_video = std::make_unique<VideoOutput>(m_core);
-        connect(m_video.get(), &VideoOutput::contextCreated, this, &MpvEngine::outputReady);
-    } else {
-        m_outputReady = true;
-    }
     applyZoom();
 }
 
@@ -78,13 +74,6 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
     return list;
 }
 
-void MpvEngine::outputReady()
-{
-    m_outputReady = true;
-    if (!m_pendingLoad.isEmpty())
-        load(std::exchange(m_pendingLoad, {}));
-}
-
 void MpvEngine::openFile(const QString &path)
 {
     beginOpen(path);
@@ -103,11 +92,7 @@ void MpvEngine::openFile(const QString &path)
     // Pause carries over from the file before.
     m_core.setFlag("pause", false);
     // MIDI files go to mpv through the engine's synthesiser.
-    const QByteArray argument = m_midi.route(target);
-    if (m_outputReady)
-        load(argument);
-    else
-        m_pendingLoad = argument;
+    load(m_midi.route(target));
 }
 
 void MpvEngine::beginOpen(const QString &path)
@@ -118,7 +103,6 @@ void MpvEngine::beginOpen(const QString &path)
     m_atEnd = false;
     m_firstEntry = m_lastEntry = -1;
     m_position = m_duration = 0;
-    m_pendingLoad.clear();
     setTags({});
     setPlaysVideo(false);
     emit loadedChanged();
@@ -186,7 +170,6 @@ void MpvEngine::pause()
 void MpvEngine::stop()
 {
     ++m_generation; // late news of the file that was open is ignored
-    m_pendingLoad.clear();
     m_firstEntry = m_lastEntry = -1;
     m_failed = false;
     m_midi.cancel();

@@ -26,9 +26,9 @@
 //  - setStartPosition() applies to every file opened after it, until changed.
 //  - While in full screen the video is fitted to the screen; the display size
 //    chosen before applies again when full screen ends.
-//  - With the "libmpv" video output a file is loaded only once the video area
-//    has made its render context (for OpenGL when it is first shown); a file
-//    opened before that starts then.
+//  - With the "libmpv" video output a file with video starts its video only
+//    once the video area has made its render context (asked for by
+//    VideoOutput::contextWanted(); with OpenGL once the area is shown).
 // If libmpv cannot be started, isAvailable() is false, unavailableReason()
 // says why, every call is harmless, play() returns Failed and openFile()
 // reports openFailed().
@@ -81,7 +81,6 @@ private:
     static constexpr quint64 kSubtitlesReply = quint64(1) << 62;
 
     static QList<MpvCore::Option> coreOptions(const Options &options);
-    void outputReady();
     void applyZoom();
 
     void beginOpen(const QString &path);
@@ -109,8 +108,6 @@ private:
     MpvCore m_core;
     // Null without the "libmpv" output; freed before the core, as mpv needs.
     std::unique_ptr<VideoOutput> m_video;
-    bool m_outputReady = false;
-    QByteArray m_pendingLoad; // a loadfile waiting for the video output
 
     QString m_fileName;
     quint64 m_generation = 0;   // counts opens and stops; tags each loadfile

@@ -36,7 +36,7 @@ QString nodeTag(const mpv_node &map, const char *name)
 
 void MpvEngine::handleEvent(const mpv_event &event)
 {
-    if (m_loadHook.handle(event))
+    if (m_loadHook.handle(event) || (m_video && m_video->handle(event)))
         return;
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
