@@ -4,7 +4,7 @@
 
 namespace {
 
-// How often timeChanged() is emitted at most while the position moves.
+// How often timeChanged() is emitted while the file plays.
 constexpr int kTimeIntervalMs = 200;
 
 QByteArray seconds(double s) { return QByteArray::number(s, 'f', 3); }
@@ -20,16 +20,24 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_midi.registerWith(m_core.handle());
     m_loadHook.registerWith(m_core.handle());
     m_core.observe("eof-reached", MPV_FORMAT_FLAG);
-    m_core.observe("time-pos", MPV_FORMAT_DOUBLE);
+    // In whole seconds: one report a second; m_clock gives the fractions.
+    m_core.observe("time-pos", MPV_FORMAT_INT64);
     m_core.observe("duration", MPV_FORMAT_DOUBLE);
     m_core.observe("vo-configured", MPV_FORMAT_FLAG);
     m_core.observe("track-list", MPV_FORMAT_NODE);
     m_core.observe("metadata", MPV_FORMAT_NODE);
     // Unavailable without a video track; true for a still picture (cover art).
     m_core.observe("current-tracks/video/image", MPV_FORMAT_FLAG);
-    m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
-    connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
+    connect(&m_timeTimer, &QTimer::timeout, this, [this] {
+        if (!m_clock.isRunning())
+            m_timeTimer.stop();
+        emit timeChanged(position(), duration());
+    });
+    connect(this, &MediaEngine::playbackStateChanged, this, [this](PlaybackState state) {
+        m_clock.setPlaying(state == PlaybackState::Playing);
+        noteTimeChange();
+    });
 
     // mpv's "libmpv" output draws only through a render context, which the
     // video output has made before a file's video starts; the other outputs need none.
@@ -102,7 +110,8 @@ void MpvEngine::beginOpen(const QString &path)
     m_failed = false;
     m_atEnd = false;
     m_firstEntry = m_lastEntry = -1;
-    m_position = m_duration = 0;
+    m_clock.reset();
+    m_duration = 0;
     setTags({});
     setPlaysVideo(false);
     emit loadedChanged();
@@ -135,7 +144,8 @@ void MpvEngine::fail(const QString &reason)
 void MpvEngine::clearFile()
 {
     m_atEnd = false;
-    m_position = m_duration = 0;
+    m_clock.reset();
+    m_duration = 0;
     setTracks({});
     setTags({});
     setPlaysVideo(false);
@@ -152,7 +162,7 @@ MediaEngine::PlayResult MpvEngine::play()
         return PlayResult::Failed;
     // A file held at its end plays again from its start.
     if (m_atEnd)
-        m_core.command({"seek", "0", "absolute"});
+        seekTo(0);
     m_atEnd = false;
     m_core.setFlag("pause", false);
     setPlaybackState(PlaybackState::Playing);
@@ -181,12 +191,26 @@ void MpvEngine::setPosition(double s)
 {
     if (m_fileName.isEmpty() || m_failed)
         return;
-    m_position = std::max(0.0, s);
+    const double position = std::max(0.0, s);
     m_atEnd = false;
-    const QByteArray target = seconds(m_position);
-    m_core.command({"seek", target.constData(), "absolute"});
+    seekTo(position);
     noteTimeChange();
-    emit seeked(m_position);
+    emit seeked(position);
+}
+
+double MpvEngine::position() const
+{
+    if (m_fileName.isEmpty())
+        return 0;
+    const double position = m_clock.position();
+    return m_duration > 0 ? std::min(position, m_duration) : position;
+}
+
+void MpvEngine::seekTo(double position)
+{
+    m_clock.set(position);
+    const QByteArray target = seconds(position);
+    m_core.command({"seek", target.constData(), "absolute"});
 }
 
 void MpvEngine::noteTimeChange()

@@ -4,6 +4,7 @@
 #include "midi/midiprotocol.h"
 #include "mpvcore.h"
 #include "mpvloadhook.h"
+#include "playbackclock.h"
 #include "videooutput.h"
 
 #include <QHash>
@@ -59,7 +60,7 @@ public:
     QString fileName() const override { return m_fileName; }
     void unload() override { stop(); }
     void setPosition(double seconds) override;
-    double position() const override { return m_fileName.isEmpty() ? 0 : m_position; }
+    double position() const override;
     double duration() const override { return m_fileName.isEmpty() ? 0 : m_duration; }
     bool isMuted() const override { return m_muted; }
     void setMuted(bool muted) override;
@@ -88,6 +89,8 @@ private:
     void failLater(const QString &reason);
     void fail(const QString &reason);
     void clearFile();
+    // An absolute seek, the clock going there at once.
+    void seekTo(double position);
     void noteTimeChange();
     void setTracks(const QList<Track> &tracks);
     void handleSubtitlesReply(const mpv_event &event);
@@ -117,9 +120,9 @@ private:
     bool m_failed = false;
     bool m_atEnd = false; // the loaded file has played to its end and is held there
     bool m_fileLoaded = false;  // mpv has opened the entry it started last
-    double m_position = 0;
     double m_duration = 0;
-    QTimer m_timeTimer;
+    PlaybackClock m_clock;
+    QTimer m_timeTimer; // emits timeChanged() while the file plays, and once after other changes
     QList<Track> m_tracks;
     // The subtitle files sub-add is adding, by the reply id of the command.
     QHash<quint64, QString> m_subtitleRequests;

@@ -49,6 +49,9 @@ void MpvEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
         break;
+    case MPV_EVENT_PLAYBACK_RESTART: // a seek has landed
+        m_clock.settle();
+        break;
     case MPV_EVENT_END_FILE:
         handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
         break;
@@ -139,11 +142,14 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
                                                      : QList<Track>{});
         return;
     }
-    const double value = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
-    if (std::strcmp(property.name, "time-pos") == 0)
-        m_position = value;
-    else if (std::strcmp(property.name, "duration") == 0)
-        m_duration = value;
+    if (std::strcmp(property.name, "time-pos") == 0) {
+        if (property.format == MPV_FORMAT_INT64)
+            m_clock.report(*static_cast<int64_t *>(property.data));
+        else
+            m_clock.reset();
+    } else if (std::strcmp(property.name, "duration") == 0) {
+        m_duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
+    }
     noteTimeChange();
 }
 
@@ -168,12 +174,14 @@ bool MpvEngine::handleFileProperty(const mpv_event_property &property)
 void MpvEngine::reachedEnd()
 {
     if (m_autoRewind) {
-        m_core.command({"seek", "0", "absolute"});
+        seekTo(0);
         m_core.setFlag("pause", true);
     }
     m_atEnd = !m_autoRewind;
     // The file stays loaded, held at its end (or its start).
     setPlaybackState(PlaybackState::Paused);
+    if (!m_autoRewind && m_duration > 0)
+        m_clock.set(m_duration); // held at its end; whole seconds fall short of it
     m_timeTimer.stop();
     emit timeChanged(position(), duration());
     emit endOfStream();
