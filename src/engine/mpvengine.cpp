@@ -4,7 +4,8 @@
 
 namespace {
 
-// How often timeChanged() is emitted while the file plays.
+// How long changes other than the playing file's seconds (a seek, the
+// duration, a pause) are gathered into one timeChanged().
 constexpr int kTimeIntervalMs = 200;
 
 QByteArray seconds(double s) { return QByteArray::number(s, 'f', 3); }
@@ -28,12 +29,9 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_core.observe("metadata", MPV_FORMAT_NODE);
     // Unavailable without a video track; true for a still picture (cover art).
     m_core.observe("current-tracks/video/image", MPV_FORMAT_FLAG);
+    m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
-    connect(&m_timeTimer, &QTimer::timeout, this, [this] {
-        if (!m_clock.isRunning())
-            m_timeTimer.stop();
-        emit timeChanged(position(), duration());
-    });
+    connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
     connect(this, &MediaEngine::playbackStateChanged, this, [this](PlaybackState state) {
         m_clock.setPlaying(state == PlaybackState::Playing);
         noteTimeChange();

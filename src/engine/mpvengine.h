@@ -122,7 +122,7 @@ private:
     bool m_fileLoaded = false;  // mpv has opened the entry it started last
     double m_duration = 0;
     PlaybackClock m_clock;
-    QTimer m_timeTimer; // emits timeChanged() while the file plays, and once after other changes
+    QTimer m_timeTimer;
     QList<Track> m_tracks;
     // The subtitle files sub-add is adding, by the reply id of the command.
     QHash<quint64, QString> m_subtitleRequests;

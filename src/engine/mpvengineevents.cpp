@@ -142,14 +142,17 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
                                                      : QList<Track>{});
         return;
     }
-    if (std::strcmp(property.name, "time-pos") == 0) {
-        if (property.format == MPV_FORMAT_INT64)
-            m_clock.report(*static_cast<int64_t *>(property.data));
-        else
-            m_clock.reset();
-    } else if (std::strcmp(property.name, "duration") == 0) {
-        m_duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
+    if (std::strcmp(property.name, "time-pos") == 0 && property.format == MPV_FORMAT_INT64) {
+        // The second shown has changed: the strip follows at once.
+        m_clock.report(*static_cast<int64_t *>(property.data));
+        m_timeTimer.stop();
+        emit timeChanged(position(), duration());
+        return;
     }
+    if (std::strcmp(property.name, "time-pos") == 0)
+        m_clock.reset();
+    else if (std::strcmp(property.name, "duration") == 0)
+        m_duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
     noteTimeChange();
 }
 

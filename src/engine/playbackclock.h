@@ -22,10 +22,10 @@ public:
     void settle() { m_settling = false; }
     // Whether the file plays; the clock stands while it does not.
     void setPlaying(bool playing);
-    bool isRunning() const { return m_playing && m_known; }
     double position() const;
 
 private:
+    bool isRunning() const { return m_playing && m_known; }
     void setAnchor(double seconds);
 
     double m_anchor = 0;
