@@ -28,7 +28,7 @@ void PlaybackClock::report(qint64 wholeSeconds)
     m_settling = false;
     const double now = position();
     const double reported = double(wholeSeconds);
-    if (!m_known || now < reported || now >= reported + kReportSlack)
+    if (now < reported || now >= reported + kReportSlack)
         setAnchor(reported);
     m_known = true;
 }
