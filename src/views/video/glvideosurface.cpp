@@ -18,8 +18,6 @@ void GlVideoSurface::start()
     connect(m_window, &GlVideoWindow::failed, this, &GlVideoSurface::failed);
     m_container->setGeometry(rect());
     m_container->show();
-    // Once the platform has had its chance to expose the new window.
-    QMetaObject::invokeMethod(m_window, &GlVideoWindow::initializeUnexposed, Qt::QueuedConnection);
 }
 
 bool GlVideoSurface::hasRenderer() const { return m_window && m_window->hasRenderer(); }

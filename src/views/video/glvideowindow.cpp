@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QPaintEvent>
 #include <QWidget>
 
 namespace {
@@ -34,15 +33,6 @@ GlVideoWindow::~GlVideoWindow()
 }
 
 bool GlVideoWindow::hasRenderer() const { return m_renderer && m_output && m_output->hasContext(); }
-
-void GlVideoWindow::initializeUnexposed()
-{
-    if (isValid() || isExposed() || !handle())
-        return;
-    // A paint event is what makes a QOpenGLWindow initialise itself.
-    QPaintEvent paint(QRect(QPoint(), size()));
-    QCoreApplication::sendEvent(this, &paint);
-}
 
 void GlVideoWindow::initializeGL()
 {

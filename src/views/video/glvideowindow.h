@@ -21,10 +21,6 @@ public:
     ~GlVideoWindow() override;
 
     bool hasRenderer() const;
-    // Makes the GL context and the render context now if the window is not
-    // exposed (its top-level minimised or hidden), where they would otherwise
-    // wait for the first paint: a file whose video waits for them goes on.
-    void initializeUnexposed();
 
 signals:
     // The render context exists: files may be loaded now.
