@@ -66,7 +66,6 @@ QString VideoOutput::create(void *params)
     if (!context->isValid())
         return QString::fromUtf8(mpv_error_string(context->error()));
     m_context = std::move(context);
-    emit contextCreated();
     continueWaitingFile();
     return {};
 }

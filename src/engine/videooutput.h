@@ -21,10 +21,12 @@ class MpvRenderContext;
 // At that point (libmpv's on_preloaded hook, once the file is opened and
 // before its decoders start) the core waits while contextWanted() asks the
 // surface for a context, and goes on once one exists. Audio files never
-// wait and load no OpenGL. For OpenGL every
-// call that touches the context (create, render, release) is made with its GL
-// context current; when the engine goes first it emits releaseNeeded(), and
-// a surface holding an OpenGL context then calls release() with it current.
+// wait and load no OpenGL.
+//
+// For OpenGL every call that touches the context (create, render, release)
+// is made with its GL context current; when the engine goes first it emits
+// releaseNeeded(), and a surface holding an OpenGL context then calls
+// release() with it current.
 class VideoOutput final : public QObject
 {
     Q_OBJECT
@@ -62,8 +64,6 @@ signals:
     void pictureChanged(bool hasPicture);
     // A file with video waits for a render context: create one.
     void contextWanted();
-    // A render context exists now.
-    void contextCreated();
     void releaseNeeded();
 
 private:

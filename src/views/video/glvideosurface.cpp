@@ -14,7 +14,6 @@ void GlVideoSurface::start()
     m_window = new GlVideoWindow(m_output, this);
     m_container = QWidget::createWindowContainer(m_window, this);
     m_container->setFocusPolicy(Qt::NoFocus);
-    connect(m_window, &GlVideoWindow::ready, this, &GlVideoSurface::ready);
     connect(m_window, &GlVideoWindow::failed, this, &GlVideoSurface::failed);
     m_container->setGeometry(rect());
     m_container->show();

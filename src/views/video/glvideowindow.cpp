@@ -46,7 +46,6 @@ void GlVideoWindow::initializeGL()
         return;
     }
     m_renderer = true;
-    emit ready();
 }
 
 void GlVideoWindow::paintGL()
