@@ -3,8 +3,12 @@
 // to none where the machine has no sound device, as the program does; video
 // drawn with OpenGL into a window of the same size), the two runs of each
 // round in alternating order. Measured in steady playback: CPU seconds per
-// second over a fixed window after a warm-up (utime + stime of the process,
-// from /proc), and the resident memory in the middle of it.
+// second over a fixed window after a warm-up (the run time of the process's
+// threads, from /proc), and the resident memory in the middle of it.
+// mpv runs as its users run it, built-in scripts (its on-screen controller
+// among them) included, without the user's configuration (--no-config) and
+// without its terminal status line (--no-terminal), which the program has no
+// counterpart of.
 // Goals: CPU ≤ 0.8 of mpv's for audio and for video; memory while playing
 // audio ≤ 1.3 × mpv's. Needs an X server with a window manager:
 //   tests/run-xvfb.sh --wm build/bench/playback_bench [--runs N]

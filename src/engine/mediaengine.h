@@ -133,7 +133,8 @@ signals:
     void endOfStream();
     // The file opened last could not be opened or played.
     void openFailed(const QString &path, const QString &reason);
-    // Position or duration moved; emitted a few times a second while playing.
+    // Position or duration moved; emitted as each second of a playing file
+    // is reached, and soon after a seek, a pause or a new duration.
     void timeChanged(double position, double duration);
     // Something was loaded or unloaded (fileName() changed).
     void loadedChanged();

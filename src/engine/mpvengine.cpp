@@ -4,7 +4,8 @@
 
 namespace {
 
-// How often timeChanged() is emitted at most while the position moves.
+// How long changes other than the playing file's seconds (a seek, the
+// duration, a pause) are gathered into one timeChanged().
 constexpr int kTimeIntervalMs = 200;
 
 QByteArray seconds(double s) { return QByteArray::number(s, 'f', 3); }
@@ -20,7 +21,8 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_midi.registerWith(m_core.handle());
     m_loadHook.registerWith(m_core.handle());
     m_core.observe("eof-reached", MPV_FORMAT_FLAG);
-    m_core.observe("time-pos", MPV_FORMAT_DOUBLE);
+    // In whole seconds: one report a second; m_clock gives the fractions.
+    m_core.observe("time-pos", MPV_FORMAT_INT64);
     m_core.observe("duration", MPV_FORMAT_DOUBLE);
     m_core.observe("vo-configured", MPV_FORMAT_FLAG);
     m_core.observe("track-list", MPV_FORMAT_NODE);
@@ -30,15 +32,15 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
+    connect(this, &MediaEngine::playbackStateChanged, this, [this](PlaybackState state) {
+        m_clock.setPlaying(state == PlaybackState::Playing);
+        noteTimeChange();
+    });
 
-    // mpv's "libmpv" output draws only through a render context, which must
-    // exist before the first loadfile; the other outputs need none.
-    if (m_core.isAvailable() && m_options.videoOutput == "libmpv") {
+    // mpv's "libmpv" output draws only through a render context, which the
+    // video output has made before a file's video starts; the other outputs need none.
+    if (m_core.isAvailable() && m_options.videoOutput == "libmpv")
         m_video = std::make_unique<VideoOutput>(m_core);
-        connect(m_video.get(), &VideoOutput::contextCreated, this, &MpvEngine::outputReady);
-    } else {
-        m_outputReady = true;
-    }
     applyZoom();
 }
 
@@ -78,13 +80,6 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
     return list;
 }
 
-void MpvEngine::outputReady()
-{
-    m_outputReady = true;
-    if (!m_pendingLoad.isEmpty())
-        load(std::exchange(m_pendingLoad, {}));
-}
-
 void MpvEngine::openFile(const QString &path)
 {
     beginOpen(path);
@@ -103,11 +98,7 @@ void MpvEngine::openFile(const QString &path)
     // Pause carries over from the file before.
     m_core.setFlag("pause", false);
     // MIDI files go to mpv through the engine's synthesiser.
-    const QByteArray argument = m_midi.route(target);
-    if (m_outputReady)
-        load(argument);
-    else
-        m_pendingLoad = argument;
+    load(m_midi.route(target));
 }
 
 void MpvEngine::beginOpen(const QString &path)
@@ -117,8 +108,8 @@ void MpvEngine::beginOpen(const QString &path)
     m_failed = false;
     m_atEnd = false;
     m_firstEntry = m_lastEntry = -1;
-    m_position = m_duration = 0;
-    m_pendingLoad.clear();
+    m_clock.reset();
+    m_duration = 0;
     setTags({});
     setPlaysVideo(false);
     emit loadedChanged();
@@ -151,7 +142,8 @@ void MpvEngine::fail(const QString &reason)
 void MpvEngine::clearFile()
 {
     m_atEnd = false;
-    m_position = m_duration = 0;
+    m_clock.reset();
+    m_duration = 0;
     setTracks({});
     setTags({});
     setPlaysVideo(false);
@@ -168,7 +160,7 @@ MediaEngine::PlayResult MpvEngine::play()
         return PlayResult::Failed;
     // A file held at its end plays again from its start.
     if (m_atEnd)
-        m_core.command({"seek", "0", "absolute"});
+        seekTo(0);
     m_atEnd = false;
     m_core.setFlag("pause", false);
     setPlaybackState(PlaybackState::Playing);
@@ -186,7 +178,6 @@ void MpvEngine::pause()
 void MpvEngine::stop()
 {
     ++m_generation; // late news of the file that was open is ignored
-    m_pendingLoad.clear();
     m_firstEntry = m_lastEntry = -1;
     m_failed = false;
     m_midi.cancel();
@@ -198,12 +189,26 @@ void MpvEngine::setPosition(double s)
 {
     if (m_fileName.isEmpty() || m_failed)
         return;
-    m_position = std::max(0.0, s);
+    const double position = std::max(0.0, s);
     m_atEnd = false;
-    const QByteArray target = seconds(m_position);
-    m_core.command({"seek", target.constData(), "absolute"});
+    seekTo(position);
     noteTimeChange();
-    emit seeked(m_position);
+    emit seeked(position);
+}
+
+double MpvEngine::position() const
+{
+    if (m_fileName.isEmpty())
+        return 0;
+    const double position = m_clock.position();
+    return m_duration > 0 ? std::min(position, m_duration) : position;
+}
+
+void MpvEngine::seekTo(double position)
+{
+    m_clock.set(position);
+    const QByteArray target = seconds(position);
+    m_core.command({"seek", target.constData(), "absolute"});
 }
 
 void MpvEngine::noteTimeChange()

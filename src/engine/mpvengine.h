@@ -4,6 +4,7 @@
 #include "midi/midiprotocol.h"
 #include "mpvcore.h"
 #include "mpvloadhook.h"
+#include "playbackclock.h"
 #include "videooutput.h"
 
 #include <QHash>
@@ -26,9 +27,9 @@
 //  - setStartPosition() applies to every file opened after it, until changed.
 //  - While in full screen the video is fitted to the screen; the display size
 //    chosen before applies again when full screen ends.
-//  - With the "libmpv" video output a file is loaded only once the video area
-//    has made its render context (for OpenGL when it is first shown); a file
-//    opened before that starts then.
+//  - With the "libmpv" video output a file with video starts its video only
+//    once the video area has made its render context (asked for by
+//    VideoOutput::contextWanted(); with OpenGL once the area is shown).
 // If libmpv cannot be started, isAvailable() is false, unavailableReason()
 // says why, every call is harmless, play() returns Failed and openFile()
 // reports openFailed().
@@ -59,7 +60,7 @@ public:
     QString fileName() const override { return m_fileName; }
     void unload() override { stop(); }
     void setPosition(double seconds) override;
-    double position() const override { return m_fileName.isEmpty() ? 0 : m_position; }
+    double position() const override;
     double duration() const override { return m_fileName.isEmpty() ? 0 : m_duration; }
     bool isMuted() const override { return m_muted; }
     void setMuted(bool muted) override;
@@ -81,7 +82,6 @@ private:
     static constexpr quint64 kSubtitlesReply = quint64(1) << 62;
 
     static QList<MpvCore::Option> coreOptions(const Options &options);
-    void outputReady();
     void applyZoom();
 
     void beginOpen(const QString &path);
@@ -89,6 +89,8 @@ private:
     void failLater(const QString &reason);
     void fail(const QString &reason);
     void clearFile();
+    // An absolute seek, the clock going there at once.
+    void seekTo(double position);
     void noteTimeChange();
     void setTracks(const QList<Track> &tracks);
     void handleSubtitlesReply(const mpv_event &event);
@@ -109,8 +111,6 @@ private:
     MpvCore m_core;
     // Null without the "libmpv" output; freed before the core, as mpv needs.
     std::unique_ptr<VideoOutput> m_video;
-    bool m_outputReady = false;
-    QByteArray m_pendingLoad; // a loadfile waiting for the video output
 
     QString m_fileName;
     quint64 m_generation = 0;   // counts opens and stops; tags each loadfile
@@ -120,8 +120,8 @@ private:
     bool m_failed = false;
     bool m_atEnd = false; // the loaded file has played to its end and is held there
     bool m_fileLoaded = false;  // mpv has opened the entry it started last
-    double m_position = 0;
     double m_duration = 0;
+    PlaybackClock m_clock;
     QTimer m_timeTimer;
     QList<Track> m_tracks;
     // The subtitle files sub-add is adding, by the reply id of the command.

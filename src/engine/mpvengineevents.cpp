@@ -36,7 +36,7 @@ QString nodeTag(const mpv_node &map, const char *name)
 
 void MpvEngine::handleEvent(const mpv_event &event)
 {
-    if (m_loadHook.handle(event))
+    if (m_loadHook.handle(event) || (m_video && m_video->handle(event)))
         return;
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
@@ -48,6 +48,9 @@ void MpvEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART: // a seek has landed
+        m_clock.settle();
         break;
     case MPV_EVENT_END_FILE:
         handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
@@ -139,11 +142,17 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
                                                      : QList<Track>{});
         return;
     }
-    const double value = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
+    if (std::strcmp(property.name, "time-pos") == 0 && property.format == MPV_FORMAT_INT64) {
+        // The second shown has changed: the strip follows at once.
+        m_clock.report(*static_cast<int64_t *>(property.data));
+        m_timeTimer.stop();
+        emit timeChanged(position(), duration());
+        return;
+    }
     if (std::strcmp(property.name, "time-pos") == 0)
-        m_position = value;
+        m_clock.reset();
     else if (std::strcmp(property.name, "duration") == 0)
-        m_duration = value;
+        m_duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : 0;
     noteTimeChange();
 }
 
@@ -168,12 +177,14 @@ bool MpvEngine::handleFileProperty(const mpv_event_property &property)
 void MpvEngine::reachedEnd()
 {
     if (m_autoRewind) {
-        m_core.command({"seek", "0", "absolute"});
+        seekTo(0);
         m_core.setFlag("pause", true);
     }
     m_atEnd = !m_autoRewind;
     // The file stays loaded, held at its end (or its start).
     setPlaybackState(PlaybackState::Paused);
+    if (!m_autoRewind && m_duration > 0)
+        m_clock.set(m_duration); // held at its end; whole seconds fall short of it
     m_timeTimer.stop();
     emit timeChanged(position(), duration());
     emit endOfStream();

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,8 +99,11 @@ bool MpvLoadHook::handle(const mpv_event &event)
         return false;
     }
     case MPV_EVENT_HOOK: {
+        const auto *hook = static_cast<const mpv_event_hook *>(event.data);
+        if (std::strcmp(hook->name, "on_load") != 0)
+            return false;
         // The name comes in the reply, and the verdict with it.
-        const quint64 id = static_cast<const mpv_event_hook *>(event.data)->id;
+        const quint64 id = hook->id;
         mpv_get_property_async(m_mpv, kHookReply | id, "stream-open-filename", MPV_FORMAT_STRING);
         return true;
     }

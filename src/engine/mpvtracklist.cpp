@@ -59,3 +59,15 @@ QList<MediaEngine::Track> tracksFromTrackList(const mpv_node &trackList)
     }
     return tracks;
 }
+
+bool hasVideoTrack(const mpv_node &trackList)
+{
+    if (trackList.format != MPV_FORMAT_NODE_ARRAY)
+        return false;
+    for (int i = 0; i < trackList.u.list->num; ++i) {
+        const mpv_node &entry = trackList.u.list->values[i];
+        if (entry.format == MPV_FORMAT_NODE_MAP && text(*entry.u.list, "type") == QLatin1StringView("video"))
+            return true;
+    }
+    return false;
+}

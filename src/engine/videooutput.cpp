@@ -2,6 +2,7 @@
 
 #include "mpvcore.h"
 #include "mpvrendercontext.h"
+#include "mpvtracklist.h"
 
 #include <mpv/render_gl.h>
 
@@ -14,12 +15,21 @@ char kSoftwareFormat[] = "bgr0";
 char kSoftwareFormat[] = "0rgb";
 #endif
 
+// The on_preloaded hook's events carry this; the replies of its track-list
+// reads carry the bit and the hook's id.
+constexpr quint64 kPreloadedHook = quint64(1) << 61;
+
 } // namespace
 
-VideoOutput::VideoOutput(MpvCore &core, QObject *parent) : QObject(parent), m_core(core) {}
+VideoOutput::VideoOutput(MpvCore &core, QObject *parent) : QObject(parent), m_core(core)
+{
+    if (m_core.isAvailable())
+        mpv_hook_add(m_core.handle(), kPreloadedHook, "on_preloaded", 0);
+}
 
 VideoOutput::~VideoOutput()
 {
+    continueWaitingFile(); // the core would wait for ever
     // An OpenGL surface frees its context here, with its GL context current;
     // a software context needs nothing current.
     if (m_context)
@@ -56,8 +66,43 @@ QString VideoOutput::create(void *params)
     if (!context->isValid())
         return QString::fromUtf8(mpv_error_string(context->error()));
     m_context = std::move(context);
-    emit contextCreated();
+    continueWaitingFile();
     return {};
+}
+
+bool VideoOutput::handle(const mpv_event &event)
+{
+    if (event.event_id == MPV_EVENT_HOOK && event.reply_userdata == kPreloadedHook) {
+        const quint64 id = static_cast<const mpv_event_hook *>(event.data)->id;
+        if (m_context)
+            mpv_hook_continue(m_core.handle(), id);
+        else // whether the file has video comes in the reply
+            mpv_get_property_async(m_core.handle(), kPreloadedHook | id, "track-list", MPV_FORMAT_NODE);
+        return true;
+    }
+    if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY && (event.reply_userdata & kPreloadedHook)) {
+        trackListRead(event.reply_userdata & ~kPreloadedHook, *static_cast<const mpv_event_property *>(event.data));
+        return true;
+    }
+    return false;
+}
+
+void VideoOutput::trackListRead(quint64 hookId, const mpv_event_property &trackList)
+{
+    const bool video = trackList.format == MPV_FORMAT_NODE && hasVideoTrack(*static_cast<mpv_node *>(trackList.data));
+    if (!video || m_context) {
+        mpv_hook_continue(m_core.handle(), hookId);
+        return;
+    }
+    m_fileWaiting = true;
+    m_waitingHook = hookId;
+    emit contextWanted(); // the surface may create the context right here
+}
+
+void VideoOutput::continueWaitingFile()
+{
+    if (std::exchange(m_fileWaiting, false))
+        mpv_hook_continue(m_core.handle(), m_waitingHook);
 }
 
 void VideoOutput::release() { m_context.reset(); }

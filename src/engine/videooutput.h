@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <mpv/client.h>
+
 #include <memory>
 
 class MpvCore;
@@ -13,10 +15,18 @@ class MpvRenderContext;
 // when frameReady() says one waits, and frees the context again. It knows no
 // widget; the surface knows no mpv.
 //
-// The engine loads no file before a render context exists. For OpenGL every
-// call that touches the context (create, render, release) is made with its GL
-// context current; when the engine goes first it emits releaseNeeded(), and
-// a surface holding an OpenGL context then calls release() with it current.
+// mpv's video output cannot start without a render context, and making one
+// with OpenGL loads the whole GL driver: so it is made when the first file
+// with a video track (a cover picture counts) is about to start its video.
+// At that point (libmpv's on_preloaded hook, once the file is opened and
+// before its decoders start) the core waits while contextWanted() asks the
+// surface for a context, and goes on once one exists. Audio files never
+// wait and load no OpenGL.
+//
+// For OpenGL every call that touches the context (create, render, release)
+// is made with its GL context current; when the engine goes first it emits
+// releaseNeeded(), and a surface holding an OpenGL context then calls
+// release() with it current.
 class VideoOutput final : public QObject
 {
     Q_OBJECT
@@ -35,6 +45,9 @@ public:
     bool hasContext() const { return m_context != nullptr; }
     void release();
 
+    // Follows the core's events; true for those only the video output is about.
+    bool handle(const mpv_event &event);
+
     // Draws the current frame upright into the framebuffer object.
     void renderOpenGL(int framebuffer, int width, int height);
     // Draws the current frame into 32-bit pixels laid out as
@@ -49,14 +62,18 @@ public:
 signals:
     void frameReady();
     void pictureChanged(bool hasPicture);
-    // A render context exists now: the engine may load files.
-    void contextCreated();
+    // A file with video waits for a render context: create one.
+    void contextWanted();
     void releaseNeeded();
 
 private:
     QString create(void *params);
+    void trackListRead(quint64 hookId, const mpv_event_property &trackList);
+    void continueWaitingFile();
 
     MpvCore &m_core;
     std::unique_ptr<MpvRenderContext> m_context;
     bool m_picture = false;
+    bool m_fileWaiting = false; // the core waits in the hook for a context
+    quint64 m_waitingHook = 0;
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 class TestEngine final : public EngineTestBase
@@ -16,6 +18,7 @@ class TestEngine final : public EngineTestBase
 private slots:
     void playsToTheEndOnce();
     void pauseKeepsTheFileAndPlayResumes();
+    void positionRunsBetweenTheSecondsReported();
     void restartsAfterTheEndEachTime();
     void playAfterTheEndPlaysFromTheStart();
     void endsAreNotLostWhileTheGuiThreadIsBusy();
@@ -69,6 +72,28 @@ void TestEngine::pauseKeepsTheFileAndPlayResumes()
 }
 
 // Position 0 and play restart a finished file; each end is reported once.
+// mpv reports whole seconds; the position runs on between its reports, and
+// timeChanged() comes as each second is reached, not with every block played.
+void TestEngine::positionRunsBetweenTheSecondsReported()
+{
+    auto engine = nullEngine();
+    engine->openFile(wav(QStringLiteral("four.wav"), 4.0));
+    QTRY_VERIFY_WITH_TIMEOUT(engine->position() >= 1.0, kTimeoutMs);
+    QSignalSpy times(engine.get(), &MediaEngine::timeChanged);
+    QElapsedTimer wall;
+    wall.start();
+    const double from = engine->position();
+    QTest::qWait(1500);
+    const double moved = engine->position() - from;
+    const double elapsed = double(wall.elapsed()) / 1000;
+    QVERIFY2(qAbs(moved - elapsed) < 0.15, qPrintable(QStringLiteral("%1 s in %2 s").arg(moved).arg(elapsed)));
+    QVERIFY2(times.count() >= 1 && times.count() <= 2, qPrintable(QString::number(times.count())));
+    for (const QList<QVariant> &told : times) {
+        const double position = told.at(0).toDouble();
+        QVERIFY2(position - std::floor(position) < 0.2, qPrintable(QString::number(position)));
+    }
+}
+
 void TestEngine::restartsAfterTheEndEachTime()
 {
     const QString file = wav(QStringLiteral("short.wav"), 0.3);

@@ -41,6 +41,7 @@ private slots:
     void initTestCase();
     void coversTheScreenAndComesBack_data();
     void coversTheScreenAndComesBack();
+    void aVideoStartingWhileMinimizedPlays();
 
 private:
     // What the X server shows at the two points, taken at one moment.
@@ -161,6 +162,31 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
         window.showNormal();
         QTRY_COMPARE(window.size(), normalSize);
     }
+}
+
+// The list moving on to a video while the window is minimised: the video's
+// render context is made without waiting for the window to be shown again.
+void TestEngineFullScreen::aVideoStartingWhileMinimizedPlays()
+{
+    UserFolders folders;
+    MpvEngine::Options options;
+    options.audioOutput = "null";
+    MpvEngine engine(options);
+    frmPlayer window(engine);
+    QVERIFY(window.Load({}));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_VERIFY(!window.windowHandle()->isExposed());
+
+    engine.openFile(m_video);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 1.0, kTimeoutMs);
+    window.showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MediaControl *control = window.controls().MediaPlayer1;
+    const QRect video = control->videoRect();
+    const QPoint upper = control->mapToGlobal(QPoint(video.center().x(), video.height() / 4));
+    const QPoint lower = control->mapToGlobal(QPoint(video.center().x(), video.height() * 3 / 4));
+    QTRY_VERIFY_WITH_TIMEOUT(redOverBlue(upper, lower), kTimeoutMs);
 }
 
 QTEST_MAIN(TestEngineFullScreen)

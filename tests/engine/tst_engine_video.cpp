@@ -42,8 +42,8 @@ private slots:
         m_control.reset();
         m_engine.reset();
     }
-    void usesTheExpectedSurface();
     void isBlackBeforeAnythingPlays();
+    void makesItsSurfaceWhenVideoFirstPlays();
     void showsRedOverBlueUpright();
     void drawsAtTheDisplaySize_data();
     void drawsAtTheDisplaySize();
@@ -88,23 +88,39 @@ QImage TestEngineVideo::videoArea() const
     return shot.copy(control->videoRect()).convertToFormat(QImage::Format_RGB32);
 }
 
-void TestEngineVideo::usesTheExpectedSurface()
+void TestEngineVideo::isBlackBeforeAnythingPlays()
 {
+    QTRY_VERIFY_WITH_TIMEOUT(picture(videoArea()).isEmpty(), kTimeoutMs);
+}
+
+// Audio makes no render context and loads no GL driver (tens of megabytes);
+// the first video makes the surface that works here and plays.
+void TestEngineVideo::makesItsSurfaceWhenVideoFirstPlays()
+{
+    const auto glDriverLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        const QByteArray text = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+        return text.contains("_dri.so") || text.contains("libgallium");
+    };
+    m_engine->openFile(wav(QStringLiteral("sound.wav"), 2.0));
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position() > 0.2, kTimeoutMs);
+    QVERIFY(!m_engine->videoOutput()->hasContext());
+    QVERIFY(!glDriverLoaded());
+
+    m_engine->openFile(m_video);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->videoOutput()->hasContext(), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position() > 0.2, kTimeoutMs);
     QWidget *surface = m_control->surface();
 #ifdef EXPECT_OPENGL
     auto *gl = qobject_cast<GlVideoSurface *>(surface);
     QVERIFY(gl);
-    QTRY_VERIFY_WITH_TIMEOUT(gl->hasRenderer(), kTimeoutMs);
+    QVERIFY(gl->hasRenderer());
+    QVERIFY(glDriverLoaded());
 #else
     auto *sw = qobject_cast<SwVideoSurface *>(surface);
     QVERIFY(sw);
     QVERIFY(sw->hasRenderer());
 #endif
-}
-
-void TestEngineVideo::isBlackBeforeAnythingPlays()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(picture(videoArea()).isEmpty(), kTimeoutMs);
 }
 
 void TestEngineVideo::showsRedOverBlueUpright()

@@ -5,21 +5,27 @@
 #include <QEvent>
 #include <QWindow>
 
-GlVideoSurface::GlVideoSurface(VideoOutput &output, QWidget *parent)
-    : QWidget(parent), m_window(new GlVideoWindow(output, this)),
-      m_container(QWidget::createWindowContainer(m_window, this))
+GlVideoSurface::GlVideoSurface(VideoOutput &output, QWidget *parent) : QWidget(parent), m_output(output) {}
+
+void GlVideoSurface::start()
 {
+    if (m_window)
+        return;
+    m_window = new GlVideoWindow(m_output, this);
+    m_container = QWidget::createWindowContainer(m_window, this);
     m_container->setFocusPolicy(Qt::NoFocus);
-    connect(m_window, &GlVideoWindow::ready, this, &GlVideoSurface::ready);
     connect(m_window, &GlVideoWindow::failed, this, &GlVideoSurface::failed);
+    m_container->setGeometry(rect());
+    m_container->show();
 }
 
-bool GlVideoSurface::hasRenderer() const { return m_window->hasRenderer(); }
+bool GlVideoSurface::hasRenderer() const { return m_window && m_window->hasRenderer(); }
 
 void GlVideoSurface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_container->setGeometry(rect());
+    if (m_container)
+        m_container->setGeometry(rect());
 }
 
 void GlVideoSurface::showEvent(QShowEvent *event)
@@ -52,7 +58,7 @@ bool GlVideoSurface::eventFilter(QObject *watched, QEvent *event)
 
 void GlVideoSurface::reexposeVideoWindow()
 {
-    if (!m_topLevel || !m_topLevel->isExposed() || !m_window->isVisible() || m_window->isExposed() ||
+    if (!m_topLevel || !m_window || !m_topLevel->isExposed() || !m_window->isVisible() || m_window->isExposed() ||
         m_window->geometry().isEmpty())
         return;
     m_window->hide();

@@ -8,7 +8,9 @@ class QWindow;
 class VideoOutput;
 
 // The video surface where there is OpenGL: a native window (GlVideoWindow)
-// in a window container filling this widget. mpv draws straight into that
+// in a window container filling this widget, made by start() when the first
+// file with video needs it (until then this widget shows the black behind it,
+// and the GL driver is not loaded). mpv draws straight into that
 // window; a QOpenGLWidget would make Qt compose the whole top-level window
 // through OpenGL on every video frame, which with Mesa's software OpenGL
 // costs about twice the CPU of mpv's own player. Never reparent this widget
@@ -23,12 +25,12 @@ class GlVideoSurface final : public QWidget
 public:
     explicit GlVideoSurface(VideoOutput &output, QWidget *parent = nullptr);
 
+    // Makes the native window, which makes the render context once it can draw.
+    void start();
     // Whether mpv renders into this surface.
     bool hasRenderer() const;
 
 signals:
-    // The render context exists: files may be loaded now.
-    void ready();
     // mpv cannot render with this GL context.
     void failed(const QString &reason);
 
@@ -41,7 +43,8 @@ private:
     void watchTopLevel();
     void reexposeVideoWindow();
 
-    GlVideoWindow *m_window;
-    QWidget *m_container;
+    VideoOutput &m_output;
+    GlVideoWindow *m_window = nullptr;
+    QWidget *m_container = nullptr;
     QPointer<QWindow> m_topLevel; // the window this widget sits in, watched for its exposure
 };

@@ -47,7 +47,6 @@ void GlVideoWindow::initializeGL()
         return;
     }
     m_renderer = true;
-    emit ready();
 }
 
 void GlVideoWindow::paintGL()

@@ -23,8 +23,6 @@ public:
     bool hasRenderer() const;
 
 signals:
-    // The render context exists: files may be loaded now.
-    void ready();
     // mpv cannot render with this GL context.
     void failed(const QString &reason);
 

@@ -2,6 +2,7 @@
 
 #include "common/twips.h"
 #include "engine/mediaengine.h"
+#include "engine/videooutput.h"
 #include "views/video/fullscreenswitch.h"
 #include "views/video/glvideosurface.h"
 #include "views/video/positionstrip.h"
@@ -49,12 +50,26 @@ void MediaControl::reportFailure(const QString &path, const QString &reason)
 QWidget *MediaControl::createSurface(Surface surface)
 {
     VideoOutput *output = m_engine.videoOutput();
-    const bool openGL = surface == Surface::Automatic ? openGLWorks() : surface == Surface::OpenGL;
-    if (!output || !openGL)
+    if (!output || surface == Surface::Software)
         return new SwVideoSurface(output);
+    // Probing OpenGL loads the GL driver (tens of megabytes): not before a video needs it.
+    m_probeOpenGL = surface == Surface::Automatic;
+    connect(output, &VideoOutput::contextWanted, this, &MediaControl::provideContext);
     auto *gl = new GlVideoSurface(*output);
     connect(gl, &GlVideoSurface::failed, this, &MediaControl::fallBackToSoftware);
     return gl;
+}
+
+void MediaControl::provideContext()
+{
+    auto *gl = qobject_cast<GlVideoSurface *>(m_surface.data());
+    if (!gl)
+        return; // a software surface made its context when it was created
+    if (std::exchange(m_probeOpenGL, false) && !openGLWorks()) {
+        setSurface(new SwVideoSurface(m_engine.videoOutput()));
+        return;
+    }
+    gl->start();
 }
 
 bool MediaControl::openGLWorks()

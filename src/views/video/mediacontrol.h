@@ -49,9 +49,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The one place that chooses between OpenGL and software drawing.
+    // The one place that chooses between OpenGL and software drawing; with
+    // Automatic the OpenGL surface stays until the first video finds OpenGL missing.
     QWidget *createSurface(Surface surface);
     static bool openGLWorks();
+    // A file with video waits for a render context.
+    void provideContext();
     void fallBackToSoftware(const QString &reason);
     // Takes the surface the video is drawn on; the previous one is deleted.
     void setSurface(QWidget *surface);
@@ -61,6 +64,7 @@ private:
     void reportFailure(const QString &path, const QString &reason);
 
     MediaEngine &m_engine;
+    bool m_probeOpenGL = false; // Automatic: whether OpenGL works is found out when video first plays
     QPointer<QWidget> m_surface;
     PositionStrip *m_strip;
     FullScreenSwitch *m_fullScreen;
