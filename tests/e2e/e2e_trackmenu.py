@@ -3,8 +3,9 @@
 reader meet it.
 
 Run by tests/ui/atspi-session.sh under run-xvfb.sh --wm: the program plays a
-Matroska file made here (audio eng and deu, subtitles fra); a real right click
-on the video opens the menu, whose items and check marks are read from the
+video first, so that its OpenGL video window is made, then, by a double click
+on its entry, a Matroska file made here (audio eng and deu, subtitles fra); a
+real right click on that video window opens the menu, whose items and check marks are read from the
 accessibility bus. Items are chosen with the real keys (Down to the item, as
 its focus event tells, then Enter), and what the engine then reports is read
 back from the next opening's check marks. Load subtitles… goes through Qt's
@@ -135,13 +136,30 @@ def dialog_window(pid, title):
     return wait_for(search, 10)
 
 
+def window_id(pid):
+    """The program's top-level window: the one with a frame of its own."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Ondavia"],
+                         capture_output=True, text=True)
+    return out.stdout.split()[0]
+
+
 def run(proc, folder):
     app = wait_for(lambda: the_app(proc.pid), 30)
     expect(app is not None, "the program is on the accessibility bus")
     window = wait_for(lambda: find(app, Role.FRAME), 10)
     video = window and find(window, Role.FILLER, "Video")
     expect(video is not None, "its video area is there")
-    expect(bool(wait_for(lambda: len(shown_windows(proc.pid)) == 2, 10)), "the window and its video window show")
+    expect(bool(wait_for(lambda: len(shown_windows(proc.pid)) == 2, 10)),
+           "the window and, once a video plays, its video window show")
+    playlist = find(window, Role.LIST, "Playlist")
+    tracks = wait_for(lambda: playlist.get_child_count() == 2 and fresh(playlist.get_child_at_index(1)), 10)
+    expect(bool(tracks), "the Matroska file is listed second")
+    x, y = centre(tracks)
+    xdotool("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+    expect(bool(wait_for(lambda: "film.mkv" in subprocess.run(
+        ["xdotool", "getwindowname", str(window_id(proc.pid))], capture_output=True, text=True).stdout, 10)),
+        "a double click on it plays it")
+    expect(len(shown_windows(proc.pid)) == 2, "the video window stays for a file without pictures")
     player = Player(proc, video)
 
     player.read_menu(FIRST_OPENING, "the menu lists the file's audio and subtitle tracks, Off and Load subtitles…")
@@ -175,10 +193,12 @@ def run(proc, folder):
 def main():
     program, writemedia = sys.argv[1], sys.argv[2]
     folder = tempfile.mkdtemp()
+    pictures = os.path.join(folder, "pictures.y4m")
+    subprocess.run([writemedia, "video", pictures, "30"], check=True)
     film = os.path.join(folder, "film.mkv")
     subprocess.run([writemedia, "tracks", film, "30"], check=True)
     log = open(os.path.join(folder, "program.log"), "w")
-    proc = subprocess.Popen([program, film], stdout=log, stderr=subprocess.STDOUT)
+    proc = subprocess.Popen([program, pictures, film], stdout=log, stderr=subprocess.STDOUT)
     failed = None
     try:
         run(proc, folder)
