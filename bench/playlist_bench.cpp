@@ -11,14 +11,14 @@
 // X server so the repaint reaches it:
 //   tests/run-xvfb.sh --wm build/bench/playlist_bench
 // (QT_QPA_PLATFORM=offscreen build/bench/playlist_bench works too, without X).
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "playlisteditor/playlisteditor.h"
 #include "storage/playlistfile.h"
 #include "support/processmemory.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
-#include "ui/playlistview.h"
-#include "ui/picturebutton.h"
+#include "widgets/playlistview.h"
+#include "widgets/picturebutton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +46,7 @@ struct Bench
 {
     explicit Bench(int count)
     {
-        w.Load({});
+        w.start({});
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
             qWarning("the window was not exposed");
@@ -58,7 +58,7 @@ struct Bench
         settle();
     }
     PlaylistEditor &editor() { return *w.findChild<PlaylistEditor *>(); }
-    PlaylistView &list() { return *w.controls().List1; }
+    PlaylistView &list() { return *w.controls().playlistView; }
     QWidget &viewport() { return *list().viewport(); }
     void fill(int count)
     {
@@ -72,7 +72,7 @@ struct Bench
     QString listFile;
     QString saveTarget;
     RecordingEngine engine;
-    frmPlayer w{engine};
+    PlayerWindow w{engine};
 };
 
 QString entriesText(qint64 count)
@@ -103,7 +103,7 @@ void PlaylistLoad(benchmark::State &state)
     b.fill(count);
     Samples ms;
     for (auto _ : state) {
-        const double t = msUntilRepainted(b.viewport(), [&] { b.w.menus().itmLoadList->trigger(); });
+        const double t = msUntilRepainted(b.viewport(), [&] { b.w.menus().loadPlaylistAction->trigger(); });
         if (t < 0 || b.w.playlist().count() != count) {
             state.SkipWithError("the list did not show the loaded file");
             return;
@@ -136,7 +136,7 @@ void PlaylistRemove(benchmark::State &state)
         settle();
         state.ResumeTiming();
         const double t = msUntilRepainted(
-            b.viewport(), [&] { QTest::mouseClick(b.w.controls().cmdRemove, Qt::LeftButton); });
+            b.viewport(), [&] { QTest::mouseClick(b.w.controls().removeButton, Qt::LeftButton); });
         if (t < 0 || b.w.playlist().count() != count) {
             state.SkipWithError("Remove did not repaint the list");
             return;
@@ -166,7 +166,7 @@ void PlaylistSave(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        b.w.menus().itmSaveList->trigger();
+        b.w.menus().savePlaylistAction->trigger();
         const double t = double(clock.nsecsElapsed()) / 1e6;
         // The sync and the rename run in the background: the file is in
         // place and on disk when they end.

@@ -1,11 +1,11 @@
 // The compact view with a large playlist: from the click on View/Compact to
 // the files menu on screen, and the menu's parts that open from there.
 // Run: QT_QPA_PLATFORM=offscreen ./views_bench (or under xvfb-run with xcb).
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "recordingengine.h"
-#include "ui/menulabel.h"
+#include "widgets/menulabel.h"
 #include "userfolders.h"
-#include "views/compactview.h"
+#include "window/compactview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,31 +54,31 @@ struct Window
 {
     Window()
     {
-        w.Load({});
+        w.start({});
         w.playlist().append(libraryPaths(entries));
         if (!QTest::qWaitForWindowExposed(&w))
             qWarning("the window was not exposed");
     }
     UserFolders folders;
     RecordingEngine engine;
-    frmPlayer w{engine};
+    PlayerWindow w{engine};
 };
 
 void BM_EnterCompactAndOpenFilesMenu(benchmark::State &state)
 {
     Window win;
-    QAction *itmCompact = win.w.menus().itmCompact;
-    QMenu &mnuList = *win.w.menus().mnuList;
+    QAction *compactAction = win.w.menus().compactAction;
+    QMenu &listMenu = *win.w.menus().listMenu;
     for (auto _ : state) {
         QElapsedTimer clock;
-        FirstPaint painted(mnuList, clock);
+        FirstPaint painted(listMenu, clock);
         clock.start();
-        itmCompact->trigger();
-        QTest::mouseClick(win.w.controls().lblList, Qt::LeftButton);
+        compactAction->trigger();
+        QTest::mouseClick(win.w.controls().listLabel, Qt::LeftButton);
         state.SetIterationTime(double(painted.nanoseconds) / 1e9);
         if (painted.nanoseconds < 0)
             state.SkipWithError("the files menu did not show");
-        itmCompact->trigger(); // back to the full view, untimed
+        compactAction->trigger(); // back to the full view, untimed
     }
     state.counters["entries"] = entries;
 }
@@ -87,14 +87,14 @@ BENCHMARK(BM_EnterCompactAndOpenFilesMenu)->UseManualTime()->Unit(benchmark::kMi
 void BM_OpenOneRangeOfTheFilesMenu(benchmark::State &state)
 {
     Window win;
-    win.w.menus().itmCompact->trigger();
-    QMenu &mnuList = *win.w.menus().mnuList;
+    win.w.menus().compactAction->trigger();
+    QMenu &listMenu = *win.w.menus().listMenu;
     QMenu *range = nullptr;
     for (auto _ : state) {
         // A fresh submenu each time: the range's items are made when it opens.
         win.w.compact(true);
-        emit mnuList.aboutToShow();
-        range = mnuList.actions().last()->menu();
+        emit listMenu.aboutToShow();
+        range = listMenu.actions().last()->menu();
         QElapsedTimer clock;
         FirstPaint painted(*range, clock);
         clock.start();
@@ -109,7 +109,7 @@ BENCHMARK(BM_OpenOneRangeOfTheFilesMenu)->UseManualTime()->Unit(benchmark::kMill
 void BM_RebuildFilesMenu(benchmark::State &state)
 {
     Window win;
-    win.w.menus().itmCompact->trigger();
+    win.w.menus().compactAction->trigger();
     for (auto _ : state)
         win.w.compact(true);
 }

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool trusted = store.isWritable();
     RecordingEngine engine;
     MuteControl mute(engine, store);
-    mute.getMuteFromReg();
+    mute.restoreMute();
     QAction repeatFile, repeatList, shuffle;
     for (QAction *action : {&repeatFile, &repeatList, &shuffle})
         action->setCheckable(true);

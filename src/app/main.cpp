@@ -1,8 +1,8 @@
-#include "app/commandline.h"
-#include "app/frmplayer.h"
-#include "app/instancehandover.h"
-#include "app/singleinstance.h"
-#include "app/terminationwatcher.h"
+#include "instance/commandline.h"
+#include "app/playerwindow.h"
+#include "instance/instancehandover.h"
+#include "instance/singleinstance.h"
+#include "instance/terminationwatcher.h"
 #include "common/desktopentry.h"
 #include "common/filenametext.h"
 #include "common/playingcaption.h"
@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopentry::appId));
 
     MpvEngine engine;
-    frmPlayer window(engine);
-    if (!window.Load(options.files)) {
+    PlayerWindow window(engine);
+    if (!window.start(options.files)) {
         // Not reached: this process holds the lock, which the window shares.
         commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
         return 1;

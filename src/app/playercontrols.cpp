@@ -1,10 +1,10 @@
 #include "app/playercontrols.h"
 
 #include "common/twips.h"
-#include "ui/menulabel.h"
-#include "ui/picturebutton.h"
-#include "ui/playlistview.h"
-#include "views/video/mediacontrol.h"
+#include "widgets/menulabel.h"
+#include "widgets/picturebutton.h"
+#include "widgets/playlistview.h"
+#include "video/videoarea.h"
 
 #include <QCursor>
 #include <QPixmap>
@@ -68,59 +68,59 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
 {
     // Created from the back to the front: the backdrop, the video over it,
     // then the buttons, the list and the labels over the video where they meet.
-    PicBackGround = new QWidget(&window);
-    place(PicBackGround, "PicBackGround", 2640, 240, 2625, 1935);
-    PicBackGround->setAutoFillBackground(true);
-    QPalette black = PicBackGround->palette();
+    backdrop = new QWidget(&window);
+    place(backdrop, "backdrop", 2640, 240, 2625, 1935);
+    backdrop->setAutoFillBackground(true);
+    QPalette black = backdrop->palette();
     black.setColor(QPalette::Window, Qt::black);
     black.setColor(QPalette::WindowText, Qt::black);
-    PicBackGround->setPalette(black);
+    backdrop->setPalette(black);
 
-    MediaPlayer1 = new MediaControl(engine, &window);
-    MediaPlayer1->setAccessibleName(QStringLiteral("Video"));
-    place(MediaPlayer1, "MediaPlayer1", 0, 240, 2625, 2805);
+    videoArea = new VideoArea(engine, &window);
+    videoArea->setAccessibleName(QStringLiteral("Video"));
+    place(videoArea, "videoArea", 0, 240, 2625, 2805);
 
-    cmdRemove = button(window, "cmdRemove", "remove", "Remove file from playlist", 5400, 4440, 1215, 290);
-    cmdAdd = button(window, "cmdAdd", "add", "Add file to playlist", 5400, 4080, 1215, 290);
-    cmdPrev = button(window, "cmdPrev", "prev", "Play Previous", 0, 4200, 615, 420);
-    cmdPlay = button(window, "cmdPlay", "play", "Play", 600, 4200, 615, 420);
-    cmdPause = button(window, "cmdPause", "pause", "Pause", 1200, 4200, 615, 420);
-    cmdStop = button(window, "cmdStop", "stop", "Stop", 1800, 4200, 615, 420);
-    cmdNext = button(window, "cmdNext", "next", "Play next", 2400, 4200, 615, 420);
-    cmdopen = button(window, "cmdopen", "open", "Open file", 3000, 4200, 615, 420);
-    cmdMute = button(window, "cmdMute", "mute-off", "Mute", 3600, 4200, 615, 420);
-    cmdMute->setCheckable(true); // checked while muted
+    removeButton = button(window, "removeButton", "remove", "Remove file from playlist", 5400, 4440, 1215, 290);
+    addButton = button(window, "addButton", "add", "Add file to playlist", 5400, 4080, 1215, 290);
+    previousButton = button(window, "previousButton", "prev", "Play Previous", 0, 4200, 615, 420);
+    playButton = button(window, "playButton", "play", "Play", 600, 4200, 615, 420);
+    pauseButton = button(window, "pauseButton", "pause", "Pause", 1200, 4200, 615, 420);
+    stopButton = button(window, "stopButton", "stop", "Stop", 1800, 4200, 615, 420);
+    nextButton = button(window, "nextButton", "next", "Play next", 2400, 4200, 615, 420);
+    openButton = button(window, "openButton", "open", "Open file", 3000, 4200, 615, 420);
+    muteButton = button(window, "muteButton", "mute-off", "Mute", 3600, 4200, 615, 420);
+    muteButton->setCheckable(true); // checked while muted
 
-    List1 = new PlaylistView(&window);
-    place(List1, "List1", 5400, 240, 1935, 3300);
-    List1->setFont(font("Tahoma", 8.25));
-    List1->setCursor(handCursor());
-    List1->viewport()->setCursor(handCursor());
-    QPalette listPalette = List1->palette();
+    playlistView = new PlaylistView(&window);
+    place(playlistView, "playlistView", 5400, 240, 1935, 3300);
+    playlistView->setFont(font("Tahoma", 8.25));
+    playlistView->setCursor(handCursor());
+    playlistView->viewport()->setCursor(handCursor());
+    QPalette listPalette = playlistView->palette();
     listPalette.setColor(QPalette::Base, lightBlue);
     listPalette.setColor(QPalette::Text, Qt::black);
-    List1->setPalette(listPalette);
+    playlistView->setPalette(listPalette);
 
-    lblFile = menuLabel(window, "lblFile", "File", 15, 240);
-    lblView = menuLabel(window, "lblView", "View", 360, 345);
-    lblPlay = menuLabel(window, "lblPlay", "Play", 840, 300);
-    lblHelp = menuLabel(window, "lblHelp", "Help", 1320, 330);
+    fileLabel = menuLabel(window, "fileLabel", "File", 15, 240);
+    viewLabel = menuLabel(window, "viewLabel", "View", 360, 345);
+    playLabel = menuLabel(window, "playLabel", "Play", 840, 300);
+    helpLabel = menuLabel(window, "helpLabel", "Help", 1320, 330);
 
-    lblList = new MenuLabel(QStringLiteral("List"), &window);
-    place(lblList, "lblList", 1800, 0, 480, 240);
-    lblList->setFont(font("MS Sans Serif", 9.75, true, true));
-    lblList->setAutoFillBackground(true);
-    QPalette listLabel = lblList->palette();
-    listLabel.setColor(QPalette::Window, lightBlue);
-    listLabel.setColor(QPalette::WindowText, yellow);
-    lblList->setPalette(listLabel);
-    lblList->setCursor(handCursor());
-    lblList->adjustSize();
-    lblList->hide();
+    listLabel = new MenuLabel(QStringLiteral("List"), &window);
+    place(listLabel, "listLabel", 1800, 0, 480, 240);
+    listLabel->setFont(font("MS Sans Serif", 9.75, true, true));
+    listLabel->setAutoFillBackground(true);
+    QPalette labelPalette = listLabel->palette();
+    labelPalette.setColor(QPalette::Window, lightBlue);
+    labelPalette.setColor(QPalette::WindowText, yellow);
+    listLabel->setPalette(labelPalette);
+    listLabel->setCursor(handCursor());
+    listLabel->adjustSize();
+    listLabel->hide();
 
     // The keyboard's way through the window, in reading order.
-    QWidget *const tabOrder[] = {List1, cmdPrev, cmdPlay, cmdPause, cmdStop, cmdNext, cmdopen, cmdMute, cmdAdd, cmdRemove};
+    QWidget *const tabOrder[] = {playlistView, previousButton, playButton, pauseButton, stopButton, nextButton, openButton, muteButton, addButton, removeButton};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    List1->setFocus(); // where the window opens with the focus
+    playlistView->setFocus(); // where the window opens with the focus
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/video/mediacontrol.h"
+#include "video/videoarea.h"
 
 #include <QColor>
 
@@ -19,21 +19,21 @@ struct PlayerControls final
     static inline const QColor lightBlue{128, 128, 255};
     static inline const QColor yellow{255, 255, 0};
 
-    PictureButton *cmdRemove;
-    PictureButton *cmdAdd;
-    QWidget *PicBackGround; // a black backdrop, no content of its own
-    PictureButton *cmdMute;
-    PictureButton *cmdopen;
-    PictureButton *cmdNext;
-    PictureButton *cmdPrev;
-    PictureButton *cmdStop;
-    PictureButton *cmdPause;
-    PictureButton *cmdPlay;
-    PlaylistView *List1;
-    MenuLabel *lblList;
-    MenuLabel *lblHelp;
-    MenuLabel *lblPlay;
-    MenuLabel *lblView;
-    MenuLabel *lblFile;
-    MediaControl *MediaPlayer1;
+    PictureButton *removeButton;
+    PictureButton *addButton;
+    QWidget *backdrop; // a black backdrop, no content of its own
+    PictureButton *muteButton;
+    PictureButton *openButton;
+    PictureButton *nextButton;
+    PictureButton *previousButton;
+    PictureButton *stopButton;
+    PictureButton *pauseButton;
+    PictureButton *playButton;
+    PlaylistView *playlistView;
+    MenuLabel *listLabel;
+    MenuLabel *helpLabel;
+    MenuLabel *playLabel;
+    MenuLabel *viewLabel;
+    MenuLabel *fileLabel;
+    VideoArea *videoArea;
 };

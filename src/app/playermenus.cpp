@@ -36,46 +36,46 @@ QAction *itemWithShortcut(QMenu *menu, const char *name, const char *caption, co
 
 PlayerMenus::PlayerMenus(QWidget &window)
 {
-    mnuFile = menu(window, "mnuFile", "&File");
-    itmOpen = itemWithShortcut(mnuFile, "itmOpen", "&Open file", "Ctrl+O");
-    itmAdd = itemWithShortcut(mnuFile, "itmAdd", "Add file", "Ctrl+A");
-    mnuFile->addSeparator()->setObjectName(QStringLiteral("sep"));
-    itmSaveList = itemWithShortcut(mnuFile, "itmSaveList", "&Save Playlist", "Ctrl+S");
-    itmLoadList = itemWithShortcut(mnuFile, "itmLoadList", "&Load playlist", "Ctrl+L");
-    mnuFile->addSeparator()->setObjectName(QStringLiteral("sep4"));
-    itmExit = item(mnuFile, "itmExit", QStringLiteral("E&xit"));
+    fileMenu = menu(window, "fileMenu", "&File");
+    openAction = itemWithShortcut(fileMenu, "openAction", "&Open file", "Ctrl+O");
+    addAction = itemWithShortcut(fileMenu, "addAction", "Add file", "Ctrl+A");
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("sep"));
+    savePlaylistAction = itemWithShortcut(fileMenu, "savePlaylistAction", "&Save Playlist", "Ctrl+S");
+    loadPlaylistAction = itemWithShortcut(fileMenu, "loadPlaylistAction", "&Load playlist", "Ctrl+L");
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("sep4"));
+    exitAction = item(fileMenu, "exitAction", QStringLiteral("E&xit"));
 
-    mnuView = menu(window, "mnuView", "&View");
-    itmFullscr = item(mnuView, "itmFullscr", QStringLiteral("&Fullscreen         Alt+Enter"));
-    itmOnTop = item(mnuView, "itmOnTop", QStringLiteral("Always on &top"), true);
-    itmCompact = item(mnuView, "itmCompact", QStringLiteral("&Compact"), true);
-    itmZoom = menu(window, "itmZoom", "Zoom");
-    mnuView->addMenu(itmZoom);
-    itmHalfSize = item(itmZoom, "itmHalfSize", QStringLiteral("50%"), true);
-    itmNormalSize = item(itmZoom, "itmNormalSize", QStringLiteral("100%"), true);
-    itmDoubleSize = item(itmZoom, "itmDoubleSize", QStringLiteral("200%"), true);
-    itmFittoSize = item(itmZoom, "itmFittoSize", QStringLiteral("Fit to size"), true);
-    itmFittoSize->setChecked(true);
+    viewMenu = menu(window, "viewMenu", "&View");
+    fullScreenAction = item(viewMenu, "fullScreenAction", QStringLiteral("&Fullscreen         Alt+Enter"));
+    onTopAction = item(viewMenu, "onTopAction", QStringLiteral("Always on &top"), true);
+    compactAction = item(viewMenu, "compactAction", QStringLiteral("&Compact"), true);
+    zoomMenu = menu(window, "zoomMenu", "Zoom");
+    viewMenu->addMenu(zoomMenu);
+    halfSizeAction = item(zoomMenu, "halfSizeAction", QStringLiteral("50%"), true);
+    normalSizeAction = item(zoomMenu, "normalSizeAction", QStringLiteral("100%"), true);
+    doubleSizeAction = item(zoomMenu, "doubleSizeAction", QStringLiteral("200%"), true);
+    fitToSizeAction = item(zoomMenu, "fitToSizeAction", QStringLiteral("Fit to size"), true);
+    fitToSizeAction->setChecked(true);
 
-    mnuPlay = menu(window, "mnuPlay", "&Play");
-    itmplay = item(mnuPlay, "itmplay", QStringLiteral("Play"));
-    itmPause = item(mnuPlay, "itmPause", QStringLiteral("Pause"));
-    itmStop = item(mnuPlay, "itmStop", QStringLiteral("Stop"));
-    mnuPlay->addSeparator()->setObjectName(QStringLiteral("sep2"));
-    itmPlNext = item(mnuPlay, "itmPlNext", QStringLiteral("Play Next"));
-    itmPlPrev = item(mnuPlay, "itmPlPrev", QStringLiteral("Play Previous"));
-    mnuPlay->addSeparator()->setObjectName(QStringLiteral("sep3"));
-    itmRepPlayList = item(mnuPlay, "itmRepPlayList", QStringLiteral("Repeat Playlis"), true);
-    itmRepCurFile = item(mnuPlay, "itmRepCurFile", QStringLiteral("Repeat current file"), true);
-    itmShuffle = item(mnuPlay, "itmShuffle", QStringLiteral("Shuffle"), true);
+    playMenu = menu(window, "playMenu", "&Play");
+    playAction = item(playMenu, "playAction", QStringLiteral("Play"));
+    pauseAction = item(playMenu, "pauseAction", QStringLiteral("Pause"));
+    stopAction = item(playMenu, "stopAction", QStringLiteral("Stop"));
+    playMenu->addSeparator()->setObjectName(QStringLiteral("sep2"));
+    nextAction = item(playMenu, "nextAction", QStringLiteral("Play Next"));
+    previousAction = item(playMenu, "previousAction", QStringLiteral("Play Previous"));
+    playMenu->addSeparator()->setObjectName(QStringLiteral("sep3"));
+    repeatPlaylistAction = item(playMenu, "repeatPlaylistAction", QStringLiteral("Repeat Playlis"), true);
+    repeatFileAction = item(playMenu, "repeatFileAction", QStringLiteral("Repeat current file"), true);
+    shuffleAction = item(playMenu, "shuffleAction", QStringLiteral("Shuffle"), true);
 
-    mnuHelp = menu(window, "mnuHelp", "&Help");
-    itmAbout = item(mnuHelp, "itmAbout", QStringLiteral("About"));
+    helpMenu = menu(window, "helpMenu", "&Help");
+    aboutAction = item(helpMenu, "aboutAction", QStringLiteral("About"));
 
-    mnuList = menu(window, "mnuList", "List");
-    itmPlaylist = item(mnuList, "itmPlaylist", QStringLiteral("== PLAYLIST=="));
-    mnuList->addSeparator()->setObjectName(QStringLiteral("itmSep1"));
-    mnuList->addSeparator()->setObjectName(QStringLiteral("itmSep2"));
-    itmFiles = item(mnuList, "itmFiles", QStringLiteral("Empty"));
-    itmFiles->setEnabled(false);
+    listMenu = menu(window, "listMenu", "List");
+    playlistAction = item(listMenu, "playlistAction", QStringLiteral("== PLAYLIST=="));
+    listMenu->addSeparator()->setObjectName(QStringLiteral("listSeparator1"));
+    listMenu->addSeparator()->setObjectName(QStringLiteral("listSeparator2"));
+    firstFileAction = item(listMenu, "firstFileAction", QStringLiteral("Empty"));
+    firstFileAction->setEnabled(false);
 }

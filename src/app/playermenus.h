@@ -10,41 +10,41 @@ struct PlayerMenus final
 {
     explicit PlayerMenus(QWidget &window);
 
-    QMenu *mnuFile;
-    QAction *itmOpen;
-    QAction *itmAdd;
-    QAction *itmSaveList;
-    QAction *itmLoadList;
-    QAction *itmExit;
+    QMenu *fileMenu;
+    QAction *openAction;
+    QAction *addAction;
+    QAction *savePlaylistAction;
+    QAction *loadPlaylistAction;
+    QAction *exitAction;
 
-    QMenu *mnuView;
-    QAction *itmFullscr;
-    QAction *itmOnTop;
-    QAction *itmCompact;
-    QMenu *itmZoom;
-    QAction *itmHalfSize;
-    QAction *itmNormalSize;
-    QAction *itmDoubleSize;
-    QAction *itmFittoSize;
+    QMenu *viewMenu;
+    QAction *fullScreenAction;
+    QAction *onTopAction;
+    QAction *compactAction;
+    QMenu *zoomMenu;
+    QAction *halfSizeAction;
+    QAction *normalSizeAction;
+    QAction *doubleSizeAction;
+    QAction *fitToSizeAction;
 
-    QMenu *mnuPlay;
-    QAction *itmplay;
-    QAction *itmPause;
-    QAction *itmStop;
-    QAction *itmPlNext;
-    QAction *itmPlPrev;
-    QAction *itmRepPlayList;
-    QAction *itmRepCurFile;
-    QAction *itmShuffle;
+    QMenu *playMenu;
+    QAction *playAction;
+    QAction *pauseAction;
+    QAction *stopAction;
+    QAction *nextAction;
+    QAction *previousAction;
+    QAction *repeatPlaylistAction;
+    QAction *repeatFileAction;
+    QAction *shuffleAction;
 
-    QMenu *mnuHelp;
-    QAction *itmAbout;
+    QMenu *helpMenu;
+    QAction *aboutAction;
 
-    QMenu *mnuList;
-    QAction *itmPlaylist;
-    // Element 0 of the family itmFiles, the menu's one fixed file item: it reads
+    QMenu *listMenu;
+    QAction *playlistAction;
+    // Element 0 of the family firstFileAction, the menu's one fixed file item: it reads
     // "Empty" until the compact view shows entry 0's text in it. The compact
     // view's files menu keeps the other elements and makes their items when
     // the menu opens.
-    QAction *itmFiles;
+    QAction *firstFileAction;
 };

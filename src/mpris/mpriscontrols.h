@@ -11,14 +11,14 @@ class QAction;
 // transport and play-mode items.
 struct MprisControls final
 {
-    QAction *itmplay;
-    QAction *itmPause;
-    QAction *itmStop;
-    QAction *itmPlNext;
-    QAction *itmPlPrev;
-    QAction *itmRepCurFile;
-    QAction *itmRepPlayList;
-    QAction *itmShuffle;
+    QAction *playAction;
+    QAction *pauseAction;
+    QAction *stopAction;
+    QAction *nextAction;
+    QAction *previousAction;
+    QAction *repeatFileAction;
+    QAction *repeatPlaylistAction;
+    QAction *shuffleAction;
     // OpenUri's way in: the window's own opening of files handed to it from
     // outside. Returns "" or what could not be opened. Empty: OpenUri refuses.
     std::function<QString(const QStringList &paths)> openFiles = {};

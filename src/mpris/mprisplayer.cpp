@@ -173,7 +173,7 @@ bool MprisPlayer::canGoPrevious() const { return m_transport.canGoPrevious(); }
 
 void MprisPlayer::Play()
 {
-    m_controls.itmplay->trigger();
+    m_controls.playAction->trigger();
     // Play resumes only with an entry selected; a client's Play means
     // "resume" whatever the list shows.
     if (m_engine.playbackState() == MediaEngine::PlaybackState::Paused)
@@ -182,7 +182,7 @@ void MprisPlayer::Play()
 
 void MprisPlayer::Pause()
 {
-    m_controls.itmPause->trigger();
+    m_controls.pauseAction->trigger();
 }
 
 void MprisPlayer::PlayPause()
@@ -195,17 +195,17 @@ void MprisPlayer::PlayPause()
 
 void MprisPlayer::Stop()
 {
-    m_controls.itmStop->trigger();
+    m_controls.stopAction->trigger();
 }
 
 void MprisPlayer::Next()
 {
-    m_controls.itmPlNext->trigger();
+    m_controls.nextAction->trigger();
 }
 
 void MprisPlayer::Previous()
 {
-    m_controls.itmPlPrev->trigger();
+    m_controls.previousAction->trigger();
 }
 
 void MprisPlayer::Seek(qlonglong offset)

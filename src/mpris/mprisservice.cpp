@@ -73,7 +73,7 @@ void MprisService::watchChanges(MediaEngine &engine, const Transport &transport,
     connect(&transport, &Transport::abilitiesChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::volumeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::tagsChanged, m_notifier, &PropertiesChangedNotifier::schedule);
-    for (QAction *mode : {controls.itmRepCurFile, controls.itmRepPlayList, controls.itmShuffle})
+    for (QAction *mode : {controls.repeatFileAction, controls.repeatPlaylistAction, controls.shuffleAction})
         connect(mode, &QAction::toggled, m_notifier, &PropertiesChangedNotifier::schedule);
     // The length becomes known a moment after a file opens.
     connect(&engine, &MediaEngine::timeChanged, this, [this](double, double duration) {

@@ -9,7 +9,7 @@ MuteControl::MuteControl(MediaEngine &engine, SettingsStore &store, QObject *par
 {
 }
 
-void MuteControl::getMuteFromReg()
+void MuteControl::restoreMute()
 {
     const bool muted = m_store.read(settingskeys::sound, settingskeys::mute) == settingskeys::muteOn;
     m_engine.setMuted(muted);

@@ -15,7 +15,7 @@ public:
     MuteControl(MediaEngine &engine, SettingsStore &store, QObject *parent = nullptr);
 
     // Applies the saved state: exactly "On" mutes, anything else does not.
-    void getMuteFromReg();
+    void restoreMute();
     // The mute button: inverts the engine's state and saves what it reports.
     void toggle();
 

@@ -24,9 +24,9 @@ QLatin1StringView savedName(PlayModes::Mode mode)
 
 } // namespace
 
-PlayModes::PlayModes(QAction *itmRepCurFile, QAction *itmRepPlayList, QAction *itmShuffle, SettingsStore &store,
+PlayModes::PlayModes(QAction *repeatFileAction, QAction *repeatPlaylistAction, QAction *shuffleAction, SettingsStore &store,
                      QObject *parent)
-    : QObject(parent), m_repCurFile(itmRepCurFile), m_repPlayList(itmRepPlayList), m_shuffle(itmShuffle),
+    : QObject(parent), m_repCurFile(repeatFileAction), m_repPlayList(repeatPlaylistAction), m_shuffle(shuffleAction),
       m_store(store)
 {
     // A click has inverted the item's check mark already; settle the others and save.

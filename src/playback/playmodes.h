@@ -14,7 +14,7 @@ class PlayModes final : public QObject
 public:
     enum class Mode { ListOrder, RepeatCurrentFile, RepeatPlaylist, Shuffle };
 
-    PlayModes(QAction *itmRepCurFile, QAction *itmRepPlayList, QAction *itmShuffle, SettingsStore &store,
+    PlayModes(QAction *repeatFileAction, QAction *repeatPlaylistAction, QAction *shuffleAction, SettingsStore &store,
               QObject *parent = nullptr);
 
     Mode mode() const;

@@ -99,7 +99,7 @@ void Transport::play()
         // After Stop nothing is loaded: the selected entry is opened afresh.
         open(m_playlist.path(selected), Caption::Loaded, OnFailure::SkipToNext);
     }
-    m_mute.getMuteFromReg();
+    m_mute.restoreMute();
 }
 
 void Transport::pause()

@@ -1,9 +1,9 @@
 // The command line's rules one by one: the options, the files the arguments
 // name, and the window's opening of files handed to it from outside. The real
 // program's handling of them is in tests/cli.
-#include "app/commandline.h"
-#include "app/frmplayer.h"
-#include "app/singleinstance.h"
+#include "instance/commandline.h"
+#include "app/playerwindow.h"
+#include "instance/singleinstance.h"
 #include "common/version.h"
 #include "modalcloser.h"
 #include "programnames.h"
@@ -241,8 +241,8 @@ void tst_CommandLine::openFilesAppendsAndPlaysTheFirst()
     QCOMPARE(playlistfile::write(file(QStringLiteral("list.odv")), {QStringLiteral("/x/c.wav"), QStringLiteral("/x/d.wav")}),
              QString());
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({file(QStringLiteral("a.wav"))}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({file(QStringLiteral("a.wav"))}));
     QCOMPARE(w.openFiles({file(QStringLiteral("b.wav")), file(QStringLiteral("list.odv")), file(QStringLiteral("hi.wav"))}),
              QString());
     QCOMPARE(w.playlist().paths(), (QStringList{file(QStringLiteral("a.wav")), file(QStringLiteral("b.wav")),
@@ -257,8 +257,8 @@ void tst_CommandLine::openFilesLoadsASolePlaylist()
 {
     QCOMPARE(playlistfile::write(file(QStringLiteral("List.ODV")), {QStringLiteral("/x/c.wav")}), QString());
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({file(QStringLiteral("a.wav"))}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({file(QStringLiteral("a.wav"))}));
     const int opened = int(engine.opened().size());
     QCOMPARE(w.openFiles({file(QStringLiteral("List.ODV"))}), QString());
     QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/x/c.wav")});
@@ -270,8 +270,8 @@ void tst_CommandLine::openFilesTellsAnUnreadablePlaylist()
 {
     ModalCloser closer;
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({file(QStringLiteral("a.wav"))}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({file(QStringLiteral("a.wav"))}));
     const QString gone = file(QStringLiteral("gone.odv"));
     const QString failure = w.openFiles({file(QStringLiteral("b.wav")), gone});
     QVERIFY2(failure.startsWith(QStringLiteral("The playlist \"%1\" could not be read: ").arg(gone)),
@@ -289,8 +289,8 @@ void tst_CommandLine::openFilesTellsAnUnreadablePlaylist()
 void tst_CommandLine::severalFilesAtStart()
 {
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({file(QStringLiteral("b.wav")), file(QStringLiteral("gone.wav")), file(QStringLiteral("a.wav"))}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({file(QStringLiteral("b.wav")), file(QStringLiteral("gone.wav")), file(QStringLiteral("a.wav"))}));
     QCOMPARE(w.playlist().paths(), (QStringList{file(QStringLiteral("b.wav")), file(QStringLiteral("a.wav"))}));
     QCOMPARE(engine.opened(), QStringList{file(QStringLiteral("b.wav"))});
     QCOMPARE(w.selectedIndex(), 0);
@@ -306,8 +306,8 @@ void tst_CommandLine::lockIsSharedWithinTheProcess()
     QCOMPARE(first->state(), SingleInstance::State::Held);
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
     }
     // Still held after the window went: another process is refused.
     QProcess other;

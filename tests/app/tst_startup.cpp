@@ -1,4 +1,4 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "filebytes.h"
 #include "modalcloser.h"
 #include "programnames.h"
@@ -8,7 +8,7 @@
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
 #include "storedplaylist.h"
-#include "ui/picturebutton.h"
+#include "widgets/picturebutton.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -66,8 +66,8 @@ void tst_Startup::playlistFileOnCommandLine()
     QCOMPARE(playlistfile::write(list, {QStringLiteral("C:\\Music\\MY SONG.MP3"), QStringLiteral("/x/b.wav")}),
              QString());
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({list}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({list}));
     QCOMPARE(rowTexts(w.playlist()), (QStringList{QStringLiteral("1. My song.mp3"), QStringLiteral("2. B.wav")}));
     QCOMPARE(w.selectedIndex(), 0);
     QVERIFY(engine.opened().isEmpty());
@@ -82,8 +82,8 @@ void tst_Startup::mediaFileOnCommandLine()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({QStringLiteral("\"%1\"").arg(path)}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({QStringLiteral("\"%1\"").arg(path)}));
     QCOMPARE(rowTexts(w.playlist()), QStringList{QStringLiteral("1. A.mp3")});
     QCOMPARE(w.playlist().paths(), QStringList{path});
     QCOMPARE(engine.opened(), QStringList{path});
@@ -95,8 +95,8 @@ void tst_Startup::onlyQuotesRestoresSavedPlaylist()
 {
     QVERIFY(storePlaylist({QStringLiteral("/saved.mp3")}));
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({QStringLiteral("\"\"")}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({QStringLiteral("\"\"")}));
     QCOMPARE(w.playlist().paths(), QStringList{QStringLiteral("/saved.mp3")});
     QVERIFY(engine.opened().isEmpty());
 }
@@ -104,18 +104,18 @@ void tst_Startup::onlyQuotesRestoresSavedPlaylist()
 void tst_Startup::emptyStoreGivesDefaultWindow()
 {
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QVERIFY(w.playlist().isEmpty());
     QCOMPARE(w.selectedIndex(), -1);
     // 15 twips a pixel here; the offscreen platform has no frame. The window
     // is placed wholly on the screen, which may be narrower than 332 + 519.
     QCOMPARE(w.frameGeometry(), QRect(defaultLeft(), 206, 519, 357));
-    QVERIFY(!w.menus().itmCompact->isChecked());
+    QVERIFY(!w.menus().compactAction->isChecked());
     QVERIFY(!engine.isMuted());
-    QVERIFY(!w.menus().itmRepCurFile->isChecked() && !w.menus().itmRepPlayList->isChecked() &&
-            !w.menus().itmShuffle->isChecked());
-    QVERIFY(!w.menus().itmOnTop->isChecked());
+    QVERIFY(!w.menus().repeatFileAction->isChecked() && !w.menus().repeatPlaylistAction->isChecked() &&
+            !w.menus().shuffleAction->isChecked());
+    QVERIFY(!w.menus().onTopAction->isChecked());
     QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -131,8 +131,8 @@ void tst_Startup::restoresSavedPlaylistAndGeometry()
         store.sync();
     }
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QCOMPARE(rowTexts(w.playlist()),
              (QStringList{QStringLiteral("1. A.mp3"), QStringLiteral("2. B.mp3"), QStringLiteral("3. C.mp3")}));
     QCOMPARE(w.selectedIndex(), 0);
@@ -143,9 +143,9 @@ void tst_Startup::unreadablePlaylistIsTold()
 {
     ModalCloser closer;
     RecordingEngine engine;
-    frmPlayer w(engine);
+    PlayerWindow w(engine);
     const QString missing = m_folders->path() + QStringLiteral("/gone.odv");
-    QVERIFY(w.Load({missing}));
+    QVERIFY(w.start({missing}));
     QTRY_COMPARE(closer.closed.size(), 1);
     QVERIFY(closer.closed[0].text.contains(missing));
     QVERIFY(w.playlist().isEmpty());
@@ -160,9 +160,9 @@ void tst_Startup::savedStatesAreApplied_data()
     QTest::addColumn<bool>("muted");
     QTest::addColumn<QString>("checkedMode");
     QTest::addColumn<bool>("onTop");
-    QTest::newRow("On, RepCurFile, OnTop") << "On" << "RepCurFile" << "OnTop" << true << "itmRepCurFile" << true;
-    QTest::newRow("on in lower case") << "on" << "Shuffle" << "NotOnTop" << false << "itmShuffle" << false;
-    QTest::newRow("Off, RepPlayList") << "Off" << "RepPlayList" << "ontop" << false << "itmRepPlayList" << false;
+    QTest::newRow("On, RepCurFile, OnTop") << "On" << "RepCurFile" << "OnTop" << true << "repeatFileAction" << true;
+    QTest::newRow("on in lower case") << "on" << "Shuffle" << "NotOnTop" << false << "shuffleAction" << false;
+    QTest::newRow("Off, RepPlayList") << "Off" << "RepPlayList" << "ontop" << false << "repeatPlaylistAction" << false;
     QTest::newRow("Not Checked") << "" << "Not Checked" << "" << false << "" << false;
     QTest::newRow("mode in other case") << "" << "shuffle" << "" << false << "" << false;
 }
@@ -180,16 +180,16 @@ void tst_Startup::savedStatesAreApplied()
         store.sync();
     }
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QTEST(engine.isMuted(), "muted");
     QFETCH(bool, muted);
-    QCOMPARE(w.controls().cmdMute->picture(),
+    QCOMPARE(w.controls().muteButton->picture(),
              muted ? QStringLiteral(":/icons/mute-on.svg") : QStringLiteral(":/icons/mute-off.svg"));
     QFETCH(QString, checkedMode);
-    for (QAction *a : {w.menus().itmRepCurFile, w.menus().itmRepPlayList, w.menus().itmShuffle})
+    for (QAction *a : {w.menus().repeatFileAction, w.menus().repeatPlaylistAction, w.menus().shuffleAction})
         QCOMPARE(a->isChecked(), a->objectName() == checkedMode);
-    QTEST(w.menus().itmOnTop->isChecked(), "onTop");
+    QTEST(w.menus().onTopAction->isChecked(), "onTop");
     QTEST(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), "onTop");
 }
 
@@ -199,10 +199,10 @@ void tst_Startup::exitSavesEverything()
                            QStringLiteral("/d.mp3")}));
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.playlist().removeAt(3);
-        w.menus().itmExit->trigger();
+        w.menus().exitAction->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(engine.calls.contains(QStringLiteral("stop")));
     }
@@ -222,8 +222,8 @@ void tst_Startup::exitWithEmptyListLeavesNoPlaylistSection()
     QVERIFY(storePlaylist({QStringLiteral("/a.mp3")}));
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.playlist().clear();
         w.close();
     }
@@ -246,8 +246,8 @@ void tst_Startup::minimisedExitKeepsTheGeometryAndSavesTheRest()
     }
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.playlist().removeAt(1);
         w.showMinimized();
         QTRY_VERIFY(w.isMinimized());
@@ -275,9 +275,9 @@ void tst_Startup::argumentAfterCompactExitUsesFullViewSizes()
     }
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({QStringLiteral("/music/a.mp3")}));
-        QVERIFY(!w.menus().itmCompact->isChecked());
+        PlayerWindow w(engine);
+        QVERIFY(w.start({QStringLiteral("/music/a.mp3")}));
+        QVERIFY(!w.menus().compactAction->isChecked());
         QCOMPARE(w.frameGeometry().size(), QSize(600, 400));
         w.close();
     }
@@ -289,14 +289,14 @@ void tst_Startup::secondInstanceEndsAtOnce()
     // The running instance is this process; the second is a child process
     // started on the same user folders.
     RecordingEngine engine;
-    auto first = std::make_unique<frmPlayer>(engine);
-    QVERIFY(first->Load({}));
+    auto first = std::make_unique<PlayerWindow>(engine);
+    QVERIFY(first->start({}));
     const QByteArray before = readBytes(m_folders->settingsFile());
 
     QProcess second;
     second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance")});
     QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitCode(), 3); // Load refused: another instance runs
+    QCOMPARE(second.exitCode(), 3); // start refused: another instance runs
     QCOMPARE(readBytes(m_folders->settingsFile()), before);
 
     // A lock left by a killed instance does not block the next start.
@@ -312,15 +312,15 @@ void tst_Startup::secondInstanceEndsAtOnce()
     QCOMPARE(next.exitCode(), 0);
 }
 
-// Runs as the second instance when asked to: exits 3 when Load refused to
+// Runs as the second instance when asked to: exits 3 when start refused to
 // start, 0 when it started (or, with --hang, says so and waits to be killed).
 static int runAsInstance(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordingEngine engine;
-    frmPlayer w(engine);
-    if (!w.Load({}))
+    PlayerWindow w(engine);
+    if (!w.start({}))
         return 3;
     if (QCoreApplication::arguments().contains(QStringLiteral("--hang"))) {
         QFile out;

@@ -1,7 +1,7 @@
 // The media controls on a private session bus: a client on its own connection
 // (and playerctl, the desktop's command-line client) drives the window, and
 // what it is told through PropertiesChanged follows the window's state.
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "mprisclient.h"
 #include "mpris/mprisservice.h"
 #include "privatebus.h"
@@ -11,7 +11,7 @@
 #include "storage/settingsstore.h"
 #include "storedplaylist.h"
 #include "userfolders.h"
-#include "views/video/positionstrip.h"
+#include "video/positionstrip.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,13 +45,13 @@ struct Player
         QStringList paths;
         for (int i = 0; i < entries; ++i)
             paths.append(QStringLiteral("/music/%1.wav").arg(QChar(u'a' + i)));
-        started = storePlaylist(paths) && w.Load({});
+        started = storePlaylist(paths) && w.start({});
     }
 
     QString busName() { return w.findChild<MprisService *>()->busName(); }
 
     RecordingEngine engine;
-    frmPlayer w{engine};
+    PlayerWindow w{engine};
     bool started = false;
 };
 
@@ -184,14 +184,14 @@ void tst_Mpris::transportFollowsWindow()
         {"Stop", "Stopped", "", "unload"},
         {"PlayPause", "Playing", "B.wav", "openFile /music/b.wav"},
         // The window's own buttons are followed as well.
-        {"cmdPause", "Paused", "B.wav", "pause"},
-        {"cmdPlay", "Playing", "B.wav", "play"},
+        {"pauseButton", "Paused", "B.wav", "pause"},
+        {"playButton", "Playing", "B.wav", "play"},
     };
     QStringList trackIds;
     for (const Step &step : steps) {
         const qsizetype callsBefore = m_player->engine.calls.size();
         const QString method = QString::fromLatin1(step.method);
-        if (method.startsWith(QLatin1StringView("cmd")))
+        if (method.endsWith(QLatin1StringView("Button")))
             m_player->w.findChild<QAbstractButton *>(method)->click();
         else
             QCOMPARE(m_client->call(method).type(), QDBusMessage::ReplyMessage);
@@ -226,9 +226,9 @@ void tst_Mpris::statusAtEndOfFile_data()
 
     QTest::newRow("list order, more to come") << 0 << QString() << "Playing" << "B.wav" << true;
     QTest::newRow("list order, last entry") << 1 << QString() << "Paused" << "B.wav" << false;
-    QTest::newRow("repeat playlist, last entry") << 1 << "itmRepPlayList" << "Playing" << "A.wav" << true;
-    QTest::newRow("repeat current file") << 1 << "itmRepCurFile" << "Playing" << "B.wav" << false;
-    QTest::newRow("shuffle") << 1 << "itmShuffle" << "Playing" << "" << true;
+    QTest::newRow("repeat playlist, last entry") << 1 << "repeatPlaylistAction" << "Playing" << "A.wav" << true;
+    QTest::newRow("repeat current file") << 1 << "repeatFileAction" << "Playing" << "B.wav" << false;
+    QTest::newRow("shuffle") << 1 << "shuffleAction" << "Playing" << "" << true;
 }
 
 void tst_Mpris::statusAtEndOfFile()
@@ -243,10 +243,10 @@ void tst_Mpris::statusAtEndOfFile()
     const PlayerMenus &menus = m_player->w.menus();
     QCOMPARE(m_client->call(QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
     for (int i = 0; i < nexts; ++i)
-        menus.itmPlNext->trigger();
-    const QHash<QString, QAction *> items{{QStringLiteral("itmRepPlayList"), menus.itmRepPlayList},
-                                          {QStringLiteral("itmRepCurFile"), menus.itmRepCurFile},
-                                          {QStringLiteral("itmShuffle"), menus.itmShuffle}};
+        menus.nextAction->trigger();
+    const QHash<QString, QAction *> items{{QStringLiteral("repeatPlaylistAction"), menus.repeatPlaylistAction},
+                                          {QStringLiteral("repeatFileAction"), menus.repeatFileAction},
+                                          {QStringLiteral("shuffleAction"), menus.shuffleAction}};
     if (!modeItem.isEmpty())
         items.value(modeItem)->trigger();
     QTRY_COMPARE(m_client->shownMetadata(QStringLiteral("xesam:title")).toString(),
@@ -278,21 +278,21 @@ void tst_Mpris::playModesFollowMenuAndBus()
         QLatin1StringView saved;
     };
     const Step steps[] = {
-        {Via::Menu, menus.itmRepPlayList, "", "Playlist", false, menus.itmRepPlayList, sk::repPlayList},
-        {Via::LoopStatus, nullptr, "Track", "Track", false, menus.itmRepCurFile, sk::repCurFile},
-        {Via::Shuffle, nullptr, "true", "None", true, menus.itmShuffle, sk::shuffle},
+        {Via::Menu, menus.repeatPlaylistAction, "", "Playlist", false, menus.repeatPlaylistAction, sk::repPlayList},
+        {Via::LoopStatus, nullptr, "Track", "Track", false, menus.repeatFileAction, sk::repCurFile},
+        {Via::Shuffle, nullptr, "true", "None", true, menus.shuffleAction, sk::shuffle},
         // Loop status None switches a repeat off and leaves shuffle alone.
-        {Via::LoopStatus, nullptr, "None", "None", true, menus.itmShuffle, sk::shuffle},
-        {Via::LoopStatus, nullptr, "Sometimes", "None", true, menus.itmShuffle, sk::shuffle},
-        {Via::Menu, menus.itmShuffle, "", "None", false, nullptr, sk::notChecked},
-        {Via::LoopStatus, nullptr, "Playlist", "Playlist", false, menus.itmRepPlayList, sk::repPlayList},
+        {Via::LoopStatus, nullptr, "None", "None", true, menus.shuffleAction, sk::shuffle},
+        {Via::LoopStatus, nullptr, "Sometimes", "None", true, menus.shuffleAction, sk::shuffle},
+        {Via::Menu, menus.shuffleAction, "", "None", false, nullptr, sk::notChecked},
+        {Via::LoopStatus, nullptr, "Playlist", "Playlist", false, menus.repeatPlaylistAction, sk::repPlayList},
         {Via::LoopStatus, nullptr, "None", "None", false, nullptr, sk::notChecked},
     };
     for (const Step &step : steps) {
         const QString setting = QString::fromLatin1(step.setting);
         switch (step.via) {
         case Via::Menu:
-            clickInMenu(*menus.mnuPlay, step.item);
+            clickInMenu(*menus.playMenu, step.item);
             break;
         case Via::LoopStatus:
             QCOMPARE(m_client->set(player, QStringLiteral("LoopStatus"), setting).type(),
@@ -305,7 +305,7 @@ void tst_Mpris::playModesFollowMenuAndBus()
         }
         QTRY_COMPARE(m_client->shown(QStringLiteral("LoopStatus")).toString(), QString::fromLatin1(step.loop));
         QTRY_COMPARE(m_client->shown(QStringLiteral("Shuffle")).toBool(), step.shuffle);
-        for (QAction *item : {menus.itmRepCurFile, menus.itmRepPlayList, menus.itmShuffle})
+        for (QAction *item : {menus.repeatFileAction, menus.repeatPlaylistAction, menus.shuffleAction})
             QCOMPARE(item->isChecked(), item == step.checked);
         // The bus switches modes through the menu's own code, which saves them.
         QCOMPARE(SettingsStore().read(sk::playMode, sk::playMode), QString(step.saved));
@@ -325,7 +325,7 @@ void tst_Mpris::lengthAndSeeking()
     const int signalsSoFar = m_client->changeSignals();
     for (int i = 0; i < 5; ++i)
         emit m_player->engine.timeChanged(i, 4.5);
-    m_player->w.menus().itmplay->trigger();
+    m_player->w.menus().playAction->trigger();
     QTest::qWait(50);
     QCOMPARE(m_client->changeSignals(), signalsSoFar);
 
@@ -503,7 +503,7 @@ void tst_Mpris::volumeIsHeldToItsRange()
     QCOMPARE(m_player->engine.calls.filter(QStringLiteral("setVolume")).last(),
              QStringLiteral("setVolume %1").arg(level));
     QCOMPARE(SettingsStore().read(sk::sound, sk::volume), QString::number(level));
-    QCOMPARE(m_player->w.controls().MediaPlayer1->strip()->timeText(), QStringLiteral("Volume %1 %").arg(level));
+    QCOMPARE(m_player->w.controls().videoArea->strip()->timeText(), QStringLiteral("Volume %1 %").arg(level));
     QCOMPARE(m_client->get(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
 
     // The next start plays at the saved level.
@@ -534,9 +534,9 @@ void tst_Mpris::abilitiesFollowListAndHistory()
     QTRY_COMPARE(abilities(), QStringLiteral("true true false")); // a.wav plays, b.wav is next
     m_client->call(QStringLiteral("Next"));
     QTRY_COMPARE(abilities(), QStringLiteral("true false true")); // the last entry, in list order
-    m_player->w.menus().itmRepPlayList->trigger();
+    m_player->w.menus().repeatPlaylistAction->trigger();
     QTRY_COMPARE(abilities(), QStringLiteral("true true true"));
-    m_player->w.menus().itmRepPlayList->trigger();
+    m_player->w.menus().repeatPlaylistAction->trigger();
     // Previous takes a.wav back from the history; Next still goes on from b.wav, the last.
     m_client->call(QStringLiteral("Previous"));
     QTRY_COMPARE(abilities(), QStringLiteral("true false false"));
@@ -564,7 +564,7 @@ void tst_Mpris::tagsAndEverySeekReachTheBus()
     QCOMPARE(m_client->shownMetadata(QStringLiteral("xesam:url")).toString(), QStringLiteral("file:///music/a.wav"));
 
     m_player->engine.setDuration(10);
-    QSlider *slider = m_player->w.controls().MediaPlayer1->strip()->slider();
+    QSlider *slider = m_player->w.controls().videoArea->strip()->slider();
     QTRY_VERIFY(slider->isEnabled());
     m_player->w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_player->w));
@@ -602,7 +602,7 @@ void tst_Mpris::playerctlDrivesWindow()
     run({QStringLiteral("next")});
     run({QStringLiteral("pause")});
     run({QStringLiteral("loop"), QStringLiteral("Track")});
-    QVERIFY(m_player->w.menus().itmRepCurFile->isChecked());
+    QVERIFY(m_player->w.menus().repeatFileAction->isChecked());
     QCOMPARE(run({QStringLiteral("metadata"), QStringLiteral("--format"), format}),
              QStringLiteral("Paused|B.wav|file:///music/b.wav|Track"));
 }

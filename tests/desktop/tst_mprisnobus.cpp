@@ -1,6 +1,6 @@
 // Without a session bus (a plain console) the player works as ever: no
 // message box, no warnings, at most one debug line from the media controls.
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "mpris/mprisservice.h"
 #include "programnames.h"
 #include "recordingengine.h"
@@ -60,13 +60,13 @@ void tst_MprisNoBus::playerWorksWithoutBus()
     UserFolders folders; // no runtime folder with a bus socket in it either
     QVERIFY(storePlaylist({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")}));
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QCOMPARE(w.findChild<MprisService *>()->busName(), QString());
 
-    w.menus().itmplay->trigger();
-    w.menus().itmPlNext->trigger();
-    w.menus().itmPause->trigger();
+    w.menus().playAction->trigger();
+    w.menus().nextAction->trigger();
+    w.menus().pauseAction->trigger();
     QCOMPARE(engine.opened(), (QStringList{QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")}));
     QTest::qWait(50);
     QVERIFY(w.isVisible());

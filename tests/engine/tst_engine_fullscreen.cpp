@@ -2,12 +2,12 @@
 // manager's frame, and the way back to the window exactly as it was.
 #include "enginetestbase.h"
 
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "support/userfolders.h"
-#include "ui/picturebutton.h"
-#include "views/video/glvideowindow.h"
-#include "views/video/mediacontrol.h"
-#include "views/video/positionstrip.h"
+#include "widgets/picturebutton.h"
+#include "video/glvideowindow.h"
+#include "video/videoarea.h"
+#include "video/positionstrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,8 +86,8 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     MpvEngine::Options options;
     options.audioOutput = "null";
     MpvEngine engine(options);
-    frmPlayer window(engine);
-    QVERIFY(window.Load({}));
+    PlayerWindow window(engine);
+    QVERIFY(window.start({}));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.frameGeometry() != window.geometry()); // the window manager framed it
     QTest::qWait(300); // let the window manager settle
@@ -99,8 +99,8 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     // window its borders, which may come after its last move and resize.
     QTRY_VERIFY(window.screen()->geometry().contains(window.windowHandle()->frameGeometry()));
     QTest::qWait(300);
-    MediaControl *control = window.controls().MediaPlayer1;
-    QWidget *button = window.controls().cmdPlay;
+    VideoArea *control = window.controls().videoArea;
+    QWidget *button = window.controls().playButton;
     const QRect geometry = window.geometry();
     const Qt::WindowStates state = window.windowState();
     const QRect controlGeometry = control->geometry();
@@ -109,14 +109,14 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     button->setFocus();
 
     engine.openFile(m_video);
-    window.menus().itmFullscr->trigger();
+    window.menus().fullScreenAction->trigger();
     engine.setDisplaySize(MediaEngine::DisplaySize::FullScreen); // a second request changes nothing
     const QRect screen = window.screen()->geometry();
     QTRY_VERIFY(window.isFullScreen());
     QTRY_COMPARE(window.geometry(), screen);
     QTRY_COMPARE(control->geometry(), window.rect());
     QCOMPARE(control->surface()->geometry(), control->rect());
-    QCOMPARE(shownChildren(window), QStringList{QStringLiteral("MediaPlayer1")});
+    QCOMPARE(shownChildren(window), QStringList{QStringLiteral("videoArea")});
     QVERIFY(!control->strip()->isVisible());
     // The 4:3 video is fitted to the 5:4 screen, red over blue.
     const QPoint upper(screen.width() / 2, screen.height() / 4), lower(screen.width() / 2, screen.height() * 3 / 4);
@@ -172,8 +172,8 @@ void TestEngineFullScreen::aVideoStartingWhileMinimizedPlays()
     MpvEngine::Options options;
     options.audioOutput = "null";
     MpvEngine engine(options);
-    frmPlayer window(engine);
-    QVERIFY(window.Load({}));
+    PlayerWindow window(engine);
+    QVERIFY(window.start({}));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.showMinimized();
     QTRY_VERIFY(!window.windowHandle()->isExposed());
@@ -182,7 +182,7 @@ void TestEngineFullScreen::aVideoStartingWhileMinimizedPlays()
     QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 1.0, kTimeoutMs);
     window.showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    MediaControl *control = window.controls().MediaPlayer1;
+    VideoArea *control = window.controls().videoArea;
     const QRect video = control->videoRect();
     const QPoint upper = control->mapToGlobal(QPoint(video.center().x(), video.height() / 4));
     const QPoint lower = control->mapToGlobal(QPoint(video.center().x(), video.height() * 3 / 4));

@@ -3,8 +3,8 @@
 #include "enginetestbase.h"
 
 #include "common/twips.h"
-#include "views/video/mediacontrol.h"
-#include "views/video/positionstrip.h"
+#include "video/videoarea.h"
+#include "video/positionstrip.h"
 
 #include <QApplication>
 #include <QSlider>
@@ -36,13 +36,13 @@ private:
     QSlider *slider() const { return strip()->slider(); }
 
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<MediaControl> m_control;
+    std::unique_ptr<VideoArea> m_control;
 };
 
 void TestEngineStrip::init()
 {
     m_engine = nullEngine();
-    m_control = std::make_unique<MediaControl>(*m_engine);
+    m_control = std::make_unique<VideoArea>(*m_engine);
     m_control->resize(480, 360);
     m_control->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_control.get()));
@@ -72,7 +72,7 @@ void TestEngineStrip::formatsTime()
 // The video ends 695 twips above the control's bottom; the strip takes the 300 below it.
 void TestEngineStrip::liesBelowTheVideo()
 {
-    MediaControl *control = m_control.get();
+    VideoArea *control = m_control.get();
     const double bottomTwips = twips::fromPixelsY(control->height(), *control);
     const QRect video = control->surface()->geometry();
     QCOMPARE(video.top(), 0);

@@ -5,9 +5,9 @@
 #include "enginetestbase.h"
 
 #include "common/twips.h"
-#include "views/video/glvideosurface.h"
-#include "views/video/mediacontrol.h"
-#include "views/video/swvideosurface.h"
+#include "video/glvideosurface.h"
+#include "video/videoarea.h"
+#include "video/swvideosurface.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -55,7 +55,7 @@ private:
     QImage videoArea() const;
 
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<MediaControl> m_control;
+    std::unique_ptr<VideoArea> m_control;
     QString m_video;
 };
 
@@ -66,10 +66,10 @@ void TestEngineVideo::initTestCase()
     MpvEngine::Options options;
     options.audioOutput = "null";
     m_engine = std::make_unique<MpvEngine>(options);
-    m_control = std::make_unique<MediaControl>(*m_engine);
-    MediaControl *control = m_control.get();
+    m_control = std::make_unique<VideoArea>(*m_engine);
+    VideoArea *control = m_control.get();
     // At 96 dpi the strip and the part below it take 46 pixels: the video gets 400 x 300.
-    const int below = twips::toPixelsY(MediaControl::kVideoBottomMarginTwips, *control);
+    const int below = twips::toPixelsY(VideoArea::kVideoBottomMarginTwips, *control);
     control->resize(400, 300 + below);
     control->show();
     QVERIFY(QTest::qWaitForWindowExposed(control));
@@ -78,7 +78,7 @@ void TestEngineVideo::initTestCase()
 
 QImage TestEngineVideo::videoArea() const
 {
-    MediaControl *control = m_control.get();
+    VideoArea *control = m_control.get();
     QImage shot;
 #ifdef EXPECT_OPENGL
     shot = control->screen()->grabWindow(control->winId()).toImage();
@@ -172,8 +172,8 @@ void TestEngineVideo::playsWhatWasOpenedBeforeItWasShown()
     MpvEngine::Options options;
     options.audioOutput = "null";
     MpvEngine engine(options);
-    MediaControl videoArea(engine);
-    MediaControl *control = &videoArea;
+    VideoArea videoArea(engine);
+    VideoArea *control = &videoArea;
     engine.openFile(m_video);
     QCOMPARE(engine.fileName(), m_video);
     QTest::qWait(300);

@@ -4,7 +4,7 @@
 #include "engine/enginetestbase.h"
 
 #include "engine/midi/midisynth.h"
-#include "views/video/positionstrip.h"
+#include "video/positionstrip.h"
 #include "support/filebytes.h"
 
 #include <QElapsedTimer>

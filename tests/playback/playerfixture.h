@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "playback/transport.h"
 #include "programnames.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
-#include "ui/playlistview.h"
+#include "widgets/playlistview.h"
 
 #include <QApplication>
 #include <QRect>
@@ -25,11 +25,11 @@ struct Player
 {
     explicit Player(const QStringList &arguments = {})
     {
-        started = w.Load(arguments);
+        started = w.start(arguments);
     }
 
     Transport &transport() { return *w.findChild<Transport *>(); }
-    PlaylistView *list() const { return w.controls().List1; }
+    PlaylistView *list() const { return w.controls().playlistView; }
     void select(int row)
     {
         if (row < 0)
@@ -46,7 +46,7 @@ struct Player
     }
 
     RecordingEngine engine;
-    frmPlayer w{engine};
+    PlayerWindow w{engine};
     bool started = false;
 };
 

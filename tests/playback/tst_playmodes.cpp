@@ -2,19 +2,19 @@
 
 #include "app/playermenus.h"
 #include "storage/settingsstore.h"
-#include "ui/picturebutton.h"
+#include "widgets/picturebutton.h"
 
 #include <QAction>
 
 namespace {
 
 // The three mode items in a fixed order, for comparing their check marks.
-QList<QAction *> modeItems(const frmPlayer &w)
+QList<QAction *> modeItems(const PlayerWindow &w)
 {
-    return {w.menus().itmRepCurFile, w.menus().itmRepPlayList, w.menus().itmShuffle};
+    return {w.menus().repeatFileAction, w.menus().repeatPlaylistAction, w.menus().shuffleAction};
 }
 
-QList<bool> checks(const frmPlayer &w)
+QList<bool> checks(const PlayerWindow &w)
 {
     QList<bool> on;
     for (QAction *a : modeItems(w))
@@ -100,17 +100,17 @@ void tst_PlayModes::modeClick()
 void tst_PlayModes::muteTwiceRestoresSound()
 {
     Player p;
-    PictureButton *cmdMute = p.w.controls().cmdMute;
-    QCOMPARE(cmdMute->picture(), QStringLiteral(":/icons/mute-off.svg"));
+    PictureButton *muteButton = p.w.controls().muteButton;
+    QCOMPARE(muteButton->picture(), QStringLiteral(":/icons/mute-off.svg"));
 
-    QTest::mouseClick(cmdMute, Qt::LeftButton);
+    QTest::mouseClick(muteButton, Qt::LeftButton);
     QVERIFY(p.engine.isMuted());
-    QCOMPARE(cmdMute->picture(), QStringLiteral(":/icons/mute-on.svg"));
+    QCOMPARE(muteButton->picture(), QStringLiteral(":/icons/mute-on.svg"));
     QCOMPARE(saved("Sound/Mute"), QStringLiteral("On"));
 
-    QTest::mouseClick(cmdMute, Qt::LeftButton);
+    QTest::mouseClick(muteButton, Qt::LeftButton);
     QVERIFY(!p.engine.isMuted());
-    QCOMPARE(cmdMute->picture(), QStringLiteral(":/icons/mute-off.svg"));
+    QCOMPARE(muteButton->picture(), QStringLiteral(":/icons/mute-off.svg"));
     QCOMPARE(saved("Sound/Mute"), QStringLiteral("Off"));
 }
 
@@ -118,11 +118,11 @@ void tst_PlayModes::muteIsRestoredAtNextStart()
 {
     {
         Player p;
-        QTest::mouseClick(p.w.controls().cmdMute, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().muteButton, Qt::LeftButton);
     }
     Player next;
     QVERIFY(next.engine.isMuted());
-    QCOMPARE(next.w.controls().cmdMute->picture(), QStringLiteral(":/icons/mute-on.svg"));
+    QCOMPARE(next.w.controls().muteButton->picture(), QStringLiteral(":/icons/mute-on.svg"));
 }
 
 QTEST_MAIN(tst_PlayModes)

@@ -31,7 +31,7 @@ private:
     UserFolders m_folders; // made before the first settings store
     QStringList m_files;
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<frmPlayer> m_w;
+    std::unique_ptr<PlayerWindow> m_w;
     std::unique_ptr<QSignalSpy> m_ends;
 };
 
@@ -51,7 +51,7 @@ void tst_Playthrough::init()
 
     m_engine = std::make_unique<MpvEngine>(silentEngineOptions());
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));
-    m_w = std::make_unique<frmPlayer>(*m_engine);
+    m_w = std::make_unique<PlayerWindow>(*m_engine);
     m_ends = std::make_unique<QSignalSpy>(m_engine.get(), &MediaEngine::endOfStream);
 }
 
@@ -64,9 +64,9 @@ void tst_Playthrough::cleanup()
 
 void tst_Playthrough::startAndPlay()
 {
-    QVERIFY(m_w->Load({}));
+    QVERIFY(m_w->start({}));
     QCOMPARE(m_w->selectedIndex(), 0);
-    m_w->menus().itmplay->trigger();
+    m_w->menus().playAction->trigger();
     QCOMPARE(m_engine->fileName(), m_files[0]);
 }
 
@@ -88,7 +88,7 @@ void tst_Playthrough::playsTheListThroughInOrder()
 void tst_Playthrough::repeatPlaylistWrapsToTheFirst()
 {
     startAndPlay();
-    m_w->menus().itmRepPlayList->trigger();
+    m_w->menus().repeatPlaylistAction->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_ends->count(), 3, 15000);
     QCOMPARE(m_w->selectedIndex(), 0);
     QCOMPARE(m_engine->fileName(), m_files[0]);

@@ -3,9 +3,9 @@
 #include "app/playermenus.h"
 #include "playback/playmodes.h"
 #include "support/storedplaylist.h"
-#include "ui/picturebutton.h"
-#include "views/video/mediacontrol.h"
-#include "views/video/positionstrip.h"
+#include "widgets/picturebutton.h"
+#include "video/videoarea.h"
+#include "video/positionstrip.h"
 
 #include <QAction>
 #include <QHash>
@@ -38,11 +38,11 @@ void switchOn(Player &p, Mode mode)
 {
     const PlayerMenus &m = p.w.menus();
     if (mode == Mode::RepeatCurrentFile)
-        m.itmRepCurFile->trigger();
+        m.repeatFileAction->trigger();
     else if (mode == Mode::RepeatPlaylist)
-        m.itmRepPlayList->trigger();
+        m.repeatPlaylistAction->trigger();
     else if (mode == Mode::Shuffle)
-        m.itmShuffle->trigger();
+        m.shuffleAction->trigger();
 }
 
 void arrange(Player &p, Position position)
@@ -197,7 +197,7 @@ void tst_Transport::next()
     arrange(p, position);
     const QStringList historyBefore = p.transport().playedFiles();
 
-    QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
 
     if (anyEntry) {
         // One existing entry is opened, and it is the one selected and current.
@@ -330,7 +330,7 @@ void tst_Transport::previousWalksBackThroughHistory()
     p.w.playlist().append(musicPaths(4));
     p.doubleClick(0); // opens a, records a
     p.engine.finishPlaying(); // opens b, records a
-    QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton); // opens c, records b
+    QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton); // opens c, records b
     p.doubleClick(3); // opens d, records d
     QCOMPARE(p.transport().playedIndexes(), (QList<int>{0, 0, 1, 3}));
     p.engine.calls.clear();
@@ -338,7 +338,7 @@ void tst_Transport::previousWalksBackThroughHistory()
     // Each Previous opens the path on top of the history and selects its index.
     const QList<std::pair<char, int>> walk{{'d', 3}, {'b', 1}, {'a', 0}, {'a', 0}};
     for (const auto &[entry, row] : walk) {
-        p.w.menus().itmPlPrev->trigger();
+        p.w.menus().previousAction->trigger();
         QCOMPARE(p.engine.calls.takeLast(), opening(entry));
         QCOMPARE(p.w.selectedIndex(), row);
         QCOMPARE(p.w.windowTitle(), captionOf(entry));
@@ -348,7 +348,7 @@ void tst_Transport::previousWalksBackThroughHistory()
     QVERIFY(p.engine.calls.isEmpty());
 
     // The history is empty and entry 0 is selected: nothing more happens.
-    p.w.menus().itmPlPrev->trigger();
+    p.w.menus().previousAction->trigger();
     QVERIFY(p.engine.calls.isEmpty());
     QCOMPARE(p.w.selectedIndex(), 0);
 }
@@ -359,7 +359,7 @@ void tst_Transport::previousWithEmptyHistoryOpensEntryAbove()
     p.w.playlist().append(musicPaths(3));
     p.select(2);
     for (int row : {1, 0}) {
-        QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().previousButton, Qt::LeftButton);
         QCOMPARE(p.engine.opened().last(), p.w.playlist().path(row));
         QCOMPARE(p.w.selectedIndex(), row);
         QCOMPARE(p.transport().curIndex(), row);
@@ -371,7 +371,7 @@ void tst_Transport::previousWithEmptyHistoryOpensEntryAbove()
     for (int row : {0, -1}) {
         p.select(row);
         p.engine.calls.clear();
-        QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().previousButton, Qt::LeftButton);
         QVERIFY(p.engine.calls.isEmpty());
         QCOMPARE(p.w.selectedIndex(), row);
     }
@@ -424,17 +424,17 @@ void tst_Transport::failedOpens()
     if (how == QLatin1StringView("double-click"))
         p.doubleClick(1);
     else if (how == QLatin1StringView("next"))
-        QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
     else
-        QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().previousButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     if (how == QLatin1StringView("previous twice"))
-        QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().previousButton, Qt::LeftButton);
     QTest::qWait(20); // a wrongly queued step on would have run by now
 
     QCOMPARE(p.engine.opened(), opens);
     QCOMPARE(p.w.windowTitle(), caption);
-    const QString notice = p.w.controls().MediaPlayer1->strip()->noticeText();
+    const QString notice = p.w.controls().videoArea->strip()->noticeText();
     QVERIFY2(notice.contains(QLatin1StringView("b.wav")) && notice.contains(QLatin1StringView("cannot open")),
              qPrintable(notice));
 }
@@ -463,11 +463,11 @@ void tst_Transport::removeKeepsTheCurrentEntry()
     p.w.playlist().append(musicPaths(4));
     p.doubleClick(1); // b plays; the history holds b
     p.select(removed);
-    QTest::mouseClick(p.w.controls().cmdRemove, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().removeButton, Qt::LeftButton);
     QCOMPARE(p.w.playlist().count(), 3);
     p.engine.calls.clear();
 
-    QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
     QCOMPARE(p.engine.opened(), QStringList{pathOf(next)});
     const QList<int> indexes = p.transport().playedIndexes();
     QCOMPARE(indexes.size(), 2);
@@ -516,16 +516,16 @@ void tst_Transport::play()
     p.w.playlist().append(musicPaths(3));
     p.doubleClick(0);
     if (before == QLatin1StringView("pause"))
-        QTest::mouseClick(p.w.controls().cmdPause, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().pauseButton, Qt::LeftButton);
     else if (before == QLatin1StringView("stop"))
-        QTest::mouseClick(p.w.controls().cmdStop, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().stopButton, Qt::LeftButton);
     savedSettings().setValue(QStringLiteral("Sound/Mute"), savedMute);
     p.select(select);
     p.engine.failPlay = failPlay;
     p.engine.calls.clear();
     const QStringList history = p.transport().playedFiles();
 
-    QTest::mouseClick(p.w.controls().cmdPlay, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().playButton, Qt::LeftButton);
     QCOMPARE(p.engine.calls, calls);
     QCOMPARE(p.transport().curIndex(), curIndex);
     QCOMPARE(p.w.windowTitle(), caption);
@@ -541,7 +541,7 @@ void tst_Transport::stopEmptiesTheEngine()
     p.doubleClick(1);
     QCOMPARE(p.engine.playbackState(), MediaEngine::PlaybackState::Playing);
 
-    p.w.menus().itmStop->trigger();
+    p.w.menus().stopAction->trigger();
     QCOMPARE(p.engine.fileName(), QString());
     QCOMPARE(p.engine.playbackState(), MediaEngine::PlaybackState::Stopped);
     QCOMPARE(p.w.windowTitle(), idleCaption);
@@ -559,7 +559,7 @@ void tst_Transport::stopEmptiesTheEngine()
     QCOMPARE(last(QStringLiteral("setAutoRewind")), QStringLiteral("setAutoRewind false"));
 
     p.engine.calls.clear();
-    QTest::mouseClick(p.w.controls().cmdPlay, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().playButton, Qt::LeftButton);
     QCOMPARE(p.engine.opened(), QStringList{p.w.playlist().path(1)});
     QCOMPARE(p.engine.playbackState(), MediaEngine::PlaybackState::Playing);
 }
@@ -570,11 +570,11 @@ void tst_Transport::buttonsAndMenuItemsRunTheOperations_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("firstCall");
 
-    QTest::newRow("play") << "cmdPlay" << "itmplay" << "play";
-    QTest::newRow("pause") << "cmdPause" << "itmPause" << "pause";
-    QTest::newRow("stop") << "cmdStop" << "itmStop" << "stop";
-    QTest::newRow("next") << "cmdNext" << "itmPlNext" << opening('c');
-    QTest::newRow("previous") << "cmdPrev" << "itmPlPrev" << opening('b');
+    QTest::newRow("play") << "playButton" << "playAction" << "play";
+    QTest::newRow("pause") << "pauseButton" << "pauseAction" << "pause";
+    QTest::newRow("stop") << "stopButton" << "stopAction" << "stop";
+    QTest::newRow("next") << "nextButton" << "nextAction" << opening('c');
+    QTest::newRow("previous") << "previousButton" << "previousAction" << opening('b');
 }
 
 void tst_Transport::buttonsAndMenuItemsRunTheOperations()

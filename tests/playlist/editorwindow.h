@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "modalaction.h"
 #include "playlisteditor/playlisteditor.h"
 #include "support/recordingengine.h"
 #include "support/rowtexts.h"
-#include "ui/picturebutton.h"
-#include "ui/playlistview.h"
+#include "widgets/picturebutton.h"
+#include "widgets/playlistview.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -27,7 +27,7 @@ public:
     explicit EditorWindow(const QStringList &paths = {}, int selected = -1,
                           PlaylistModel::Separator separator = PlaylistModel::Separator::Normal)
     {
-        started = w.Load({});
+        started = w.start({});
         w.playlist().append(paths, separator);
         select(selected);
         editor().setDialogs(
@@ -42,7 +42,7 @@ public:
     }
 
     PlaylistEditor &editor() { return *w.findChild<PlaylistEditor *>(); }
-    PlaylistView *list() const { return w.controls().List1; }
+    PlaylistView *list() const { return w.controls().playlistView; }
     const PlayerMenus &menus() const { return w.menus(); }
     const PlayerControls &controls() const { return w.controls(); }
 
@@ -86,7 +86,7 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Yes; // to a question
 
     RecordingEngine engine;
-    frmPlayer w{engine};
+    PlayerWindow w{engine};
     bool started = false;
 
 private:

@@ -2,8 +2,8 @@
 #include "playlisteditor/filedialogs.h"
 #include "support/filebytes.h"
 #include "support/userfolders.h"
-#include "views/video/mediacontrol.h"
-#include "views/video/positionstrip.h"
+#include "video/videoarea.h"
+#include "video/positionstrip.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,7 +170,7 @@ void tst_PlaylistEditor::openFile()
     QVERIFY(win.started);
     win.engine.failOpen = failOpen;
     win.openAnswers = {answer};
-    win.controls().cmdopen->click();
+    win.controls().openButton->click();
 
     QCOMPARE(win.asked, (QList<EditorWindow::Asked>{{openDialogFilter(), "Open file"}}));
     QCOMPARE(win.texts(), texts);
@@ -187,17 +187,17 @@ void tst_PlaylistEditor::openFile()
 void tst_PlaylistEditor::openFileThatFailsStartsNothingElse()
 {
     EditorWindow win(abc, 0);
-    win.menus().itmplay->trigger(); // a plays
+    win.menus().playAction->trigger(); // a plays
     const QString broken = QStringLiteral("/m/broken.wav");
     win.engine.unopenable = {broken};
     win.engine.calls.clear();
     win.openAnswers = {broken};
 
-    win.menus().itmOpen->trigger();
+    win.menus().openAction->trigger();
     QTest::qWait(20); // a wrongly queued step on would have run by now
     QCOMPARE(win.engine.opened(), QStringList{broken});
     QCOMPARE(win.w.windowTitle(), QStringLiteral("Ondavia"));
-    QVERIFY(win.controls().MediaPlayer1->strip()->noticeText().contains(QLatin1StringView("broken.wav")));
+    QVERIFY(win.controls().videoArea->strip()->noticeText().contains(QLatin1StringView("broken.wav")));
 }
 
 // A drop is taken as a copy or a link, never as a move: a source that deletes
@@ -264,9 +264,9 @@ void tst_PlaylistEditor::addFile()
         EditorWindow win(start, startSelected);
         win.openAnswers = {answer};
         if (fromMenu)
-            win.menus().itmAdd->trigger();
+            win.menus().addAction->trigger();
         else
-            win.controls().cmdAdd->click();
+            win.controls().addButton->click();
         QCOMPARE(win.asked, (QList<EditorWindow::Asked>{{openDialogFilter(), "Add file to Ondavia's playlist"}}));
         QCOMPARE(win.texts(), texts);
         QCOMPARE(win.selected(), selected);
@@ -294,14 +294,14 @@ void tst_PlaylistEditor::compactStepsRunAtTheirPoints()
             [&] { seen.append(QStringLiteral("load %1 entries").arg(win.w.playlist().count())); });
 
     win.openAnswers = {"/m/c.wav", file("party.odv"), "", "/m/d.wav", "", "/m/e.wav", "", file("three.odv")};
-    win.menus().itmOpen->trigger();     // media: the step
-    win.menus().itmOpen->trigger();     // a playlist: none
-    win.controls().cmdopen->click();    // cancelled: none
-    win.controls().cmdAdd->click();     // the button: none
-    win.menus().itmAdd->trigger();      // cancelled: the step all the same
-    win.menus().itmAdd->trigger();      // the step after the entry
-    win.menus().itmLoadList->trigger(); // cancelled: the step all the same
-    win.menus().itmLoadList->trigger();
+    win.menus().openAction->trigger();     // media: the step
+    win.menus().openAction->trigger();     // a playlist: none
+    win.controls().openButton->click();    // cancelled: none
+    win.controls().addButton->click();     // the button: none
+    win.menus().addAction->trigger();      // cancelled: the step all the same
+    win.menus().addAction->trigger();      // the step after the entry
+    win.menus().loadPlaylistAction->trigger(); // cancelled: the step all the same
+    win.menus().loadPlaylistAction->trigger();
     QCOMPARE(seen, (QStringList{"open 3 entries, 0 opened", "add 3 entries", "add 4 entries", "load 4 entries",
                                 "load 3 entries"}));
 }
@@ -337,9 +337,9 @@ void tst_PlaylistEditor::remove()
 
     EditorWindow win(start, startSelected,
                      dropped ? PlaylistModel::Separator::Dropped : PlaylistModel::Separator::Normal);
-    win.controls().cmdAdd->setFocus();
+    win.controls().addButton->setFocus();
     const qsizetype engineCalls = win.engine.calls.size();
-    win.controls().cmdRemove->click();
+    win.controls().removeButton->click();
     QCOMPARE(win.texts(), texts);
     QCOMPARE(win.selected(), selected);
     QCOMPARE(win.w.focusWidget(), win.list());
@@ -454,7 +454,7 @@ void tst_PlaylistEditor::loadList()
         waitPointers += QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });
     win.openAnswers = {answer};
-    win.menus().itmLoadList->trigger();
+    win.menus().loadPlaylistAction->trigger();
 
     QCOMPARE(win.asked,
              (QList<EditorWindow::Asked>{{filterPair("Ondavia playlist files (*.odv)"), "Load Ondavia's playlist"}}));
@@ -505,7 +505,7 @@ void tst_PlaylistEditor::saveNames()
     win.answer = answer;
     win.saveAnswers = {typed.isEmpty() ? QString() : dir.filePath(typed)};
     const QStringList texts = win.texts();
-    win.menus().itmSaveList->trigger();
+    win.menus().savePlaylistAction->trigger();
     win.editor().waitForSaves();
 
     QCOMPARE(win.asked,
@@ -545,13 +545,13 @@ void tst_PlaylistEditor::saveAndLoadAgain()
     QTemporaryDir dir;
     EditorWindow win(paths, -1, PlaylistModel::Separator::Dropped);
     win.saveAnswers = {dir.filePath(QStringLiteral("list"))};
-    win.menus().itmSaveList->trigger();
+    win.menus().savePlaylistAction->trigger();
     win.editor().waitForSaves();
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("list.odv"))), file);
 
     win.w.playlist().append(QStringLiteral("/m/other.wav"));
     win.openAnswers = {dir.filePath(QStringLiteral("list.odv"))};
-    win.menus().itmLoadList->trigger();
+    win.menus().loadPlaylistAction->trigger();
     QCOMPARE(win.texts(), texts);
     QCOMPARE(win.selected(), texts.isEmpty() ? -1 : 0);
     QVERIFY(win.messages.isEmpty());
@@ -612,9 +612,9 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
     if (kind == "disk full midway") {
         win.w.playlist().append(QStringList(200, QStringLiteral("/m/a long name for a file.wav")));
         const FileSizeLimit limit(512);
-        win.menus().itmSaveList->trigger();
+        win.menus().savePlaylistAction->trigger();
     } else {
-        win.menus().itmSaveList->trigger();
+        win.menus().savePlaylistAction->trigger();
     }
     win.editor().waitForSaves();
     // A failure of the sync or the rename, which run in the background, is
@@ -652,12 +652,12 @@ void tst_PlaylistEditor::savesInARowLandInOrder()
     const QString target = dir.filePath(QStringLiteral("list.odv"));
     EditorWindow win(QStringList(300'000, QStringLiteral("/m/a long name for a file of the large list.wav")), 0);
     win.saveAnswers = {target, target};
-    win.menus().itmSaveList->trigger();
+    win.menus().savePlaylistAction->trigger();
     win.w.playlist().clear();
     win.w.playlist().append(ab);
-    win.menus().itmSaveList->trigger();
+    win.menus().savePlaylistAction->trigger();
     win.openAnswers = {target};
-    win.menus().itmLoadList->trigger();
+    win.menus().loadPlaylistAction->trigger();
     QCOMPARE(win.texts(), abTexts);
     QCOMPARE(readBytes(target), QByteArray("/m/a.wav\r\n/m/b.wav\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.odv")});
@@ -708,8 +708,8 @@ void tst_PlaylistEditor::theEndWaitsForSaves()
     {
         EditorWindow win(paths, 0);
         win.saveAnswers = {target, folder};
-        win.menus().itmSaveList->trigger();
-        win.menus().itmSaveList->trigger();
+        win.menus().savePlaylistAction->trigger();
+        win.menus().savePlaylistAction->trigger();
         QVERIFY(win.messages.isEmpty());
     }
     const QByteArray told = caught.text();
@@ -749,11 +749,11 @@ void tst_PlaylistEditor::unreadablePlaylistChangesNothing()
     const QCursor own = win.list()->viewport()->cursor();
     win.openAnswers = {path};
     if (action == "load")
-        win.menus().itmLoadList->trigger();
+        win.menus().loadPlaylistAction->trigger();
     else if (action == "add")
-        win.menus().itmAdd->trigger();
+        win.menus().addAction->trigger();
     else if (action == "open")
-        win.menus().itmOpen->trigger();
+        win.menus().openAction->trigger();
     else
         win.drop({QUrl::fromLocalFile("/m/First.mp3"), QUrl::fromLocalFile(path), QUrl::fromLocalFile("/m/x.mp3")});
 
@@ -774,7 +774,7 @@ void tst_PlaylistEditor::garbageWithoutNulIsReadAsLines()
 {
     EditorWindow win(ab, 1);
     win.openAnswers = {file("noisy.odv")};
-    win.menus().itmLoadList->trigger();
+    win.menus().loadPlaylistAction->trigger();
     QVERIFY(win.messages.isEmpty());
     QVERIFY(win.w.playlist().count() > 0);
     for (const QString &p : win.w.playlist().paths())
@@ -806,7 +806,7 @@ void tst_PlaylistEditor::namesNotUtf8AreLeftOut()
     EditorWindow win(ab, 0);
     win.openAnswers = {path};
     if (action == "load")
-        win.menus().itmLoadList->trigger();
+        win.menus().loadPlaylistAction->trigger();
     else
         win.drop({QUrl::fromLocalFile(path)});
     QTRY_COMPARE(win.messages.size(), 1);
@@ -830,17 +830,17 @@ void tst_PlaylistEditor::noEntryLimit()
 
     EditorWindow win;
     win.openAnswers = {dir.filePath(QStringLiteral("big.odv")), "/m/added.wav"};
-    win.menus().itmLoadList->trigger();
-    win.controls().cmdAdd->click();
+    win.menus().loadPlaylistAction->trigger();
+    win.controls().addButton->click();
     win.drop({QUrl::fromLocalFile("/m/dropped.wav")});
     QCOMPARE(win.w.playlist().count(), count + 2);
     QCOMPARE(win.texts().last(), QStringLiteral("40002.Dropped.wav"));
-    win.controls().cmdRemove->click(); // entry 0 is selected
+    win.controls().removeButton->click(); // entry 0 is selected
     QCOMPARE(win.texts().first(), QStringLiteral("1. 1.wav"));
     QCOMPARE(win.texts().last(), QStringLiteral("40001. Dropped.wav"));
 
     win.saveAnswers = {dir.filePath(QStringLiteral("again"))};
-    win.menus().itmSaveList->trigger();
+    win.menus().savePlaylistAction->trigger();
     win.editor().waitForSaves();
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("again.odv"))).size(),
              data.size() - qsizetype(strlen("/m/0.wav\r\n")) + qsizetype(strlen("/m/added.wav\r\n/m/dropped.wav\r\n")));

@@ -1,4 +1,4 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "engine/mpvengine.h"
 #include "filebytes.h"
 #include "mediafiles.h"
@@ -10,7 +10,7 @@
 #include "silentengine.h"
 #include "storage/playlistfile.h"
 #include "storage/settingsstore.h"
-#include "ui/playlistview.h"
+#include "widgets/playlistview.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -21,9 +21,9 @@
 
 namespace {
 
-void select(frmPlayer &w, int row)
+void select(PlayerWindow &w, int row)
 {
-    w.controls().List1->setCurrentIndex(w.playlist().index(row));
+    w.controls().playlistView->setCurrentIndex(w.playlist().index(row));
 }
 
 // Save playlist is answered with file; no file is chosen to open.
@@ -76,7 +76,7 @@ void tst_BadEntries::failingEntriesAreSkipped_data()
     QTest::newRow("list order")
         << "" << 3 << QStringList{"/a.wav", "/bad1", "/c.wav", "/bad2", "/bad3", "/f.wav", "/bad4"};
     QTest::newRow("repeat playlist goes round")
-        << "itmRepPlayList" << 4
+        << "repeatPlaylistAction" << 4
         << QStringList{"/a.wav", "/bad1", "/c.wav", "/bad2", "/bad3", "/f.wav", "/bad4", "/a.wav", "/bad1", "/c.wav"};
 }
 
@@ -87,13 +87,13 @@ void tst_BadEntries::failingEntriesAreSkipped()
     QFETCH(QStringList, opened);
     RecordingEngine engine;
     engine.unopenable = {"/bad1", "/bad2", "/bad3", "/bad4"};
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     w.playlist().append({"/a.wav", "/bad1", "/c.wav", "/bad2", "/bad3", "/f.wav", "/bad4"});
     if (!mode.isEmpty())
         w.findChild<QAction *>(mode)->trigger();
     select(w, 0);
-    w.menus().itmplay->trigger();
+    w.menus().playAction->trigger();
     for (int i = 0; i < ends; ++i) {
         // The skips run from the event loop: a file plays once they are done.
         QTRY_VERIFY(!engine.fileName().isEmpty());
@@ -111,10 +111,10 @@ void tst_BadEntries::everyEntryFailingStopsAfterOneRound_data()
     // How many the user's next Play then opens: from the entry the round
     // ended on, another round, or what is left before the list's end.
     QTest::addColumn<int>("again");
-    QTest::newRow("repeat playlist") << "itmRepPlayList" << QStringList{"/1", "/2", "/3", "/4"} << 4;
-    QTest::newRow("shuffle") << "itmShuffle" << QStringList{"/1", "?", "?", "?"} << 4;
+    QTest::newRow("repeat playlist") << "repeatPlaylistAction" << QStringList{"/1", "/2", "/3", "/4"} << 4;
+    QTest::newRow("shuffle") << "shuffleAction" << QStringList{"/1", "?", "?", "?"} << 4;
     // The same file again would fail again: it is not retried.
-    QTest::newRow("repeat current file") << "itmRepCurFile" << QStringList{"/1"} << 1;
+    QTest::newRow("repeat current file") << "repeatFileAction" << QStringList{"/1"} << 1;
     QTest::newRow("list order") << "" << QStringList{"/1", "/2", "/3", "/4"} << 1;
 }
 
@@ -125,13 +125,13 @@ void tst_BadEntries::everyEntryFailingStopsAfterOneRound()
     QFETCH(int, again);
     RecordingEngine engine;
     engine.failOpen = true;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     w.playlist().append({"/1", "/2", "/3", "/4"});
     if (!mode.isEmpty())
         w.findChild<QAction *>(mode)->trigger();
     select(w, 0);
-    w.menus().itmplay->trigger();
+    w.menus().playAction->trigger();
     // The engine reports each failure inside openFile and the transport
     // takes it up queued, one open an event-loop turn: the round is over
     // once the posted events are all delivered.
@@ -151,7 +151,7 @@ void tst_BadEntries::everyEntryFailingStopsAfterOneRound()
     QCOMPARE(engine.opened().size(), opens.size());
 
     // The user's next Play starts a new round.
-    w.menus().itmplay->trigger();
+    w.menus().playAction->trigger();
     settle();
     QCOMPARE(engine.opened().size(), opens.size() + again);
 }
@@ -161,15 +161,15 @@ void tst_BadEntries::aLongListOfFailuresDoesNotNest()
     constexpr int entries = 20000;
     RecordingEngine engine;
     engine.failOpen = true;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QStringList paths;
     for (int i = 0; i < entries; ++i)
         paths.append(QStringLiteral("/gone/%1.wav").arg(i));
     w.playlist().append(paths);
-    w.menus().itmRepPlayList->trigger();
+    w.menus().repeatPlaylistAction->trigger();
     select(w, 0);
-    w.menus().itmplay->trigger();
+    w.menus().playAction->trigger();
     // A bound, not a wait: a sanitizer build on a busy machine needs most of it.
     QTRY_COMPARE_WITH_TIMEOUT(engine.opened().size(), entries, 90000);
     QTest::qWait(50);
@@ -205,11 +205,11 @@ void tst_BadEntries::realEngineSkipsWhatItCannotOpen()
     QStringList failed;
     connect(&engine, &MediaEngine::endOfStream, this, [&] { ended.append(engine.fileName()); });
     connect(&engine, &MediaEngine::openFailed, this, [&](const QString &path) { failed.append(path); });
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     w.playlist().append(list);
     select(w, 0);
-    w.menus().itmplay->trigger();
+    w.menus().playAction->trigger();
 
     QTRY_COMPARE_WITH_TIMEOUT(ended.size() + failed.size(), list.size(), 30000);
     QTest::qWait(500); // and nothing more
@@ -230,8 +230,8 @@ void tst_BadEntries::namesAreSavedBackByteForByte()
         expected += name.toUtf8() + "\r\n";
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.playlist().append(names);
         PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
         answerSaveWith(editor, list);
@@ -246,8 +246,8 @@ void tst_BadEntries::namesAreSavedBackByteForByte()
     }
     QCOMPARE(SettingsStore().readPlaylist(), names);
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QCOMPARE(w.playlist().paths(), names);
 }
 
@@ -261,8 +261,8 @@ void tst_BadEntries::aNameWithALineBreakSurvivesTheStore()
                             QStringLiteral("/music/cr\ronly.wav")};
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.playlist().append(names);
         PlaylistEditor &editor = *w.findChild<PlaylistEditor *>();
         answerSaveWith(editor, list);
@@ -278,8 +278,8 @@ void tst_BadEntries::aNameWithALineBreakSurvivesTheStore()
         w.close();
     }
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QCOMPARE(w.playlist().paths(), names);
 }
 

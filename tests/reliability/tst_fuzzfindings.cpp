@@ -1,4 +1,4 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
@@ -60,8 +60,8 @@ void tst_FuzzFindings::aWindowLargerThanEveryScreen()
         QVERIFY(store.sync());
     }
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QTest::qWait(50); // painted
     const QRect desktop = w.screen()->availableVirtualGeometry();
     QVERIFY(w.frameGeometry().width() <= desktop.width());

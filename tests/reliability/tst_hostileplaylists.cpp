@@ -1,4 +1,4 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "filebytes.h"
 #include "modalaction.h"
 #include "playlisteditor/playlisteditor.h"
@@ -6,7 +6,7 @@
 #include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
-#include "ui/playlistview.h"
+#include "widgets/playlistview.h"
 #include "userfolders.h"
 
 #include <QElapsedTimer>
@@ -80,8 +80,8 @@ void tst_HostilePlaylists::loadIsBoundedAndTheWindowAnswers()
     }
 
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     w.playlist().append({QStringLiteral("/music/kept.wav")});
     // The event loop runs while the load's message is up: a ticking timer shows
     // it. The message is answered on a tick, so it stays up for at least one.
@@ -101,7 +101,7 @@ void tst_HostilePlaylists::loadIsBoundedAndTheWindowAnswers()
     w.findChild<PlaylistEditor *>()->loadPlaylist(path, false);
     const int ticksDuringLoad = ticks;
     // The list, with whatever it now holds, is painted and answers at once.
-    w.controls().List1->viewport()->repaint();
+    w.controls().playlistView->viewport()->repaint();
     QTest::qWait(50);
     const qint64 elapsed = clock.elapsed();
     const qint64 grownMiB = (peakResidentKiB() - peakBefore) / 1024;

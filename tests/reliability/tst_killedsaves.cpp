@@ -1,4 +1,4 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "filebytes.h"
 #include "programnames.h"
 #include "recordingengine.h"
@@ -58,8 +58,8 @@ int saveSettingsLoop(int count, int first)
 {
     for (int i = 0; i < count; ++i) {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        if (!w.Load({}))
+        PlayerWindow w(engine);
+        if (!w.start({}))
             return 1;
         w.playlist().clear();
         w.playlist().append(version((first + i) % 2));

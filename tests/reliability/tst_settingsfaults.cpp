@@ -1,10 +1,10 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "filebytes.h"
 #include "programnames.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
-#include "ui/picturebutton.h"
+#include "widgets/picturebutton.h"
 #include "storedplaylist.h"
 #include "userfolders.h"
 
@@ -123,19 +123,19 @@ void tst_SettingsFaults::init()
 void tst_SettingsFaults::startWithDefaultsAndClose()
 {
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QVERIFY(w.isVisible());
     QVERIFY(w.playlist().isEmpty());
     QVERIFY(!engine.isMuted());
-    QVERIFY(!w.menus().itmShuffle->isChecked());
+    QVERIFY(!w.menus().shuffleAction->isChecked());
     QCOMPARE(w.frameGeometry().size(), QSize(519, 357)); // 7785 x 5355 twips at 15 twips a pixel
 
     // What the user sets in this run holds for the run, though it cannot be saved.
     w.playlist().append(QStringLiteral("/music/new.wav"));
-    w.controls().cmdMute->click();
+    w.controls().muteButton->click();
     QVERIFY(engine.isMuted());
-    w.controls().cmdPlay->click(); // Play applies the saved mute state again
+    w.controls().playButton->click(); // Play applies the saved mute state again
     QVERIFY(engine.isMuted());
     w.close();
 }
@@ -186,8 +186,8 @@ void tst_SettingsFaults::damagedStoreIsKeptAside()
     const QString folder = QFileInfo(storeFile()).path();
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         QCOMPARE(w.playlist().paths(), paths);
         QCOMPARE(engine.isMuted(), muted);
         // Told in a message that does not block, naming where the file is now.
@@ -210,8 +210,8 @@ void tst_SettingsFaults::damagedStoreIsKeptAside()
     }
     // … and the next start has nothing to tell.
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QVERIFY(w.findChildren<QMessageBox *>().isEmpty());
     QCOMPARE(QDir(folder).entryList({QStringLiteral("Ondavia.conf.damaged-*")}, QDir::Files).size(), 1);
 }
@@ -235,8 +235,8 @@ void tst_SettingsFaults::storeSwappedWhileRunning()
     QElapsedTimer clock;
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         QCOMPARE(w.playlist().count(), 2);
         w.playlist().removeAt(0);
         QVERIFY(QFile::remove(storeFile()));
@@ -291,11 +291,11 @@ void tst_SettingsFaults::fullDiskKeepsTheOldStore()
     QVERIFY(writeBytes(folder + QStringLiteral("/filler"), QByteArray(64 * 1024 - freeKiB * 1024 - storePages, 'x')));
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         QCOMPARE(w.playlist().count(), 900);
-        w.controls().cmdMute->click();
-        w.menus().itmShuffle->trigger();
+        w.controls().muteButton->click();
+        w.menus().shuffleAction->trigger();
         // The new store is larger than the old one by far more than is free.
         for (int i = 0; i < 300; ++i)
             w.playlist().append(QStringLiteral("/music/added/track %1.wav").arg(i));
@@ -338,8 +338,8 @@ void tst_SettingsFaults::startRemovesWhatKilledSavesLeft()
     ::close(live); // a killed save's lock went with it
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.close();
     }
     ::close(running);
@@ -395,8 +395,8 @@ void tst_SettingsFaults::truncatedStoreReadsWhatIsThere()
     QVERIFY(writeBytes(storeFile(), goodStore.left(goodStore.indexOf("two.wav") + 2)));
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         QCOMPARE(w.playlist().paths(), (QStringList{QStringLiteral("/music/one.wav"), QStringLiteral("/music/tw")}));
         QVERIFY(!engine.isMuted());
         QCOMPARE(w.frameGeometry().size(), QSize(519, 357));
@@ -416,15 +416,15 @@ void tst_SettingsFaults::readOnlyFolderLosesNothing()
         QSKIP("this process cannot make a folder read-only");
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         // The store is read as usual …
         QCOMPARE(w.playlist().count(), 2);
         QVERIFY(engine.isMuted());
-        QVERIFY(w.menus().itmShuffle->isChecked());
+        QVERIFY(w.menus().shuffleAction->isChecked());
         // … and what cannot be written leaves the old store whole.
         w.playlist().removeAt(0);
-        w.menus().itmShuffle->trigger();
+        w.menus().shuffleAction->trigger();
         w.close();
     }
     const QByteArray kept = readBytes(storeFile());
@@ -446,8 +446,8 @@ void tst_SettingsFaults::deadWriteLockDoesNotStallSaving()
     clock.start();
     {
         RecordingEngine engine;
-        frmPlayer w(engine);
-        QVERIFY(w.Load({}));
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
         w.playlist().removeAt(0);
         w.close();
     }
@@ -459,11 +459,11 @@ void tst_SettingsFaults::goodStoreReadsTheSame()
 {
     QVERIFY(writeBytes(storeFile(), goodStore));
     RecordingEngine engine;
-    frmPlayer w(engine);
-    QVERIFY(w.Load({}));
+    PlayerWindow w(engine);
+    QVERIFY(w.start({}));
     QCOMPARE(w.playlist().paths(), (QStringList{QStringLiteral("/music/one.wav"), QStringLiteral("/music/two.wav")}));
     QVERIFY(engine.isMuted());
-    QVERIFY(w.menus().itmShuffle->isChecked());
+    QVERIFY(w.menus().shuffleAction->isChecked());
     QCOMPARE(w.frameGeometry(), QRect(100, 50, 600, 400));
     w.close();
     QCOMPARE(readBytes(storeFile()), goodStore);

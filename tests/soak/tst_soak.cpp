@@ -1,4 +1,4 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "app/playermenus.h"
 #include "engine/mpvengine.h"
 #include "mediafiles.h"
@@ -6,7 +6,7 @@
 #include "processmemory.h"
 #include "silentengine.h"
 #include "programnames.h"
-#include "ui/playlistview.h"
+#include "widgets/playlistview.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -44,7 +44,7 @@ private:
     UserFolders m_folders;
     QStringList m_files;
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<frmPlayer> m_w;
+    std::unique_ptr<PlayerWindow> m_w;
 };
 
 int tst_Soak::endsWanted()
@@ -67,8 +67,8 @@ void tst_Soak::init()
 {
     m_engine = std::make_unique<MpvEngine>(silentEngineOptions());
     QVERIFY2(m_engine->isAvailable(), qPrintable(m_engine->unavailableReason()));
-    m_w = std::make_unique<frmPlayer>(*m_engine);
-    QVERIFY(m_w->Load({}));
+    m_w = std::make_unique<PlayerWindow>(*m_engine);
+    QVERIFY(m_w->start({}));
 }
 
 void tst_Soak::cleanup()
@@ -86,8 +86,8 @@ void tst_Soak::play(QAction *mode, Run &run)
             ++run.opens;
     });
     mode->trigger();
-    m_w->controls().List1->setCurrentIndex(m_w->playlist().index(0));
-    m_w->menus().itmplay->trigger();
+    m_w->controls().playlistView->setCurrentIndex(m_w->playlist().index(0));
+    m_w->menus().playAction->trigger();
 
     const int wanted = endsWanted();
     const int warmUp = std::min(200, wanted / 2);
@@ -120,7 +120,7 @@ void tst_Soak::repeatCurrentFile()
 {
     m_w->playlist().append(m_files.first(5));
     Run run;
-    play(m_w->menus().itmRepCurFile, run);
+    play(m_w->menus().repeatFileAction, run);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(run.ends, endsWanted());
@@ -134,7 +134,7 @@ void tst_Soak::repeatPlaylist()
 {
     m_w->playlist().append(m_files);
     Run run;
-    play(m_w->menus().itmRepPlayList, run);
+    play(m_w->menus().repeatPlaylistAction, run);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(run.ends, endsWanted());

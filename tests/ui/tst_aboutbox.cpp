@@ -1,10 +1,10 @@
 #include "common/twips.h"
 #include "common/version.h"
 #include "modalcloser.h"
-#include "playerwindow.h"
+#include "testwindow.h"
 #include "programnames.h"
-#include "ui/frmabout.h"
-#include "ui/picturebutton.h"
+#include "widgets/aboutbox.h"
+#include "widgets/picturebutton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +19,9 @@ namespace {
 enum class CloseBy { OkClick, Enter, KeypadEnter, Esc, CloseButton };
 
 // The About box, found while it is shown.
-frmAbout *shownBox(QWidget *window)
+AboutBox *shownBox(QWidget *window)
 {
-    auto *box = qobject_cast<frmAbout *>(window);
+    auto *box = qobject_cast<AboutBox *>(window);
     return box && box->isVisible() ? box : nullptr;
 }
 
@@ -49,7 +49,7 @@ private slots:
 
 void tst_AboutBox::composition()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     // The window takes its start size from its outer size once the window
     // manager has told its frame, which can come after it is active.
@@ -57,7 +57,7 @@ void tst_AboutBox::composition()
     QTRY_VERIFY(!win.w.windowHandle()->frameMargins().isNull() && win.w.frameGeometry().size() == outer);
     bool seen = false;
     ModalCloser closer([&](QWidget *w) {
-        frmAbout *box = shownBox(w);
+        AboutBox *box = shownBox(w);
         if (!box)
             return false;
         seen = true;
@@ -77,11 +77,11 @@ void tst_AboutBox::composition()
                      qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
 
             // The banner reaches past the right and bottom edges and is cut off there.
-            auto *picture = box->findChild<QWidget *>(QStringLiteral("Picture1"));
+            auto *picture = box->findChild<QWidget *>(QStringLiteral("picture"));
             QVERIFY(picture);
             QCOMPARE(picture->geometry(), QRect(twips::toPixels(240, 0, *box), QSize(364, 98)));
             QVERIFY(!box->rect().contains(picture->geometry()));
-            auto *ok = box->findChild<PictureButton *>(QStringLiteral("cmdOK"));
+            auto *ok = box->findChild<PictureButton *>(QStringLiteral("okButton"));
             QVERIFY(ok);
             QCOMPARE(ok->parentWidget(), picture);
             QCOMPARE(ok->geometry(), twips::toPixels(3000, 960, 1140, 345, *box));
@@ -95,7 +95,7 @@ void tst_AboutBox::composition()
                 QCOMPARE(face.pixelColor(at).rgb(), QColor(Qt::black).rgb());
 
             // The build's version, as --version prints it, where the box shows it whole.
-            auto *version = box->findChild<QLabel *>(QStringLiteral("lblVersion"));
+            auto *version = box->findChild<QLabel *>(QStringLiteral("versionLabel"));
             QVERIFY(version);
             QCOMPARE(version->text(), QStringLiteral("Version %1").arg(QLatin1StringView(buildinfo::version)));
             const QRect shown(version->mapTo(box, QPoint()), version->size());
@@ -112,9 +112,9 @@ void tst_AboutBox::composition()
         }();
         return false;
     });
-    win.w.menus().itmAbout->trigger();
+    win.w.menus().aboutAction->trigger();
     QVERIFY(seen);
-    QCOMPARE(closer.names(), QStringList{QStringLiteral("frmAbout")});
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("AboutBox")});
 }
 
 void tst_AboutBox::closes_data()
@@ -131,18 +131,18 @@ void tst_AboutBox::closes_data()
 void tst_AboutBox::closes()
 {
     QFETCH(CloseBy, by);
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QPointer<frmAbout> opened;
+    QPointer<AboutBox> opened;
     ModalCloser closer([&](QWidget *w) {
-        frmAbout *box = shownBox(w);
+        AboutBox *box = shownBox(w);
         if (!box)
             return false;
         opened = box;
         QWindow *window = box->windowHandle();
         switch (by) {
         case CloseBy::OkClick:
-            QTest::mouseClick(box->findChild<QWidget *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            QTest::mouseClick(box->findChild<QWidget *>(QStringLiteral("okButton")), Qt::LeftButton);
             break;
         case CloseBy::Enter: QTest::keyClick(window, Qt::Key_Return); break;
         case CloseBy::KeypadEnter: QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier); break;
@@ -155,19 +155,19 @@ void tst_AboutBox::closes()
     win.press(win.list(), Qt::Key_F1, Qt::NoModifier);
 
     // A box that stayed open would be closed again, and counted twice.
-    QCOMPARE(closer.names(), QStringList{QStringLiteral("frmAbout")});
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("AboutBox")});
     QVERIFY(opened.isNull());
-    QVERIFY(win.w.findChildren<frmAbout *>().isEmpty());
+    QVERIFY(win.w.findChildren<AboutBox *>().isEmpty());
 }
 
 void tst_AboutBox::freshBoxEachTimeWithTheWindowsIcon()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QList<QPointer<frmAbout>> boxes;
+    QList<QPointer<AboutBox>> boxes;
     QList<qint64> icons;
     ModalCloser closer([&](QWidget *w) {
-        if (frmAbout *box = shownBox(w)) {
+        if (AboutBox *box = shownBox(w)) {
             boxes.append(box);
             icons.append(box->windowIcon().cacheKey());
         }
@@ -175,12 +175,12 @@ void tst_AboutBox::freshBoxEachTimeWithTheWindowsIcon()
     });
 
     const QIcon first = win.w.windowIcon();
-    win.w.menus().itmAbout->trigger();
+    win.w.menus().aboutAction->trigger();
     QPixmap red(32, 32);
     red.fill(Qt::red);
     const QIcon second(red);
     win.w.setWindowIcon(second);
-    win.w.menus().itmAbout->trigger();
+    win.w.menus().aboutAction->trigger();
 
     QCOMPARE(boxes.size(), 2);
     QVERIFY(boxes[0].isNull() && boxes[1].isNull());
@@ -189,15 +189,15 @@ void tst_AboutBox::freshBoxEachTimeWithTheWindowsIcon()
 
 void tst_AboutBox::opensAboveAnAlwaysOnTopWindow()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    win.w.menus().itmOnTop->trigger();
+    win.w.menus().onTopAction->trigger();
     QVERIFY(win.w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(QTest::qWaitForWindowExposed(&win.w));
     bool overTheWindow = false;
     bool above = false;
     ModalCloser closer([&](QWidget *w) {
-        if (frmAbout *box = shownBox(w)) {
+        if (AboutBox *box = shownBox(w)) {
             const QPoint centre = box->mapToGlobal(box->rect().center());
             overTheWindow = win.w.frameGeometry().contains(centre);
             above = QTest::qWaitFor([&] { return QApplication::topLevelAt(centre) == box; });
@@ -213,7 +213,7 @@ void tst_AboutBox::opensAboveAnAlwaysOnTopWindow()
 // When the box cannot be made topmost the user is told, and sees the box.
 void tst_AboutBox::cannotBeMadeTopmostIsToldAndShown()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     QMessageBox::Icon icon = QMessageBox::Critical;
     QMessageBox::StandardButtons buttons;
@@ -225,9 +225,9 @@ void tst_AboutBox::cannotBeMadeTopmostIsToldAndShown()
         return false;
     });
 
-    frmAbout::showAbout(win.w, [](int, QWidget *) { return false; });
+    AboutBox::showAbout(win.w, [](int, QWidget *) { return false; });
 
-    QCOMPARE(closer.names(), (QStringList{QStringLiteral("QMessageBox"), QStringLiteral("frmAbout")}));
+    QCOMPARE(closer.names(), (QStringList{QStringLiteral("QMessageBox"), QStringLiteral("AboutBox")}));
     QCOMPARE(closer.closed[0].title, QStringLiteral("About"));
     QCOMPARE(closer.closed[0].text, QStringLiteral("Error showing about box"));
     QCOMPARE(icon, QMessageBox::NoIcon);

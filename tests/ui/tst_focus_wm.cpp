@@ -2,12 +2,12 @@
 // the keys a user presses there: no key acts on a control the user cannot
 // see or on an entry that is not shown selected, and Esc closes what is in
 // front of a full-screen window first.
-#include "playerwindow.h"
+#include "testwindow.h"
 
-#include "app/frmplayer.h"
-#include "ui/frmabout.h"
-#include "ui/picturebutton.h"
-#include "views/video/mediacontrol.h"
+#include "app/playerwindow.h"
+#include "widgets/aboutbox.h"
+#include "widgets/picturebutton.h"
+#include "video/videoarea.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -39,11 +39,11 @@ void tst_FocusWm::spaceActsOnNoHiddenControl_data()
 void tst_FocusWm::spaceActsOnNoHiddenControl()
 {
     QFETCH(bool, compact);
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     QCOMPARE(QApplication::focusWidget(), win.list());
     if (compact)
-        win.w.menus().itmCompact->trigger();
+        win.w.menus().compactAction->trigger();
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus && focus->isVisible());
     const QString selected = win.w.playlist().path(win.w.selectedIndex());
@@ -67,19 +67,19 @@ void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing_data()
 void tst_FocusWm::focusedListWithNothingSelectedActsOnNothing()
 {
     QFETCH(QString, action);
-    PlayerWindow win(QStringList{});
+    TestWindow win(QStringList{});
     QVERIFY(win.started && win.active);
     win.w.playlist().append(QStringList{QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")});
     const QPoint beside(5, win.list()->viewport()->height() - 5);
     const PlayerControls &c = win.w.controls();
-    QTest::mouseClick(c.cmdRemove, Qt::LeftButton);
+    QTest::mouseClick(c.removeButton, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), win.list());
     QVERIFY(win.list()->selectionModel()->selectedIndexes().isEmpty());
     win.engine.calls.clear();
     if (action == QLatin1StringView("remove")) {
-        QTest::mouseClick(c.cmdRemove, Qt::LeftButton);
+        QTest::mouseClick(c.removeButton, Qt::LeftButton);
     } else if (action == QLatin1StringView("play")) {
-        QTest::mouseClick(c.cmdPlay, Qt::LeftButton);
+        QTest::mouseClick(c.playButton, Qt::LeftButton);
     } else if (action == QLatin1StringView("enter")) {
         QTest::keyClick(win.list(), Qt::Key_Return);
     } else {
@@ -101,10 +101,10 @@ void tst_FocusWm::escInFullScreenClosesWhatIsInFrontFirst_data()
 void tst_FocusWm::escInFullScreenClosesWhatIsInFrontFirst()
 {
     QFETCH(QString, inFront);
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     win.engine.setFullScreen(true);
-    QTRY_VERIFY(win.w.isFullScreen() && win.w.controls().MediaPlayer1->isFullScreen());
+    QTRY_VERIFY(win.w.isFullScreen() && win.w.controls().videoArea->isFullScreen());
     bool closedByEsc = false;
     QTimer::singleShot(300, &win.w, [&] {
         QWidget *front = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
@@ -118,9 +118,9 @@ void tst_FocusWm::escInFullScreenClosesWhatIsInFrontFirst()
             front->close();
     });
     if (inFront == QLatin1StringView("about"))
-        win.w.menus().itmAbout->trigger();
+        win.w.menus().aboutAction->trigger();
     else
-        win.w.menus().mnuView->exec(win.w.mapToGlobal(QPoint(20, 20)));
+        win.w.menus().viewMenu->exec(win.w.mapToGlobal(QPoint(20, 20)));
     QVERIFY(closedByEsc);
     QTest::qWait(100);
     QVERIFY(win.w.isFullScreen());

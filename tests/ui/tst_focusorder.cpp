@@ -1,4 +1,4 @@
-#include "playerwindow.h"
+#include "testwindow.h"
 #include "programnames.h"
 
 #include <QImage>
@@ -6,10 +6,10 @@
 
 namespace {
 
-const QStringList readingOrder{QStringLiteral("cmdPrev"), QStringLiteral("cmdPlay"), QStringLiteral("cmdPause"),
-                               QStringLiteral("cmdStop"), QStringLiteral("cmdNext"), QStringLiteral("cmdopen"),
-                               QStringLiteral("cmdMute"), QStringLiteral("cmdAdd"),  QStringLiteral("cmdRemove"),
-                               QStringLiteral("List1")};
+const QStringList readingOrder{QStringLiteral("previousButton"), QStringLiteral("playButton"), QStringLiteral("pauseButton"),
+                               QStringLiteral("stopButton"), QStringLiteral("nextButton"), QStringLiteral("openButton"),
+                               QStringLiteral("muteButton"), QStringLiteral("addButton"),  QStringLiteral("removeButton"),
+                               QStringLiteral("playlistView")};
 
 QString focusName(const QWidget &window)
 {
@@ -18,7 +18,7 @@ QString focusName(const QWidget &window)
 }
 
 // The focused control after each of n presses of key, sent to the window as the keyboard does.
-QStringList focusAfterEach(PlayerWindow &win, Qt::Key key, int n)
+QStringList focusAfterEach(TestWindow &win, Qt::Key key, int n)
 {
     QStringList out;
     for (int i = 0; i < n; ++i) {
@@ -44,14 +44,14 @@ private slots:
 
 void tst_FocusOrder::startsInTheList()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QTRY_COMPARE(focusName(win.w), QStringLiteral("List1"));
+    QTRY_COMPARE(focusName(win.w), QStringLiteral("playlistView"));
 }
 
 void tst_FocusOrder::tabRunsInReadingOrder()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     win.list()->setFocus();
     QCOMPARE(focusAfterEach(win, Qt::Key_Tab, int(readingOrder.size())), readingOrder);
@@ -59,19 +59,19 @@ void tst_FocusOrder::tabRunsInReadingOrder()
 
 void tst_FocusOrder::backtabRunsBack()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     win.list()->setFocus();
     // From the list back to the last button, on to the first and round to the list.
     QStringList back(readingOrder.crbegin() + 1, readingOrder.crend());
-    back.append(QStringLiteral("List1"));
+    back.append(QStringLiteral("playlistView"));
     QCOMPARE(focusAfterEach(win, Qt::Key_Backtab, int(back.size())), back);
 }
 
 // Each control looks different while it has the keyboard focus.
 void tst_FocusOrder::focusIsVisible()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     win.list()->setFocus();
     QWidget *previous = win.list();
@@ -89,7 +89,7 @@ void tst_FocusOrder::focusIsVisible()
     }
     // Back in the list, which looks as it did with the focus before.
     QCOMPARE(win.list()->grab().toImage(), previousFocused);
-    win.w.findChild<QWidget *>(QStringLiteral("cmdPlay"))->setFocus(Qt::TabFocusReason);
+    win.w.findChild<QWidget *>(QStringLiteral("playButton"))->setFocus(Qt::TabFocusReason);
     QVERIFY2(win.list()->grab().toImage() != previousFocused, "the list shows no focus");
 }
 

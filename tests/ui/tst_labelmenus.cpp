@@ -1,10 +1,10 @@
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "app/playermenus.h"
 #include "programnames.h"
 #include "support/modalcloser.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
-#include "ui/menulabel.h"
+#include "widgets/menulabel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,7 +14,7 @@
 
 namespace {
 
-// A menu and where it stood in the window: "mnuFile at 0,21".
+// A menu and where it stood in the window: "fileMenu at 0,21".
 QString shownAt(const QString &menu, QPoint pos)
 {
     return QStringLiteral("%1 at %2,%3").arg(menu).arg(pos.x()).arg(pos.y());
@@ -58,14 +58,14 @@ private slots:
 private:
     UserFolders m_folders; // made before the first settings store
     std::unique_ptr<RecordingEngine> m_engine;
-    std::unique_ptr<frmPlayer> m_w;
+    std::unique_ptr<PlayerWindow> m_w;
 };
 
 void tst_LabelMenus::init()
 {
     m_engine = std::make_unique<RecordingEngine>();
-    m_w = std::make_unique<frmPlayer>(*m_engine);
-    QVERIFY(m_w->Load({}));
+    m_w = std::make_unique<PlayerWindow>(*m_engine);
+    QVERIFY(m_w->start({}));
     m_w->move(40, 30); // away from the screen's edges, so no menu is pushed back on screen
     QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
 }
@@ -87,10 +87,10 @@ void tst_LabelMenus::popsUpBelowTheRow_data()
     {
         const char *label, *menu;
         bool atWindowEdge;
-    } labels[] = {{"lblFile", "mnuFile", true},
-                  {"lblView", "mnuView", false},
-                  {"lblPlay", "mnuPlay", false},
-                  {"lblHelp", "mnuHelp", false}};
+    } labels[] = {{"fileLabel", "fileMenu", true},
+                  {"viewLabel", "viewMenu", false},
+                  {"playLabel", "playMenu", false},
+                  {"helpLabel", "helpMenu", false}};
     const struct
     {
         const char *name;
@@ -126,7 +126,7 @@ void tst_LabelMenus::popsUpBelowTheRow()
     });
 
     // Below the row of labels, at the video area's top.
-    const QWidget *video = m_w->controls().MediaPlayer1;
+    const QWidget *video = m_w->controls().videoArea;
     const int x = atWindowEdge ? 0 : lbl->x();
     QCOMPARE(shown, QStringList{shownAt(menu, QPoint(x, video->y()))});
 }
@@ -135,28 +135,28 @@ void tst_LabelMenus::followsTheControlsWhereTheyAreNow()
 {
     // Read at the moment of the pop-up: the video's top and a label's left,
     // wherever they stand now. File stays at the window's edge.
-    QWidget *video = m_w->controls().MediaPlayer1;
+    QWidget *video = m_w->controls().videoArea;
     video->move(video->x(), video->y() + 7);
     const int y = video->y();
-    MenuLabel *file = m_w->controls().lblFile;
-    MenuLabel *help = m_w->controls().lblHelp;
+    MenuLabel *file = m_w->controls().fileLabel;
+    MenuLabel *help = m_w->controls().helpLabel;
     file->move(90, file->y());
     help->move(150, help->y());
 
     QCOMPARE(popupsShownBy(*m_w, [&] { QTest::mouseClick(file, Qt::LeftButton); }),
-             QStringList{shownAt(QStringLiteral("mnuFile"), QPoint(0, y))});
+             QStringList{shownAt(QStringLiteral("fileMenu"), QPoint(0, y))});
     QCOMPARE(popupsShownBy(*m_w, [&] { QTest::mouseClick(help, Qt::RightButton); }),
-             QStringList{shownAt(QStringLiteral("mnuHelp"), QPoint(150, y))});
+             QStringList{shownAt(QStringLiteral("helpMenu"), QPoint(150, y))});
 }
 
 void tst_LabelMenus::sameHeightInTheCompactView()
 {
-    MenuLabel *play = m_w->controls().lblPlay;
+    MenuLabel *play = m_w->controls().playLabel;
     const auto popUpPlay = [&] { return popupsShownBy(*m_w, [&] { QTest::mouseClick(play, Qt::LeftButton); }); };
     const QStringList full = popUpPlay();
     QCOMPARE(full.size(), 1);
-    m_w->menus().itmCompact->trigger();
-    QVERIFY(m_w->menus().itmCompact->isChecked());
+    m_w->menus().compactAction->trigger();
+    QVERIFY(m_w->menus().compactAction->isChecked());
     QCOMPARE(popUpPlay(), full);
 }
 
@@ -170,19 +170,19 @@ void tst_LabelMenus::leftAndRightMoveBetweenMenus_data()
     const auto menus = [](const char *names) { return QString::fromLatin1(names).split(u' '); };
 
     QTest::newRow("Right along the row and round, past the hidden List")
-        << false << "lblFile" << "RRRR" << menus("mnuFile mnuView mnuPlay mnuHelp mnuFile");
-    QTest::newRow("Left round from File to Help") << false << "lblFile" << "LL" << menus("mnuFile mnuHelp mnuPlay");
+        << false << "fileLabel" << "RRRR" << menus("fileMenu viewMenu playMenu helpMenu fileMenu");
+    QTest::newRow("Left round from File to Help") << false << "fileLabel" << "LL" << menus("fileMenu helpMenu playMenu");
     QTest::newRow("compact view: Right from Help to List and round to File")
-        << true << "lblHelp" << "RR" << menus("mnuHelp mnuList mnuFile");
-    QTest::newRow("compact view: Left from File to List") << true << "lblFile" << "L" << menus("mnuFile mnuList");
+        << true << "helpLabel" << "RR" << menus("helpMenu listMenu fileMenu");
+    QTest::newRow("compact view: Left from File to List") << true << "fileLabel" << "L" << menus("fileMenu listMenu");
     QTest::newRow("compact view: from List, opened by its own owner")
-        << true << "lblList" << "LR" << menus("mnuList mnuHelp mnuList");
+        << true << "listLabel" << "LR" << menus("listMenu helpMenu listMenu");
     QTest::newRow("Right on a submenu opens it, Left closes it")
-        << false << "lblView" << "URL" << menus("mnuView mnuView itmZoom mnuView");
+        << false << "viewLabel" << "URL" << menus("viewMenu viewMenu zoomMenu viewMenu");
     QTest::newRow("Right in a submenu goes on to the next menu")
-        << false << "lblView" << "URR" << menus("mnuView mnuView itmZoom mnuPlay");
+        << false << "viewLabel" << "URR" << menus("viewMenu viewMenu zoomMenu playMenu");
     QTest::newRow("Left in a top menu with a submenu item active")
-        << false << "lblView" << "UL" << menus("mnuView mnuView mnuFile");
+        << false << "viewLabel" << "UL" << menus("viewMenu viewMenu fileMenu");
 }
 
 // As in a menu bar: the keys go to the open menu, as the keyboard sends them.
@@ -194,8 +194,8 @@ void tst_LabelMenus::leftAndRightMoveBetweenMenus()
     QFETCH(QStringList, shown);
 
     if (compact) {
-        m_w->menus().itmCompact->trigger();
-        QVERIFY(m_w->menus().itmCompact->isChecked());
+        m_w->menus().compactAction->trigger();
+        QVERIFY(m_w->menus().compactAction->isChecked());
     }
     auto *lbl = m_w->findChild<MenuLabel *>(label);
     QVERIFY(lbl);
@@ -219,9 +219,9 @@ void tst_LabelMenus::keyboardOpensWithTheFirstItemActive_data()
     QTest::addColumn<bool>("mouse");
     QTest::addColumn<QString>("active"); // the menu's active item as it shows
 
-    QTest::newRow("File by the keyboard") << "lblFile" << false << "itmOpen";
-    QTest::newRow("Play by the keyboard") << "lblPlay" << false << "itmplay";
-    QTest::newRow("File by the mouse") << "lblFile" << true << "";
+    QTest::newRow("File by the keyboard") << "fileLabel" << false << "openAction";
+    QTest::newRow("Play by the keyboard") << "playLabel" << false << "playAction";
+    QTest::newRow("File by the mouse") << "fileLabel" << true << "";
 }
 
 void tst_LabelMenus::keyboardOpensWithTheFirstItemActive()

@@ -1,5 +1,5 @@
 #include "playlist/playlistmodel.h"
-#include "ui/playlistview.h"
+#include "widgets/playlistview.h"
 
 #include <QApplication>
 #include <QHelpEvent>

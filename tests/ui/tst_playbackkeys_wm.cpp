@@ -2,10 +2,10 @@
 // pressed on the real keyboard path (through the window to its focused
 // widget): they play, pause and seek wherever no text field or button holds
 // the focus, in full screen too, and the list keeps its own keys.
-#include "playerwindow.h"
+#include "testwindow.h"
 
-#include "ui/picturebutton.h"
-#include "views/video/mediacontrol.h"
+#include "widgets/picturebutton.h"
+#include "video/videoarea.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -30,7 +30,7 @@ namespace {
 enum class Focus { List, Video, Window, FullScreen };
 
 // b.wav, 60 s long, loaded at 20 s, playing or paused (or nothing loaded).
-void load(PlayerWindow &win, const QString &state, double at)
+void load(TestWindow &win, const QString &state, double at)
 {
     if (state == QLatin1StringView("stopped"))
         return;
@@ -42,13 +42,13 @@ void load(PlayerWindow &win, const QString &state, double at)
     win.engine.calls.clear();
 }
 
-QWidget *giveFocus(PlayerWindow &win, Focus focus)
+QWidget *giveFocus(TestWindow &win, Focus focus)
 {
     switch (focus) {
     case Focus::List:
         return win.list();
     case Focus::Video:
-        return win.w.controls().MediaPlayer1;
+        return win.w.controls().videoArea;
     case Focus::Window:
         return nullptr;
     case Focus::FullScreen:
@@ -104,7 +104,7 @@ void tst_PlaybackKeysWm::keysPlayPauseAndSeek()
     QFETCH(double, at);
     QFETCH(int, key);
     QFETCH(QStringList, calls);
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     load(win, state, at);
     QWidget *target = giveFocus(win, focus);
@@ -129,17 +129,17 @@ void tst_PlaybackKeysWm::aButtonWithTheFocusKeepsTheKeys()
 {
     QFETCH(int, key);
     QFETCH(QStringList, calls);
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     load(win, QStringLiteral("playing"), 20);
-    win.press(win.w.controls().cmdPause, key, Qt::NoModifier);
+    win.press(win.w.controls().pauseButton, key, Qt::NoModifier);
     QCOMPARE(win.engine.calls, calls);
 }
 
 // Up, Down, Home, End and Enter still move and play in the list.
 void tst_PlaybackKeysWm::theListKeepsItsNavigationKeys()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     win.press(win.list(), Qt::Key_Down, Qt::NoModifier);
     QCOMPARE(win.w.selectedIndex(), 2);
@@ -154,7 +154,7 @@ void tst_PlaybackKeysWm::theListKeepsItsNavigationKeys()
 // player's, and the list does not select its current row by it.
 void tst_PlaybackKeysWm::spaceSelectsNothingInTheList()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     QItemSelectionModel *selection = win.list()->selectionModel();
     selection->clearSelection();
@@ -165,7 +165,7 @@ void tst_PlaybackKeysWm::spaceSelectsNothingInTheList()
 
 void tst_PlaybackKeysWm::noKeyActsWhileAMenuIsOpen()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     load(win, QStringLiteral("playing"), 20);
     QTimer::singleShot(300, &win.w, [] {
@@ -176,7 +176,7 @@ void tst_PlaybackKeysWm::noKeyActsWhileAMenuIsOpen()
         QTest::keyClick(menu, Qt::Key_Space);
         menu->close();
     });
-    win.w.menus().mnuView->exec(win.w.mapToGlobal(QPoint(20, 20)));
+    win.w.menus().viewMenu->exec(win.w.mapToGlobal(QPoint(20, 20)));
     QVERIFY(!win.engine.calls.join(u' ').contains(QLatin1StringView("setPosition")));
     QVERIFY(!win.engine.calls.contains(QStringLiteral("pause")));
 }

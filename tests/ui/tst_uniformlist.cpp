@@ -10,7 +10,7 @@
 // pixel; and assistive technology reads a list with an item per entry that
 // follows the entries as they come and go.
 #include "playlist/playlistmodel.h"
-#include "ui/playlistview.h"
+#include "widgets/playlistview.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "modalcloser.h"
-#include "playerwindow.h"
+#include "testwindow.h"
 #include "programnames.h"
-#include "ui/menulabel.h"
-#include "ui/picturebutton.h"
-#include "ui/playlistview.h"
+#include "widgets/menulabel.h"
+#include "widgets/picturebutton.h"
+#include "widgets/playlistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,13 +21,13 @@ namespace {
 class Actions
 {
 public:
-    explicit Actions(const PlayerWindow &win) : m_win(win)
+    explicit Actions(const TestWindow &win) : m_win(win)
     {
         const PlayerMenus &m = win.w.menus();
-        for (QAction *a : {m.itmAbout, m.itmAdd, m.itmLoadList, m.itmOpen, m.itmSaveList})
+        for (QAction *a : {m.aboutAction, m.addAction, m.loadPlaylistAction, m.openAction, m.savePlaylistAction})
             m_spies[a->objectName()] = std::make_unique<QSignalSpy>(a, &QAction::triggered);
         const PlayerControls &c = win.w.controls();
-        for (MenuLabel *l : {c.lblList, c.lblFile, c.lblView, c.lblPlay, c.lblHelp})
+        for (MenuLabel *l : {c.listLabel, c.fileLabel, c.viewLabel, c.playLabel, c.helpLabel})
             m_spies[l->objectName()] = std::make_unique<QSignalSpy>(l, &MenuLabel::mouseDown);
     }
 
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    const PlayerWindow &m_win;
+    const TestWindow &m_win;
     std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;
 };
 
@@ -120,14 +120,14 @@ void tst_WindowKeys::keyTable_data()
     const KeyRow keys[] = {
         {"Enter", Qt::Key_Return, None, "fullScreen"},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "fullScreen"},
-        {"L", Qt::Key_L, None, "lblList", nullptr, "itmLoadList", "QFileDialog"},
-        {"F", Qt::Key_F, None, "lblFile", "mnuFile"},
-        {"V", Qt::Key_V, None, "lblView", "mnuView"},
-        {"P", Qt::Key_P, None, "lblPlay", "mnuPlay"},
-        {"H", Qt::Key_H, None, "lblHelp", "mnuHelp"},
-        {"A", Qt::Key_A, None, nullptr, nullptr, "itmAdd", "QFileDialog"},
-        {"O", Qt::Key_O, None, nullptr, nullptr, "itmOpen", "QFileDialog"},
-        {"S", Qt::Key_S, None, nullptr, nullptr, "itmSaveList", "QFileDialog"},
+        {"L", Qt::Key_L, None, "listLabel", nullptr, "loadPlaylistAction", "QFileDialog"},
+        {"F", Qt::Key_F, None, "fileLabel", "fileMenu"},
+        {"V", Qt::Key_V, None, "viewLabel", "viewMenu"},
+        {"P", Qt::Key_P, None, "playLabel", "playMenu"},
+        {"H", Qt::Key_H, None, "helpLabel", "helpMenu"},
+        {"A", Qt::Key_A, None, nullptr, nullptr, "addAction", "QFileDialog"},
+        {"O", Qt::Key_O, None, nullptr, nullptr, "openAction", "QFileDialog"},
+        {"S", Qt::Key_S, None, nullptr, nullptr, "savePlaylistAction", "QFileDialog"},
         {"X", Qt::Key_X},
         {"Delete", Qt::Key_Delete},
     };
@@ -140,7 +140,7 @@ void tst_WindowKeys::keyTable_data()
         }
     }
     for (const auto &[stateName, state] : shiftStates)
-        QTest::addRow("%s F1", stateName) << int(Qt::Key_F1) << state << list("itmAbout") << list("frmAbout");
+        QTest::addRow("%s F1", stateName) << int(Qt::Key_F1) << state << list("aboutAction") << list("AboutBox");
 }
 
 // Every key of the window with every shift state, pressed with the focus in
@@ -152,7 +152,7 @@ void tst_WindowKeys::keyTable()
     QFETCH(QStringList, fired);
     QFETCH(QStringList, opened);
 
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     Actions actions(win);
     KeysReaching reaching(win.list(), key);
@@ -179,15 +179,15 @@ void tst_WindowKeys::eachDeliveryActsOnce_data()
         int key;
         Qt::KeyboardModifiers modifiers;
         const char *action;
-    } keys[] = {{"F1", Qt::Key_F1, None, "itmAbout"}, {"Ctrl+O", Qt::Key_O, Ctrl, "itmOpen"},
-                {"Ctrl+S", Qt::Key_S, Ctrl, "itmSaveList"}};
+    } keys[] = {{"F1", Qt::Key_F1, None, "aboutAction"}, {"Ctrl+O", Qt::Key_O, Ctrl, "openAction"},
+                {"Ctrl+S", Qt::Key_S, Ctrl, "savePlaylistAction"}};
     for (const auto &k : keys) {
         const QString action = QLatin1StringView(k.action);
-        QTest::addRow("%s, focus in the list", k.name) << "List1" << false << k.key << k.modifiers << action;
-        QTest::addRow("%s, focus on a button", k.name) << "cmdPlay" << false << k.key << k.modifiers << action;
+        QTest::addRow("%s, focus in the list", k.name) << "playlistView" << false << k.key << k.modifiers << action;
+        QTest::addRow("%s, focus on a button", k.name) << "playButton" << false << k.key << k.modifiers << action;
         QTest::addRow("%s, no focused control", k.name) << "" << false << k.key << k.modifiers << action;
-        QTest::addRow("%s, sent to the list", k.name) << "List1" << true << k.key << k.modifiers << action;
-        QTest::addRow("%s, sent to the window", k.name) << "frmPlayer" << true << k.key << k.modifiers << action;
+        QTest::addRow("%s, sent to the list", k.name) << "playlistView" << true << k.key << k.modifiers << action;
+        QTest::addRow("%s, sent to the window", k.name) << "PlayerWindow" << true << k.key << k.modifiers << action;
     }
 }
 
@@ -201,9 +201,9 @@ void tst_WindowKeys::eachDeliveryActsOnce()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, action);
 
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QWidget *target = focus == QLatin1StringView("frmPlayer") ? &win.w : win.w.findChild<QWidget *>(focus);
+    QWidget *target = focus == QLatin1StringView("PlayerWindow") ? &win.w : win.w.findChild<QWidget *>(focus);
     QVERIFY(focus.isEmpty() || target);
     QSignalSpy triggered(win.w.findChild<QAction *>(action), &QAction::triggered);
     ModalCloser closer;
@@ -221,9 +221,9 @@ void tst_WindowKeys::eachDeliveryActsOnce()
 // Holding a key down opens its dialog once, not once per repeat.
 void tst_WindowKeys::autoRepeatDoesNotActAgain()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QSignalSpy triggered(win.w.menus().itmAbout, &QAction::triggered);
+    QSignalSpy triggered(win.w.menus().aboutAction, &QAction::triggered);
     ModalCloser closer;
     win.list()->setFocus();
     QTest::keyPress(win.w.windowHandle(), Qt::Key_F1);
@@ -238,7 +238,7 @@ void tst_WindowKeys::autoRepeatDoesNotActAgain()
 // goes on. The menu opens once.
 void tst_WindowKeys::releaseWhileTheMenuIsOpenDoesNotOpenItAgain()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     ModalCloser closer([&win](QWidget *menu) {
         menu->close();
@@ -247,7 +247,7 @@ void tst_WindowKeys::releaseWhileTheMenuIsOpenDoesNotOpenItAgain()
     });
     QTest::keyClick(win.list(), Qt::Key_V, Alt);
     QTest::qWait(300);
-    QCOMPARE(closer.names(), QStringList{QStringLiteral("mnuView")});
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("viewMenu")});
 }
 
 void tst_WindowKeys::enterInTheList_data()
@@ -273,7 +273,7 @@ void tst_WindowKeys::enterInTheList()
     QFETCH(bool, plays);
     QFETCH(bool, fullScreen);
 
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     win.press(win.list(), key, modifiers);
 
@@ -292,9 +292,9 @@ void tst_WindowKeys::deleteInTheListRemoves()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QSignalSpy clicked(win.w.controls().cmdRemove, &QAbstractButton::clicked);
+    QSignalSpy clicked(win.w.controls().removeButton, &QAbstractButton::clicked);
     win.press(win.list(), Qt::Key_Delete, modifiers);
 
     QCOMPARE(clicked.count(), 1);
@@ -306,10 +306,10 @@ void tst_WindowKeys::altLettersOpenMenusWhereClicksDo_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+F") << int(Qt::Key_F) << "lblFile" << "mnuFile";
-    QTest::newRow("Alt+V") << int(Qt::Key_V) << "lblView" << "mnuView";
-    QTest::newRow("Alt+P") << int(Qt::Key_P) << "lblPlay" << "mnuPlay";
-    QTest::newRow("Alt+H") << int(Qt::Key_H) << "lblHelp" << "mnuHelp";
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "fileLabel" << "fileMenu";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "viewLabel" << "viewMenu";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << "playLabel" << "playMenu";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "helpLabel" << "helpMenu";
 }
 
 void tst_WindowKeys::altLettersOpenMenusWhereClicksDo()
@@ -318,7 +318,7 @@ void tst_WindowKeys::altLettersOpenMenusWhereClicksDo()
     QFETCH(QString, label);
     QFETCH(QString, menu);
 
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
     ModalCloser closer;
     win.press(win.list(), key, Alt);
@@ -330,33 +330,33 @@ void tst_WindowKeys::altLettersOpenMenusWhereClicksDo()
 
 void tst_WindowKeys::altLOnlyInTheCompactView()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QAction *itmCompact = win.w.menus().itmCompact;
+    QAction *compactAction = win.w.menus().compactAction;
     ModalCloser closer;
 
     win.press(win.list(), Qt::Key_L, Alt);
     QCOMPARE(closer.names(), QStringList());
 
-    itmCompact->trigger();
-    QVERIFY(itmCompact->isChecked());
+    compactAction->trigger();
+    QVERIFY(compactAction->isChecked());
     win.press(nullptr, Qt::Key_L, Alt);
-    QCOMPARE(closer.names(), QStringList{QStringLiteral("mnuList")});
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("listMenu")});
 
-    itmCompact->trigger();
-    QVERIFY(!itmCompact->isChecked());
+    compactAction->trigger();
+    QVERIFY(!compactAction->isChecked());
     win.press(win.list(), Qt::Key_L, Alt);
-    QCOMPARE(closer.names(), QStringList{QStringLiteral("mnuList")});
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("listMenu")});
 }
 
 // The keys belong to the main window: pressed in the About box (or any
 // other window of the program) they do nothing there.
 void tst_WindowKeys::keysOfOtherWindowsAreLeftAlone()
 {
-    PlayerWindow win;
+    TestWindow win;
     QVERIFY(win.started && win.active);
-    QSignalSpy about(win.w.menus().itmAbout, &QAction::triggered);
-    QSignalSpy open(win.w.menus().itmOpen, &QAction::triggered);
+    QSignalSpy about(win.w.menus().aboutAction, &QAction::triggered);
+    QSignalSpy open(win.w.menus().openAction, &QAction::triggered);
     ModalCloser closer([](QWidget *box) {
         QTest::keyClick(box->windowHandle(), Qt::Key_F1);
         QTest::keyClick(box->windowHandle(), Qt::Key_O, Ctrl);
@@ -367,7 +367,7 @@ void tst_WindowKeys::keysOfOtherWindowsAreLeftAlone()
 
     QCOMPARE(about.count(), 1);
     QCOMPARE(open.count(), 0);
-    QCOMPARE(closer.names(), QStringList{QStringLiteral("frmAbout")});
+    QCOMPARE(closer.names(), QStringList{QStringLiteral("AboutBox")});
 }
 
 QTEST_MAIN(tst_WindowKeys)

@@ -3,7 +3,7 @@
 // normal view, in full screen, in the compact view and at each zoom, the
 // label menus, "Always on top", which Wayland has no protocol for, and the
 // saved size, which Qt's own frame is part of.
-#include "app/frmplayer.h"
+#include "app/playerwindow.h"
 #include "common/twips.h"
 #include "compositorshot.h"
 #include "engine/mpvengine.h"
@@ -11,10 +11,10 @@
 #include "modalcloser.h"
 #include "programnames.h"
 #include "userfolders.h"
-#include "views/video/mediacontrol.h"
+#include "video/videoarea.h"
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
-#include "views/windowgeometry.h"
+#include "window/windowgeometry.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -83,14 +83,14 @@ private:
     // The video's picture as the compositor shows it; empty when it does not
     // show upright within the timeout, with the reason in the log.
     QRect shownPicture(const QSize &expected);
-    MediaControl *video() const { return m_window->controls().MediaPlayer1; }
+    VideoArea *video() const { return m_window->controls().videoArea; }
     QRect videoRect() const { return video()->videoRect(); }
 
     QString m_clip;
     QTemporaryDir m_media;
     std::unique_ptr<UserFolders> m_folders;
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<frmPlayer> m_window;
+    std::unique_ptr<PlayerWindow> m_window;
 };
 
 void tst_WaylandWindow::initTestCase()
@@ -108,8 +108,8 @@ void tst_WaylandWindow::init()
     MpvEngine::Options options;
     options.audioOutput = "null";
     m_engine = std::make_unique<MpvEngine>(options);
-    m_window = std::make_unique<frmPlayer>(*m_engine);
-    QVERIFY(m_window->Load({m_clip}));
+    m_window = std::make_unique<PlayerWindow>(*m_engine);
+    QVERIFY(m_window->start({m_clip}));
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
@@ -147,7 +147,7 @@ void tst_WaylandWindow::fullScreenCoversTheScreenAndLeavesWithEsc()
 {
     const QSize normal = m_window->size();
     QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
-    m_window->menus().itmFullscr->trigger();
+    m_window->menus().fullScreenAction->trigger();
     const QSize screen = m_window->screen()->geometry().size();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), screen, kTimeoutMs);
     const QRect picture = shownPicture(fitted(screen));
@@ -167,11 +167,11 @@ void tst_WaylandWindow::compactViewTakesTheVideoAreasOuterSize()
     const QSize fullOuter = m_window->frameGeometry().size();
     const QSize videoArea = video()->size();
 
-    m_window->menus().itmCompact->trigger();
+    m_window->menus().compactAction->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), videoArea, kTimeoutMs);
     QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
 
-    m_window->menus().itmCompact->trigger();
+    m_window->menus().compactAction->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), fullOuter, kTimeoutMs);
     QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
 }
@@ -189,13 +189,13 @@ void tst_WaylandWindow::maximisedWindowInAndOutOfTheCompactView()
     QTRY_COMPARE_WITH_TIMEOUT(video()->height(), twips::toPixelsY(maximisedHeight - 800, *m_window), kTimeoutMs);
     const QSize videoArea = video()->size();
 
-    m_window->menus().itmCompact->trigger();
+    m_window->menus().compactAction->trigger();
     QVERIFY(!m_window->isMaximized());
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), videoArea, kTimeoutMs);
     QTest::qWait(300); // nothing comes after to undo it
     QCOMPARE(m_window->frameGeometry().size(), videoArea);
 
-    m_window->menus().itmCompact->trigger();
+    m_window->menus().compactAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isMaximized(), kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), maximisedOuter, kTimeoutMs);
     m_window->showNormal();
@@ -206,10 +206,10 @@ void tst_WaylandWindow::zoomDrawsAtTheChosenSize_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QSize>("drawn"); // empty: fitted to the video area
-    QTest::newRow("50%") << QStringLiteral("itmHalfSize") << kClip / 2;
-    QTest::newRow("100%") << QStringLiteral("itmNormalSize") << kClip;
-    QTest::newRow("200%") << QStringLiteral("itmDoubleSize") << kClip * 2;
-    QTest::newRow("fit to size") << QStringLiteral("itmFittoSize") << QSize();
+    QTest::newRow("50%") << QStringLiteral("halfSizeAction") << kClip / 2;
+    QTest::newRow("100%") << QStringLiteral("normalSizeAction") << kClip;
+    QTest::newRow("200%") << QStringLiteral("doubleSizeAction") << kClip * 2;
+    QTest::newRow("fit to size") << QStringLiteral("fitToSizeAction") << QSize();
 }
 
 void tst_WaylandWindow::zoomDrawsAtTheChosenSize()
@@ -217,10 +217,10 @@ void tst_WaylandWindow::zoomDrawsAtTheChosenSize()
     QFETCH(QString, item);
     QFETCH(QSize, drawn);
     const PlayerMenus &m = m_window->menus();
-    const std::pair<QString, QAction *> items[] = {{QStringLiteral("itmHalfSize"), m.itmHalfSize},
-                                                   {QStringLiteral("itmNormalSize"), m.itmNormalSize},
-                                                   {QStringLiteral("itmDoubleSize"), m.itmDoubleSize},
-                                                   {QStringLiteral("itmFittoSize"), m.itmFittoSize}};
+    const std::pair<QString, QAction *> items[] = {{QStringLiteral("halfSizeAction"), m.halfSizeAction},
+                                                   {QStringLiteral("normalSizeAction"), m.normalSizeAction},
+                                                   {QStringLiteral("doubleSizeAction"), m.doubleSizeAction},
+                                                   {QStringLiteral("fitToSizeAction"), m.fitToSizeAction}};
     for (const auto &[name, action] : items) {
         if (name == item)
             action->trigger();
@@ -234,9 +234,9 @@ void tst_WaylandWindow::menusPopUpInFull_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("compact"); // the List label shows in the compact view only
-    QTest::newRow("File") << QStringLiteral("lblFile") << false;
-    QTest::newRow("View") << QStringLiteral("lblView") << false;
-    QTest::newRow("List") << QStringLiteral("lblList") << true;
+    QTest::newRow("File") << QStringLiteral("fileLabel") << false;
+    QTest::newRow("View") << QStringLiteral("viewLabel") << false;
+    QTest::newRow("List") << QStringLiteral("listLabel") << true;
 }
 
 // Each label's menu shows on the screen in full. Where it shows is the
@@ -248,7 +248,7 @@ void tst_WaylandWindow::menusPopUpInFull()
     QFETCH(QString, label);
     QFETCH(bool, compact);
     if (compact)
-        m_window->menus().itmCompact->trigger();
+        m_window->menus().compactAction->trigger();
     // A still picture: only the menu changes the screen.
     m_engine->pause();
     QVERIFY(!shownPicture(fitted(videoRect().size())).isEmpty());
@@ -281,7 +281,7 @@ void tst_WaylandWindow::menusPopUpInFull()
 void tst_WaylandWindow::alwaysOnTopIsReportedOnceAndStaysChecked()
 {
     ModalCloser closer;
-    QAction *onTop = m_window->menus().itmOnTop;
+    QAction *onTop = m_window->menus().onTopAction;
     onTop->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(closer.closed.size(), 1, kTimeoutMs);
     QCOMPARE(closer.closed.first().className, QStringLiteral("QMessageBox"));
@@ -313,8 +313,8 @@ void tst_WaylandWindow::sizeIsRestoredWithoutDriftAcrossRestarts()
     m_window->close();
     QCOMPARE(savedSize(), outer);
     for (int start = 0; start < 2; ++start) {
-        m_window = std::make_unique<frmPlayer>(*m_engine);
-        QVERIFY(m_window->Load({}));
+        m_window = std::make_unique<PlayerWindow>(*m_engine);
+        QVERIFY(m_window->start({}));
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(600, 420), kTimeoutMs);
         m_window->close();

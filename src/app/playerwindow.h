@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/playercontrols.h"
+#include "app/playermenus.h"
+#include "instance/singleinstance.h"
+#include "playlist/playlistmodel.h"
+#include "storage/settingsstore.h"
+#include "window/controllayout.h"
+
+#include <QWidget>
+
+
+class AlwaysOnTop;
+class CompactView;
+class LabelMenuBar;
+class MediaEngine;
+class MuteControl;
+class PlayModes;
+class PlaylistEditor;
+class Transport;
+class VolumeControl;
+class WindowCaption;
+class WindowPlacement;
+class Zoom;
+
+// The main window: the composition root. It builds the controls and menus,
+// owns the playlist and hands each subsystem what it needs; its start
+// and its end (saveSession) restore and save what the settings store keeps.
+class PlayerWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlayerWindow(MediaEngine &engine, QWidget *parent = nullptr);
+    ~PlayerWindow() override;
+
+    // The start, with the program's file arguments (its name and options
+    // left out; see commandline::startFiles). Returns false, showing nothing,
+    // when another instance runs.
+    bool start(const QStringList &arguments);
+
+    // Files from outside the window (another start handing its files over,
+    // the media controls' OpenUri), opened as Open file does: see
+    // PlaylistEditor::openFiles. Returns "" or what could not be opened.
+    QString openFiles(const QStringList &paths);
+
+    // The public interface of the window.
+    void restorePlayMode();
+    void compact(bool adding);
+    bool takeInstanceLock();
+
+    PlaylistModel &playlist() { return m_playlist; }
+    const PlayerControls &controls() const { return m_controls; }
+    const PlayerMenus &menus() const { return m_menus; }
+    // The selected entry, -1 when none.
+    int selectedIndex() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Each subsystem, built and connected to the controls and menus it serves.
+    void composePlayback();
+    void composePlaylistEditing();
+    void composeViews();
+    void composeKeysAndHelp();
+    void composeVolume();
+
+    void startWithMediaFile(const QString &path, const QString &commandLine);
+    void startWithMediaFiles(const QStringList &paths);
+    // Whether the saved view to start in is the compact one.
+    bool startWithSavedPlaylist();
+    // The stored outer geometry of the full or the compact view.
+    void applySavedGeometry(bool compactView);
+    void selectFirstEntry();
+
+    void saveSession();
+    enum class Geometry { Save, Keep };
+    void saveSettings(Geometry geometry);
+    void saveGeometry(bool compactView);
+    void tellStoreProblem(const QString &text);
+    void restoreMute();
+    void arrangeControls();
+
+    MediaEngine &m_engine;
+    SettingsStore m_store;
+    SingleInstance m_instance;
+    PlaylistModel m_playlist;
+    PlayerControls m_controls;
+    PlayerMenus m_menus;
+    ControlLayout m_layout;
+    // Children of the window, made by the compose steps.
+    WindowCaption *m_caption = nullptr;
+    WindowPlacement *m_placement = nullptr;
+    MuteControl *m_mute = nullptr;
+    VolumeControl *m_volume = nullptr;
+    PlayModes *m_playModes = nullptr;
+    AlwaysOnTop *m_onTop = nullptr;
+    Transport *m_transport = nullptr;
+    LabelMenuBar *m_labelMenus = nullptr;
+    PlaylistEditor *m_editor = nullptr;
+    CompactView *m_compactView = nullptr;
+    Zoom *m_zoom = nullptr;
+
+    bool m_sessionSaved = false;
+};

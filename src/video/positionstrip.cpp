@@ -1,0 +1,145 @@
+#include "video/positionstrip.h"
+
+#include "engine/mediaengine.h"
+#include "video/positionslider.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QSlider>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// A click on the groove jumps there, as in any media player, instead of
+// stepping a page.
+class JumpToClickStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QString clock(double seconds)
+{
+    const qint64 total = qint64(std::floor(std::max(seconds, 0.0)));
+    const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
+    const QString ss = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
+    return QStringLiteral("%1:%2").arg(m).arg(ss);
+}
+
+// How long a notice stays: long enough to read a file name and a reason.
+constexpr int kNoticeMs = 8000;
+
+} // namespace
+
+PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
+    : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
+      m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
+      m_flash(new QTimer(this))
+{
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    setPalette(dark);
+    setAutoFillBackground(true);
+
+    auto *style = new JumpToClickStyle;
+    style->setParent(m_slider);
+    m_slider->setStyle(style);
+    m_slider->setFocusPolicy(Qt::NoFocus);
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_slider->setAccessibleName(tr("Position"));
+    m_time->setAccessibleName(tr("Time"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(m_slider, 1);
+    layout->addWidget(m_time);
+    // Ignored width: a long notice is cut at the strip's edge instead of widening the window.
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notice->setAccessibleName(QStringLiteral("Notice"));
+    m_notice->hide();
+    layout->addWidget(m_notice, 1);
+    m_noticeTimer->setSingleShot(true);
+    m_noticeTimer->setInterval(kNoticeMs);
+    connect(m_noticeTimer, &QTimer::timeout, this, &PositionStrip::hideNotice);
+
+    m_flash->setSingleShot(true);
+    m_flash->setInterval(kFlashMs);
+    connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
+
+    connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
+    connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
+    connect(m_slider, &QSlider::valueChanged, this, &PositionStrip::seek);
+    refresh();
+}
+
+QString PositionStrip::timeText() const { return m_time->text(); }
+
+QString PositionStrip::noticeText() const { return m_notice->isHidden() ? QString() : m_notice->text(); }
+
+void PositionStrip::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setToolTip(text);
+    m_slider->hide();
+    m_time->hide();
+    m_notice->show();
+    m_noticeTimer->start();
+}
+
+void PositionStrip::hideNotice()
+{
+    m_notice->hide();
+    m_notice->clear();
+    m_slider->show();
+    m_time->show();
+}
+
+void PositionStrip::flashTimeText(const QString &text)
+{
+    m_time->setText(text);
+    m_flash->start();
+}
+
+QString PositionStrip::formatTime(double position, double duration)
+{
+    if (duration <= 0)
+        return clock(position);
+    return clock(position) + QStringLiteral(" / ") + clock(duration);
+}
+
+void PositionStrip::refresh()
+{
+    const bool loaded = !m_engine.fileName().isEmpty();
+    const double duration = loaded ? m_engine.duration() : 0;
+    const QString time = loaded ? formatTime(m_engine.position(), duration) : QString();
+    if (time != m_time->text() && !m_flash->isActive()) { // the time text, told to assistive technology as well
+        m_time->setText(time);
+        m_time->setAccessibleDescription(time);
+        m_slider->setAccessibleDescription(time);
+    }
+    m_slider->setEnabled(loaded && duration > 0);
+    if (m_slider->isSliderDown())
+        return; // the user is dragging: leave the handle where the pointer has it
+    m_refreshing = true;
+    m_slider->setRange(0, int(std::lround(duration * 1000)));
+    m_slider->setValue(loaded ? int(std::lround(m_engine.position() * 1000)) : 0);
+    m_refreshing = false;
+}
+
+void PositionStrip::seek(int milliseconds)
+{
+    if (!m_refreshing)
+        m_engine.setPosition(milliseconds / 1000.0);
+}

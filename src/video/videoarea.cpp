@@ -1,0 +1,160 @@
+#include "video/videoarea.h"
+
+#include "common/twips.h"
+#include "engine/mediaengine.h"
+#include "engine/videooutput.h"
+#include "video/fullscreenswitch.h"
+#include "video/glvideosurface.h"
+#include "video/positionstrip.h"
+#include "video/swvideosurface.h"
+#include "video/trackmenu.h"
+
+#include <QContextMenuEvent>
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+#include <cstdio>
+
+VideoArea::VideoArea(MediaEngine &engine, QWidget *parent, Surface surface)
+    : QWidget(parent), m_engine(engine), m_strip(new PositionStrip(engine, this)),
+      m_fullScreen(new FullScreenSwitch(this)), m_trackMenu(new TrackMenu(engine, this))
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    setSurface(createSurface(surface));
+    connect(&engine, &MediaEngine::fullScreenChanged, this, &VideoArea::showFullScreen);
+    // Esc leaves full screen here; the engine is told, which is the state.
+    connect(m_fullScreen, &FullScreenSwitch::activeChanged, this, [this](bool on) {
+        layOut();
+        if (m_engine.isFullScreen() != on)
+            m_engine.setFullScreen(on);
+    });
+    showFullScreen(engine.isFullScreen());
+    connect(&engine, &MediaEngine::openFailed, this, &VideoArea::reportFailure);
+}
+
+void VideoArea::reportFailure(const QString &path, const QString &reason)
+{
+    // Whoever started the program from a terminal sees the whole path there.
+    std::fprintf(stderr, "Ondavia: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
+    std::fflush(stderr);
+    const QString name = QFileInfo(path).fileName();
+    m_strip->showNotice(QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
+}
+
+QWidget *VideoArea::createSurface(Surface surface)
+{
+    VideoOutput *output = m_engine.videoOutput();
+    if (!output || surface == Surface::Software)
+        return new SwVideoSurface(output);
+    // Probing OpenGL loads the GL driver (tens of megabytes): not before a video needs it.
+    m_probeOpenGL = surface == Surface::Automatic;
+    connect(output, &VideoOutput::contextWanted, this, &VideoArea::provideContext);
+    auto *gl = new GlVideoSurface(*output);
+    connect(gl, &GlVideoSurface::failed, this, &VideoArea::fallBackToSoftware);
+    return gl;
+}
+
+void VideoArea::provideContext()
+{
+    auto *gl = qobject_cast<GlVideoSurface *>(m_surface.data());
+    if (!gl)
+        return; // a software surface made its context when it was created
+    if (std::exchange(m_probeOpenGL, false) && !openGLWorks()) {
+        setSurface(new SwVideoSurface(m_engine.videoOutput()));
+        return;
+    }
+    gl->start();
+}
+
+bool VideoArea::openGLWorks()
+{
+    // What works here, whatever the platform is called: a context must be
+    // made and made current. Platforms without OpenGL (offscreen without an
+    // X display, minimal), a broken driver or a Wayland client without EGL
+    // fail here.
+    QOpenGLContext probe;
+    QOffscreenSurface surface;
+    surface.create();
+    return probe.create() && probe.makeCurrent(&surface);
+}
+
+void VideoArea::fallBackToSoftware(const QString &reason)
+{
+    qWarning("%s; drawing video in software instead.", qPrintable(reason));
+    setSurface(new SwVideoSurface(m_engine.videoOutput()));
+}
+
+void VideoArea::setSurface(QWidget *surface)
+{
+    if (m_surface) {
+        m_surface->hide();
+        m_surface->deleteLater();
+    }
+    m_surface = surface;
+    surface->setParent(this);
+    surface->installEventFilter(this);
+    layOut();
+    surface->show();
+}
+
+QRect VideoArea::videoRect() const
+{
+    if (isFullScreen())
+        return rect();
+    const double bottomTwips = twips::fromPixelsY(height(), *this) - kStripHeightTwips - m_blackBelowStrip;
+    return {0, 0, width(), std::max(0, twips::toPixelsY(bottomTwips, *this))};
+}
+
+void VideoArea::setBlackBelowStrip(double tw)
+{
+    if (tw == m_blackBelowStrip)
+        return;
+    m_blackBelowStrip = tw;
+    layOut();
+}
+
+bool VideoArea::isFullScreen() const { return m_fullScreen->isActive(); }
+
+void VideoArea::showFullScreen(bool on)
+{
+    if (on)
+        m_fullScreen->enter();
+    else
+        m_fullScreen->leave();
+}
+
+void VideoArea::layOut()
+{
+    const QRect video = videoRect();
+    if (m_surface)
+        m_surface->setGeometry(video);
+    const int stripHeight = twips::toPixelsY(kStripHeightTwips, *this);
+    m_strip->setGeometry(0, video.bottom() + 1, width(), stripHeight);
+    m_strip->setVisible(!isFullScreen());
+}
+
+void VideoArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void VideoArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_trackMenu->exec(event->globalPos());
+}
+
+bool VideoArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_surface && event->type() == QEvent::MouseButtonDblClick && isFullScreen()) {
+        m_engine.setFullScreen(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,66 @@
+#include "widgets/picturebutton.h"
+
+#include "widgets/accessiblefactory.h"
+
+#include <QEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+PictureButton::PictureButton(const QString &picture, QWidget *parent)
+    : QPushButton(parent)
+{
+    accessiblefactory::install();
+    setPicture(picture);
+}
+
+void PictureButton::setPicture(const QString &picture)
+{
+    m_picture = picture;
+    m_icon = QIcon(picture);
+    update();
+}
+
+void PictureButton::setPlainFace(bool plain)
+{
+    m_plainFace = plain;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.icon = QIcon();
+    option.text.clear();
+    // The picture alone shows a toggle's state; the bevel looks the same either way.
+    option.state &= ~QStyle::State_On;
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    if (m_plainFace)
+        painter.fillRect(rect().adjusted(2, 2, -2, -2), palette().button());
+
+    const int margin = std::max(2, std::min(width(), height()) / 8);
+    QRect area = rect().adjusted(margin, margin, -margin, -margin);
+    if (isDown())
+        area.translate(1, 1);
+    m_icon.paint(&painter, area, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+
+    // A dotted frame inside the bevel, plain in any style and on any button colour.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(margin / 2 + 1, margin / 2 + 1, -margin / 2 - 2, -margin / 2 - 2));
+    }
+}
+
+bool PictureButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QPushButton::event(event);
+}
+
+void PictureButton::nextCheckState()
+{
+    // The clicked() handler sets the state it has made.
+}

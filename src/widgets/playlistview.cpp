@@ -1,0 +1,144 @@
+#include "widgets/playlistview.h"
+
+#include "common/filenametext.h"
+#include "common/shiftstate.h"
+
+#include <QDropEvent>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QToolTip>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+bool isLocalFile(const QUrl &url)
+{
+    return url.isLocalFile() && !url.toLocalFile().isEmpty();
+}
+
+// The dropped local files; names Qt cannot carry as text go to refused, shown.
+QStringList localPaths(const QMimeData *data, QStringList &refused)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!isLocalFile(url))
+            continue;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (filenametext::survives(bytes))
+            paths.append(url.toLocalFile());
+        else
+            refused.append(filenametext::shown(bytes));
+    }
+    return paths;
+}
+
+// Files are listed, never taken away from their source: a drop is a copy or
+// a link, never a move (a source that deletes what it moved would lose them).
+bool takeAsCopyOrLink(QDropEvent *event)
+{
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+// A drag is taken while it carries a local file; each move asks again.
+void answerDrag(QDragMoveEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
+    if (!std::any_of(urls.cbegin(), urls.cend(), isLocalFile) || !takeAsCopyOrLink(event))
+        event->ignore();
+}
+
+} // namespace
+
+PlaylistView::PlaylistView(QWidget *parent)
+    : UniformListView(parent)
+{
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setAcceptDrops(true);
+    setDragDropMode(DropOnly);
+    setDropIndicatorShown(false);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setAccessibleName(tr("Playlist"));
+}
+
+void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    UniformListView::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void PlaylistView::dragEnterEvent(QDragEnterEvent *event)
+{
+    answerDrag(event);
+}
+
+void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
+{
+    answerDrag(event);
+}
+
+void PlaylistView::dropEvent(QDropEvent *event)
+{
+    QStringList refused;
+    const QStringList paths = localPaths(event->mimeData(), refused);
+    if (!refused.isEmpty())
+        emit namesRefused(refused);
+    if (paths.isEmpty() || !takeAsCopyOrLink(event)) {
+        event->ignore();
+        return;
+    }
+    emit filesDropped(paths);
+}
+
+void PlaylistView::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnter(*event) && shiftState(*event) != Qt::AltModifier)
+        emit enterPressed();
+    else if (event->key() == Qt::Key_Delete)
+        emit deletePressed();
+    UniformListView::keyPressEvent(event);
+}
+
+void PlaylistView::mouseMoveEvent(QMouseEvent *event)
+{
+    // Written on every move, also when it does not change.
+    const QModelIndex entry = indexAt(event->position().toPoint());
+    const QString tip = entry.data(Qt::DisplayRole).toString();
+    // A tip on show follows the pointer to the next entry at once.
+    if (QToolTip::isVisible() && tip != toolTip())
+        showTip(event->globalPosition().toPoint(), tip, entry);
+    setToolTip(tip);
+    UniformListView::mouseMoveEvent(event);
+}
+
+void PlaylistView::showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry)
+{
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else // held to the entry's row: it goes when the pointer leaves the row
+        QToolTip::showText(globalPos, tip, viewport(), visualRect(entry));
+}
+
+bool PlaylistView::viewportEvent(QEvent *event)
+{
+    // The items have no tooltips of their own; the list's tooltip is shown
+    // over the viewport instead.
+    if (event->type() != QEvent::ToolTip)
+        return UniformListView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    showTip(help->globalPos(), toolTip(), indexAt(help->pos()));
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widgets/uniformlistview.h"
+
+#include <QStringList>
+
+// The list `playlistView`: shows the playlist model and reports what the user does
+// with it. Dropped local files and folders arrive as paths, in the order the
+// file manager gives them; a drop without local files reports nothing.
+// Enter (but not Alt+Enter, the window's full screen key) and Delete are
+// reported before the list's own handling of the key. The tooltip is the
+// whole text of the entry under the mouse pointer, "" where there is none.
+// Assistive technology reads it as the list "Playlist", an item per entry.
+class PlaylistView final : public UniformListView
+{
+    Q_OBJECT
+
+public:
+    explicit PlaylistView(QWidget *parent = nullptr);
+
+signals:
+    void doubleClicked();
+    void filesDropped(const QStringList &paths);
+    // Dropped files whose names are not valid UTF-8 text: left out, as shown here.
+    void namesRefused(const QStringList &names);
+    void enterPressed();
+    void deletePressed();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry);
+};

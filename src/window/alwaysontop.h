@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QWidget;
+class SettingsStore;
+
+// Always on top: the check mark of its View menu item is the state, applied to
+// the window and saved under "WinPos"/"WinPos" on each click. Wayland has no
+// protocol for it: there the mark stays as the user set it, and the first
+// click that asks for it tells the user, as a positioning failure is told.
+class AlwaysOnTop final : public QObject
+{
+    Q_OBJECT
+
+public:
+    AlwaysOnTop(QWidget &window, QAction *onTopAction, SettingsStore &store, QObject *parent = nullptr);
+
+    // Checks the item and applies it when the saved state is "OnTop".
+    void restore();
+    // Makes the window topmost or not as the check mark says; tells the user when that fails.
+    void setOnTop();
+    // Whether the window system lets a window keep itself above the others.
+    static bool isSupported();
+    // Mode 1 makes the window stay above others, mode 0 not; any other mode fails.
+    static bool setTopMost(int mode, QWidget *window);
+
+private:
+    void clicked();
+    void reportFailure(const QString &detail = {});
+
+    QWidget &m_window;
+    QAction *m_itmOnTop;
+    SettingsStore &m_store;
+    bool m_toldUnsupported = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class ScrollableMenuStyle;
+
+// The file items of the "List" menu (the family firstFileAction): element i stands
+// for playlist entry i and shows that entry's text as it read when the family
+// was last built. Element 0 is the menu's fixed item and is never removed;
+// the others exist from a build until unloadFileItems().
+//
+// The family is kept as its captions; the menu's items are made when the menu
+// is about to show, so building costs one text per entry whatever the length.
+// Up to pageSize items stand in the menu itself, which scrolls when taller
+// than the screen; a longer family is split into submenus of consecutive
+// entries ("1 – 500", …), each made when it opens, so every entry stays
+// reachable in a few steps.
+class FilesMenu final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int pageSize = 500;
+
+    FilesMenu(QMenu &listMenu, QAction &element0, QObject *parent = nullptr);
+
+    QMenu &menu() const { return m_mnuList; }
+    // Elements, element 0 included.
+    int count() const { return int(m_captions.size()); }
+    QString caption(int element) const;
+
+    // Element i takes texts[i] and is enabled, made first if it does not
+    // exist; elements from texts.size() on keep what they had.
+    void build(const QStringList &texts);
+    // Element 0 reads "Empty" and is disabled.
+    void showEmpty();
+    // Removes elements 1 and up; element 0 keeps its caption and state.
+    void unloadFileItems();
+
+signals:
+    void chosen(int element);
+
+private:
+    void refresh();
+    // Puts the items of elements [first, end) into menu, split into submenus when many.
+    // Returns what it made, for the next refresh to delete.
+    QList<QObject *> fill(QMenu &menu, int first, int end);
+    QAction *item(int element, QMenu &menu);
+    QMenu *rangeMenu(int first, int end, QMenu &parent);
+
+    QMenu &m_mnuList;
+    QAction &m_element0;
+    QStringList m_captions;
+    ScrollableMenuStyle *m_style;
+    // What the last refresh added to listMenu: items or submenus.
+    QList<QObject *> m_made;
+    bool m_stale = false;
+};

@@ -1,0 +1,9 @@
+#include "window/scrollablemenustyle.h"
+
+int ScrollableMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                   QStyleHintReturn *returnData) const
+{
+    if (hint == SH_Menu_Scrollable)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/mediaengine.h"
+
+#include <QObject>
+
+class ControlLayout;
+class QAction;
+
+// The Zoom items and Full screen of the View menu. Exactly one zoom item
+// carries the check mark, the one that set the engine's display size last;
+// "100%" also lays the window out again. Full screen changes no mark.
+class Zoom final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Items
+    {
+        QAction *halfSizeAction;
+        QAction *normalSizeAction;
+        QAction *doubleSizeAction;
+        QAction *fitToSizeAction;
+        QAction *fullScreenAction;
+    };
+
+    Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObject *parent = nullptr);
+
+private:
+    void zoomTo(MediaEngine::DisplaySize size);
+    void fullScreen();
+
+    MediaEngine &m_engine;
+    ControlLayout &m_layout;
+};
