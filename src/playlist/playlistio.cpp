@@ -3,11 +3,11 @@
 #include "playlist/playlistmodel.h"
 #include "storage/playlistformat.h"
 
-QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, qsizetype *leftOut)
+QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, LeftOut *leftOut)
 {
     const PlaylistRead result = readPlaylist(fileName);
     if (leftOut)
-        *leftOut = result.leftOut;
+        *leftOut = {result.leftOut, result.damaged, result.nested};
     if (!result.ok())
         return result.error;
     if (!append)

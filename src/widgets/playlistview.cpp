@@ -116,7 +116,8 @@ void PlaylistView::mouseMoveEvent(QMouseEvent *event)
 {
     // Written on every move, also when it does not change.
     const QModelIndex entry = indexAt(event->position().toPoint());
-    const QString tip = entry.data(Qt::DisplayRole).toString();
+    // The entry's text, and under it the title its playlist gave it.
+    const QString tip = entry.data(Qt::ToolTipRole).toString();
     // A tip on show follows the pointer to the next entry at once.
     if (QToolTip::isVisible() && tip != toolTip())
         showTip(event->globalPosition().toPoint(), tip, entry);
