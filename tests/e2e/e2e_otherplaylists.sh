@@ -31,31 +31,6 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<playlist version="1" xmlns="htt
 </trackList></playlist>\n' "$M" >"$M/mix.xspf"
 printf '#EXTM3U\n%s\n' "$M/e.wav" >"$M/dropped.m3u8"
 
-# dialog KEY TITLE and answer DIALOG TEXT KEY, as e2e_filedialogs drives them.
-dialog() {
-    local id
-    xdotool windowactivate --sync "$E2E_WIN" key "$1"
-    for _ in $(seq 100); do
-        for id in $(e2e_windows); do
-            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && DIALOG=$id && return 0
-        done
-        sleep 0.1
-    done
-    fail "no dialog titled \"$2\" appeared"
-}
-answer() {
-    xdotool windowactivate --sync "$1"
-    sleep 0.3
-    xdotool type --delay 20 "$2"
-    sleep 0.3
-    xdotool key "$3"
-    for _ in $(seq 100); do
-        e2e_windows | grep -qx "$1" || return 0
-        sleep 0.1
-    done
-    fail "the dialog did not close"
-}
-
 # ondavia list.m3u: the list is the playlist's entries; what was left out is told.
 cd "$E2E_DIR/other"
 cli_start "$bin" ../music/list.m3u
@@ -81,40 +56,14 @@ cli_expect_list "$M/e.wav" "$M/sub/d.wav"
 # Load playlist through the dialog takes an .xspf in place of the list;
 # then a dragged .m3u8 is appended.
 cli_start "$bin"
-dialog ctrl+l "Load Ondavia's playlist"
-answer "$DIALOG" "$M/mix.xspf" Return
+cli_dialog ctrl+l "Load Ondavia's playlist"
+cli_answer "$DIALOG" "$M/mix.xspf" Return
 sleep 0.5
-e2e_client_geometry
-list_x=$((X + WIDTH * 85 / 100)) list_y=$((Y + HEIGHT / 3))
-"$dragsource" "$M/dropped.m3u8" >"$E2E_DIR/drag.out" 2>"$E2E_DIR/drag.err" &
-drag_pid=$!
-source_win=
-for _ in $(seq 100); do
-    source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --name 'Drag source' 2>/dev/null | head -n1) || true
-    [ -n "$source_win" ] && break
-    sleep 0.1
-done
-[ -n "$source_win" ] || fail "the drag source did not show its window: $(cat "$E2E_DIR/drag.err")"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$source_win")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) mousedown 1
-sleep 0.3
-for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((X + (list_x - X) * step / 8)) $((Y + (list_y - Y) * step / 8))
-    sleep 0.1
-done
-xdotool mousemove "$list_x" $((list_y + 2))
-sleep 0.5
-xdotool mouseup 1
-for _ in $(seq 100); do
-    kill -0 "$drag_pid" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$drag_pid" || fail "the drag source failed: $(cat "$E2E_DIR/drag.err")"
+cli_drag "$dragsource" "$M/dropped.m3u8"
 
 # Save playlist under a .m3u8 name writes that file as extended M3U8.
-dialog ctrl+s "Save Ondavia's playlist"
-answer "$DIALOG" "$E2E_DIR/saved.m3u8" Return
+cli_dialog ctrl+s "Save Ondavia's playlist"
+cli_answer "$DIALOG" "$E2E_DIR/saved.m3u8" Return
 for _ in $(seq 50); do
     [ -s "$E2E_DIR/saved.m3u8" ] && break
     sleep 0.1
