@@ -6,12 +6,23 @@
 #include <QDir>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 bool hasControlCharacter(QStringView text)
 {
     for (QChar c : text) {
         if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+bool hasControlByte(QByteArrayView text)
+{
+    for (char c : text) {
+        if ((uchar(c) < 0x20 && c != '\t') || c == 0x7F)
             return true;
     }
     return false;
@@ -54,9 +65,18 @@ void EntryCollector::addLine(QByteArrayView line, const QString &title)
         ++m_read.leftOut;
         return;
     }
-    const QString text = QString::fromUtf8(line);
-    if (hasControlCharacter(text))
+    if (hasControlByte(line))
         return addDamaged();
+    // Most lines are full paths: taken as their bytes. A playlist's name
+    // ends in ASCII, so its last bytes are its last characters.
+    if (line.startsWith('/')) {
+        if (playlistFormatOf(QString::fromLatin1(line.last(std::min<qsizetype>(line.size(), 5)))) != PlaylistFormat::None)
+            ++m_read.nested;
+        else
+            addEntry(line, title);
+        return;
+    }
+    const QString text = QString::fromUtf8(line);
     if (startsWithFileScheme(text))
         return addFileUrl(text, title);
     if (isAddress(text))
@@ -116,7 +136,7 @@ void EntryCollector::addLocal(const QString &path, const QString &title)
     addEntry(full, title);
 }
 
-void EntryCollector::addEntry(const QString &path, const QString &title)
+void EntryCollector::addEntry(QByteArrayView utf8, const QString &title)
 {
     // Titles are kept only once one is given: a list without any costs nothing.
     if (!title.isEmpty() && !m_titled) {
@@ -125,5 +145,5 @@ void EntryCollector::addEntry(const QString &path, const QString &title)
     }
     if (m_titled)
         m_read.titles.append(title);
-    m_read.paths.append(path);
+    m_read.paths.appendUtf8(utf8);
 }

@@ -34,7 +34,8 @@ private:
     void addPercentEncoded(QStringView text, const QString &title);
     // A local path or a Windows path, full or relative to the folder.
     void addLocal(const QString &path, const QString &title);
-    void addEntry(const QString &path, const QString &title);
+    void addEntry(const QString &path, const QString &title) { addEntry(QByteArrayView(path.toUtf8()), title); }
+    void addEntry(QByteArrayView utf8, const QString &title);
 
     QString m_folder;
     PlaylistRead m_read;
