@@ -16,6 +16,8 @@ QVariant PlaylistModel::data(const QModelIndex &index, int role) const
         const QString title = this->title(index.row());
         return title.isEmpty() ? text(index.row()) : text(index.row()) + u'\n' + title;
     }
+    case Qt::AccessibleDescriptionRole:
+        return title(index.row());
     case PathRole:
         return path(index.row());
     default:

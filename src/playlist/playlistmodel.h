@@ -15,7 +15,7 @@
 // the file they were read from, shared), so a large list costs little more
 // than its paths' bytes. An entry read from another player's playlist may
 // carry the title that list gave it: the entry's tooltip shows it under the
-// entry's text.
+// entry's text, and assistive technology reads it as the entry's description.
 class PlaylistModel final : public QAbstractListModel
 {
     Q_OBJECT
