@@ -38,4 +38,5 @@ protected:
 
 private:
     void showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry);
+    static QString asPlainText(const QString &tip);
 };
