@@ -11,6 +11,18 @@ namespace {
 
 constexpr QByteArrayView extinf{"#EXTINF:"};
 
+// The tags of an HLS streaming list (its segments, or its variant streams):
+// such a list describes one stream, not files to list one by one.
+bool isStreamingTag(QByteArrayView line)
+{
+    for (QByteArrayView tag : {QByteArrayView("#EXT-X-TARGETDURATION"), QByteArrayView("#EXT-X-STREAM-INF"),
+                               QByteArrayView("#EXT-X-MEDIA-SEQUENCE")}) {
+        if (line.startsWith(tag))
+            return true;
+    }
+    return false;
+}
+
 // The title of an #EXTINF line: the text after the first comma that is not
 // inside the quotes of an attribute (tvg-name="a, b"); commas in the title
 // itself are kept. Null when the line is damaged.
@@ -48,10 +60,15 @@ PlaylistRead parse(QByteArrayView data, const QString &folder)
         data = data.sliced(textlines::bom.size());
     EntryCollector entries(folder);
     QString title; // of the next location, from the #EXTINF line before it
+    bool streaming = false;
     textlines::forEachLine(data, [&](qsizetype from, qsizetype to) {
         const QByteArrayView line = data.sliced(from, to - from).trimmed();
         if (line.isEmpty())
             return true;
+        if (isStreamingTag(line)) {
+            streaming = true;
+            return false;
+        }
         if (line.startsWith('#')) {
             if (line.size() >= extinf.size() && line.first(extinf.size()).compare(extinf, Qt::CaseInsensitive) == 0) {
                 title = extinfTitle(line);
@@ -64,6 +81,8 @@ PlaylistRead parse(QByteArrayView data, const QString &folder)
         title.clear();
         return true;
     });
+    if (streaming)
+        return {{}, QStringLiteral("It is the streaming list of one stream (HLS), not a playlist of files.")};
     return entries.take();
 }
 

@@ -18,7 +18,9 @@ namespace m3ufile {
 // The entries of an M3U text read from a file in folder. Left out and
 // counted (see EntryCollector): locations whose names are not UTF-8,
 // damaged locations and #EXTINF lines (no comma before the title, a title
-// that is not UTF-8), and playlists named inside.
+// that is not UTF-8), and playlists named inside. An HLS streaming list
+// (#EXT-X-TARGETDURATION, #EXT-X-STREAM-INF …) is refused: its lines are
+// the pieces of one stream.
 PlaylistRead parse(QByteArrayView data, const QString &folder);
 
 // An extended M3U in UTF-8, as M3U8 files are: "#EXTM3U", then each entry's

@@ -221,6 +221,13 @@ void tst_PlaylistFormats::refused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
     QTest::newRow("m3u binary") << "a.m3u" << QByteArray("a.mp3\n\0\x01\x02", 9) << "binary";
+    QTest::newRow("m3u8 streaming list")
+        << "stream.m3u8"
+        << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nseg0.ts\n#EXTINF:10,\nseg1.ts\n")
+        << "streaming list";
+    QTest::newRow("m3u8 streaming variants")
+        << "master.m3u8" << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=800000\nlow/index.m3u8\n")
+        << "streaming list";
     QTest::newRow("pls binary") << "a.pls" << QByteArray("[playlist]\0", 11) << "binary";
     QTest::newRow("xspf not XML") << "a.xspf" << QByteArray("just text\n") << "not a readable XSPF";
     QTest::newRow("xspf empty") << "b.xspf" << QByteArray() << "not a readable XSPF";
