@@ -78,10 +78,12 @@ end='\x00\xff\x2f\x00'
 
 # Other players' playlists: extended with a byte-order mark, CR LF and commas
 # in titles (also inside quoted attributes); Windows, relative and file://
-# paths; addresses; a nested playlist; damaged lines and names not UTF-8.
+# paths; addresses; a nested playlist; damaged lines and names not UTF-8;
+# an HLS streaming list.
 seed m3u extended '\xef\xbb\xbf#EXTM3U\r\n#EXTINF:215,Artist, The - Song\r\nsong.mp3\r\n#EXTINF:-1 tvg-name="a, b",Radio\r\nhttp://radio.example/stream\r\n'
 seed m3u paths 'C:\\Music\\a.mp3\nMusic\\b.mp3\n\\\\server\\share\\c.mp3\n../up.mp3\nfile:///m/My%%20Song.mp3\nfile://host/x.mp3\nrtsp://cam/feed\n'
 seed m3u damaged '#EXTINF:no-comma\nok.mp3\n\x01junk\n\xff\xfe.mp3\n#EXTINF:1,caf\xe9\ninner.m3u\nfile:///m/%%0A.mp3\n'
+seed m3u streaming '#EXTM3U\n#EXT-X-VERSION:3\n#EXTINF:10,\nseg0.ts\n#EXT-X-TARGETDURATION:10\n'
 seed m3u cr-only '#EXTM3U\r#EXTINF:1,T\ra.mp3\r/b.mp3 \r'
 seed pls standard '\xef\xbb\xbf[playlist]\r\nNumberOfEntries=2\r\nFile1=song.mp3\r\nTitle1=Artist - Song, Live\r\nLength1=215\r\nFile2=http://radio.example:8000/\r\nVersion=2\r\n'
 seed pls order '[Playlist]\nfile10=j.mp3\nfile3=C:\\Music\\c.mp3\n FILE1 = file:///a%%20b.mp3 \ntitle3=C\nTitle7=no file\n'
