@@ -13,7 +13,9 @@
 // (QT_QPA_PLATFORM=offscreen build/bench/playlist_bench works too, without X).
 #include "app/playerwindow.h"
 #include "playlisteditor/playlisteditor.h"
+#include "storage/atomicfile.h"
 #include "storage/playlistfile.h"
+#include "storage/playlistformat.h"
 #include "support/processmemory.h"
 #include "support/recordingengine.h"
 #include "support/userfolders.h"
@@ -242,14 +244,27 @@ void PlaylistScroll(benchmark::State &state)
     report(&state, QStringLiteral("Scroll one step (→ list repainted) at %1").arg(entriesText(count)), ms, "ms");
 }
 
-// The .odv reader alone (what sets the file size cap): its time and the
-// memory it holds at its peak, as a multiple of the file's size.
+// A playlist reader alone: its time and the memory it holds at its peak, as
+// a multiple of the file's size. The .odv reader's figures set the file size
+// cap; the M3U8 read is of the file Save playlist writes, a title an entry.
 void PlaylistFileRead(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const bool m3u = state.range(1) == 1;
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("list.odv"));
-    playlistfile::write(file, libraryPaths(count));
+    const QString file = dir.filePath(m3u ? QStringLiteral("list.m3u8") : QStringLiteral("list.odv"));
+    const PathList paths = PathList::fromStringList(libraryPaths(count));
+    QStringList titles;
+    if (m3u) {
+        titles.reserve(count);
+        for (int i = 0; i < count; ++i)
+            titles.append(QStringLiteral("Some Artist - Track %1").arg(i));
+    }
+    textfilesave::Written written = writePlaylistUncommitted(file, paths, titles);
+    if (!written.file || !written.file->commit()) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
     const double mb = double(QFileInfo(file).size()) / 1e6;
     Samples ms;
     double peakFactor = 0;
@@ -262,7 +277,7 @@ void PlaylistFileRead(benchmark::State &state)
         const qint64 before = residentKiB();
         QElapsedTimer clock;
         clock.start();
-        const playlistfile::ReadResult result = playlistfile::read(file);
+        const PlaylistRead result = readPlaylist(file);
         const double t = double(clock.nsecsElapsed()) / 1e6;
         peakFactor = double(peakResidentKiB() - before) * 1024 / (mb * 1e6);
         if (result.paths.size() != count) {
@@ -275,7 +290,8 @@ void PlaylistFileRead(benchmark::State &state)
     state.counters["MB_per_s"] = mb / (ms.median() / 1e3);
     state.counters["peak_x_file"] = peakFactor;
     report(&state,
-           QStringLiteral("the .odv reader alone at %1 (%2 MB, %3 MB/s, peak memory %4 × the file)")
+           QStringLiteral("the %1 reader alone at %2 (%3 MB, %4 MB/s, peak memory %5 × the file)")
+               .arg(m3u ? QStringLiteral("M3U8") : QStringLiteral(".odv"))
                .arg(entriesText(count))
                .arg(mb, 0, 'f', 1)
                .arg(mb / (ms.median() / 1e3), 0, 'f', 0)
@@ -317,7 +333,10 @@ BENCHMARK(PlaylistRemove)
 BENCHMARK(PlaylistSave)->Apply(sizes)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistDrop1000)->Arg(100'000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistScroll)->Arg(100'000)->Arg(1'000'000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistFileRead)->Apply(sizes)->Arg(3'000'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistFileRead)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000, 3'000'000}, {0}})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {1}})
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistMemory)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

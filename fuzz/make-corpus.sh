@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Writes the fuzzers' seed corpus: a few small files per target.
-# Usage: make-corpus.sh OUTPUT-DIR   (makes playlistfile/, settings/, titles/, midi/ in it)
+# Usage: make-corpus.sh OUTPUT-DIR   (makes playlistfile/, settings/, titles/, midi/, m3u/, pls/,
+#        xspf/ in it)
 set -euo pipefail
 out=${1:?usage: make-corpus.sh OUTPUT-DIR}
-mkdir -p "$out/playlistfile" "$out/settings" "$out/titles" "$out/midi"
+mkdir -p "$out/playlistfile" "$out/settings" "$out/titles" "$out/midi" "$out/m3u" "$out/pls" "$out/xspf"
 
 seed() { # seed TARGET NAME FORMAT [ARGS...]: one file written with printf
     local target=$1 name=$2
@@ -73,3 +74,20 @@ end='\x00\xff\x2f\x00'
 { mthd '\x00' '\x01' '\x00\x01'
   mtrk '\x00\x00\x00\x16' '\x00\xff\x51\x03\xff\xff\xff\x00\x90\x3c\x64\xff\xff\xff\x7f\x80\x3c\x00'"$end"; } >"$out/midi/overflow-44"
 { mthd '\x00' '\x01' '\x00\xf0'; mtrk '\x00\x00\x01\x36' "\x00\x90\x3c\x64$(printf '\\x00\\x3c\\x64%.0s' $(seq 99))\x83\x60\x80\x3c\x00$end"; } >"$out/midi/pile"
+
+
+# Other players' playlists: extended with a byte-order mark, CR LF and commas
+# in titles (also inside quoted attributes); Windows, relative and file://
+# paths; addresses; a nested playlist; damaged lines and names not UTF-8;
+# an HLS streaming list.
+seed m3u extended '\xef\xbb\xbf#EXTM3U\r\n#EXTINF:215,Artist, The - Song\r\nsong.mp3\r\n#EXTINF:-1 tvg-name="a, b",Radio\r\nhttp://radio.example/stream\r\n'
+seed m3u paths 'C:\\Music\\a.mp3\nMusic\\b.mp3\n\\\\server\\share\\c.mp3\n../up.mp3\nfile:///m/My%%20Song.mp3\nfile://host/x.mp3\nrtsp://cam/feed\n'
+seed m3u damaged '#EXTINF:no-comma\nok.mp3\n\x01junk\n\xff\xfe.mp3\n#EXTINF:1,caf\xe9\ninner.m3u\nfile:///m/%%0A.mp3\n'
+seed m3u streaming '#EXTM3U\n#EXT-X-VERSION:3\n#EXTINF:10,\nseg0.ts\n#EXT-X-TARGETDURATION:10\n'
+seed m3u cr-only '#EXTM3U\r#EXTINF:1,T\ra.mp3\r/b.mp3 \r'
+seed pls standard '\xef\xbb\xbf[playlist]\r\nNumberOfEntries=2\r\nFile1=song.mp3\r\nTitle1=Artist - Song, Live\r\nLength1=215\r\nFile2=http://radio.example:8000/\r\nVersion=2\r\n'
+seed pls order '[Playlist]\nfile10=j.mp3\nfile3=C:\\Music\\c.mp3\n FILE1 = file:///a%%20b.mp3 \ntitle3=C\nTitle7=no file\n'
+seed pls damaged '[playlist]\nFile1=inner.m3u\njunk\nFileX=a\nFile=b\nFile2=ok.mp3\nFile2=dup.mp3\nFile3=\xff.mp3\nTitle2=\xff\nFile99999999999999999999=c\n[other]\nFile9=d\n'
+seed xspf standard '<?xml version="1.0" encoding="UTF-8"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/"><title>Mix</title><trackList><track><location>file:///m/My%%20Song.mp3</location><title>Song</title><creator>Artist</creator><extension application="x"><id>0</id></extension></track><track><location>sub/a%%26b.ogg</location><location>file:///ignored.mp3</location></track><track><location>https://example.org/live.m3u8</location></track></trackList></playlist>\n'
+seed xspf damaged '\xef\xbb\xbf<playlist><trackList><track><location>inner.xspf</location></track><track><title>none</title></track><track><location>file://host/x</location></track><track><location>caf%%E9.mp3</location></track><track><location>  C:\\Music\\a.mp3 </location><title>Tom &amp; Jerry</title></track><track><location>b.mp3</loc'
+seed xspf entities '<!DOCTYPE p [<!ENTITY a "/m/a.mp3">]><playlist><trackList><track><location>&a;</location></track></trackList></playlist>'

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build-fuzz}
 seconds=${2:-60}
-targets=(fuzz_playlistfile fuzz_settings fuzz_titles fuzz_midi)
+targets=(fuzz_playlistfile fuzz_settings fuzz_titles fuzz_midi fuzz_m3u fuzz_pls fuzz_xspf)
 
 # Configured every time: cheap, and it mends a configure that failed or was cut short.
 cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DONDAVIA_FUZZ=ON \

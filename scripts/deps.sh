@@ -33,7 +33,9 @@ test_packages=(
     dbus-daemon dbus-bin playerctl
     desktop-file-utils appstream shared-mime-info man-db
     dpkg-dev file locales util-linux
-    mpv libxcb-damage0-dev # the benchmarks: the player to compare with, the window's first drawing
+    # mpv: the player the benchmarks compare with, and the reader the tests hand
+    # a saved M3U8 to; xcb-damage: the window's first drawing
+    mpv libxcb-damage0-dev
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and
 # linker CMake picks for a clang build (llvm-ar, llvm-symbolizer for the

@@ -112,9 +112,10 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: ondavia [OPTION] [FILE...]\n"
-        "Plays audio and video files and Ondavia playlists (.odv) in one window.\n"
+        "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
+        "in one window.\n"
         "\n"
-        "  FILE            a media file to play, or an .odv playlist to load in place\n"
+        "  FILE            a media file to play, or a playlist to load in place\n"
         "                  of the list; several files are listed and the first one\n"
         "                  plays. Without FILE, the playlist of the last exit is back.\n"
         "\n"

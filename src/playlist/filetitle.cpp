@@ -1,5 +1,7 @@
 #include "playlist/filetitle.h"
 
+#include "storage/playlistformat.h"
+
 QString FileTitle(const QString &path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -15,7 +17,6 @@ QString FileTitle(const QString &path)
 
 bool isPlaylistPath(const QString &path, PlaylistTest test)
 {
-    const QString tail = path.right(3);
-    const Qt::CaseSensitivity cs = test == PlaylistTest::CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    return tail.compare(QLatin1StringView("odv"), cs) == 0;
+    const Qt::CaseSensitivity odvCase = test == PlaylistTest::CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return playlistFormatOf(path, odvCase) != PlaylistFormat::None;
 }

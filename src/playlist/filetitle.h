@@ -11,6 +11,8 @@ QString FileTitle(const QString &path);
 inline constexpr QLatin1StringView entrySeparator{". "};
 inline constexpr QLatin1StringView droppedEntrySeparator{"."};
 
-// How a path names a playlist file, by its last three characters ("odv").
+// How a path names a playlist file: an .odv one by its last three
+// characters ("odv", whose case the test says), another player's by its
+// extension in any case (.m3u, .m3u8, .pls, .xspf; see playlistformat.h).
 enum class PlaylistTest { CaseSensitive, CaseInsensitive };
 bool isPlaylistPath(const QString &path, PlaylistTest test);

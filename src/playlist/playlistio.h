@@ -4,8 +4,14 @@
 
 class PlaylistModel;
 
-// Reads the playlist file into the model, in place of its entries or after
-// them. Returns "" on success, else the reason; on failure the model is unchanged.
-// leftOut, where given, is set to the number of lines left out for names that
-// are not UTF-8.
-QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, qsizetype *leftOut = nullptr);
+// Reads the playlist file (any format playlistformat.h knows, with the
+// titles it gives) into the model, in place of its entries or after them.
+// Returns "" on success, else the reason; on failure the model is unchanged.
+// leftOut, where given, is set to what the file names but the list did not take.
+struct LeftOut
+{
+    qsizetype notUtf8 = 0; // names that are not UTF-8
+    qsizetype damaged = 0; // lines (or elements) that make no entry
+    qsizetype nested = 0; // playlists named as entries, not followed
+};
+QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, LeftOut *leftOut = nullptr);

@@ -12,6 +12,12 @@ QVariant PlaylistModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row());
+    case Qt::ToolTipRole: {
+        const QString title = this->title(index.row());
+        return title.isEmpty() ? text(index.row()) : text(index.row()) + u'\n' + title;
+    }
+    case Qt::AccessibleDescriptionRole:
+        return title(index.row());
     case PathRole:
         return path(index.row());
     default:
@@ -49,22 +55,32 @@ void PlaylistModel::append(const QStringList &paths, Separator separator)
     append(list, separator);
 }
 
-void PlaylistModel::append(const PathList &paths, Separator separator)
+void PlaylistModel::append(const PathList &paths, Separator separator, const QStringList &titles)
 {
+    Q_ASSERT(titles.isEmpty() || titles.size() == paths.size());
     qsizetype added = 0;
     for (qsizetype i = 0; i < paths.size(); ++i)
         added += paths.utf8At(i).isEmpty() ? 0 : 1;
     if (added == 0)
         return;
     beginInsertRows({}, count(), count() + int(added) - 1);
+    const qsizetype before = m_paths.size();
+    if (!titles.isEmpty() || !m_titles.isEmpty())
+        m_titles.resize(before);
     if (added == paths.size()) {
         m_paths.append(paths); // shares the list's bytes
+        m_titles.append(titles);
     } else {
         for (qsizetype i = 0; i < paths.size(); ++i) {
-            if (!paths.utf8At(i).isEmpty())
-                m_paths.appendUtf8(paths.utf8At(i));
+            if (paths.utf8At(i).isEmpty())
+                continue;
+            m_paths.appendUtf8(paths.utf8At(i));
+            if (!titles.isEmpty())
+                m_titles.append(titles[i]);
         }
     }
+    if (!m_titles.isEmpty())
+        m_titles.resize(m_paths.size());
     if (separator == Separator::Dropped || m_droppedCount > 0) {
         m_dropped.resize(m_paths.size() - added, false);
         m_dropped.resize(m_paths.size(), separator == Separator::Dropped);
@@ -87,10 +103,12 @@ void PlaylistModel::removeAt(int row)
             m_dropped.clear();
     }
     m_paths.removeAt(row);
+    if (row < m_titles.size())
+        m_titles.removeAt(row);
     endRemoveRows();
     // The numbers of the following rows changed.
     if (row < count())
-        emit dataChanged(index(row), index(count() - 1), {Qt::DisplayRole});
+        emit dataChanged(index(row), index(count() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void PlaylistModel::clear()
@@ -101,6 +119,7 @@ void PlaylistModel::clear()
     m_paths.clear();
     m_dropped.clear();
     m_droppedCount = 0;
+    m_titles.clear();
     endResetModel();
 }
 
@@ -110,5 +129,5 @@ void PlaylistModel::renumber()
         return;
     m_dropped.clear();
     m_droppedCount = 0;
-    emit dataChanged(index(0), index(count() - 1), {Qt::DisplayRole});
+    emit dataChanged(index(0), index(count() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }

@@ -13,7 +13,9 @@
 // separator "." until renumber() rewrites every text with ". ". Texts are
 // made when asked for, and the paths are kept as one PathList (the bytes of
 // the file they were read from, shared), so a large list costs little more
-// than its paths' bytes.
+// than its paths' bytes. An entry read from another player's playlist may
+// carry the title that list gave it: the entry's tooltip shows it under the
+// entry's text, and assistive technology reads it as the entry's description.
 class PlaylistModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -37,12 +39,17 @@ public:
     QString path(int row) const;
     QString text(int row) const;
     QStringList paths() const { return m_paths.toStringList(); }
+    // The title a playlist gave the entry, or "".
+    QString title(int row) const { return row >= 0 && row < m_titles.size() ? m_titles[row] : QString(); }
+    // Empty while no entry has a title, else one per entry.
+    const QStringList &titles() const { return m_titles; }
     // Every path, as the model holds them (a copy shares them).
     const PathList &pathList() const { return m_paths; }
 
     void append(const QString &path, Separator separator = Separator::Normal);
     void append(const QStringList &paths, Separator separator = Separator::Normal);
-    void append(const PathList &paths, Separator separator = Separator::Normal);
+    // titles: empty, or one per path ("" for none).
+    void append(const PathList &paths, Separator separator = Separator::Normal, const QStringList &titles = {});
     void removeAt(int row);
     void clear();
     // Rewrites every entry's text with the separator ". ".
@@ -55,4 +62,6 @@ private:
     // Whether each entry was dropped; kept only while one is.
     QList<bool> m_dropped;
     qsizetype m_droppedCount = 0;
+    // Each entry's title; kept only while one has a title.
+    QStringList m_titles;
 };

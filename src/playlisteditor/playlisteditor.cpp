@@ -10,7 +10,7 @@
 #include "playlist/playlistmodel.h"
 #include "playlisteditor/waitcursor.h"
 #include "storage/commitqueue.h"
-#include "storage/playlistfile.h"
+#include "storage/playlistformat.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -152,10 +152,9 @@ void PlaylistEditor::drop(const QStringList &paths)
 
 QString PlaylistEditor::readInto(const QString &path, bool append)
 {
-    qsizetype leftOut = 0;
+    LeftOut leftOut;
     const QString error = loadPlaylistInto(m_playlist, path, append, &leftOut);
-    if (leftOut > 0)
-        tellLeftOut(path, leftOut);
+    tellLeftOut(path, leftOut);
     return error;
 }
 
@@ -187,8 +186,11 @@ void PlaylistEditor::loadAtStart(const QString &path)
 
 void PlaylistEditor::loadList()
 {
+    // Other players' playlists after the list's own files.
     static const QString filter =
-        filterPair(QStringLiteral("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv"));
+        filterPair(QStringLiteral("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv")) +
+        filterPair(QStringLiteral("Playlists (*.odv *.m3u *.m3u8 *.pls *.xspf)"),
+                   QStringLiteral("*.odv;*.m3u;*.m3u8;*.pls;*.xspf"));
     loadPlaylist(m_open(&m_window, filter, QStringLiteral("Load Ondavia's playlist")), false);
     emit playlistReplacedFromMenu();
 }
@@ -199,7 +201,8 @@ void PlaylistEditor::saveList()
     QString path = m_save(&m_window, filter, QStringLiteral("Save Ondavia's playlist"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1StringView(".odv"))) {
+    // A name ending in .m3u8 or .m3u saves an M3U8 file under that name.
+    if (!savesAsM3u(path) && !path.endsWith(QLatin1StringView(".odv"))) {
         path += QLatin1StringView(".odv");
         // The dialog asked only about the name as typed.
         if (QFileInfo::exists(path) && !confirmReplace(path))
@@ -207,7 +210,7 @@ void PlaylistEditor::saveList()
     }
     // The sync and the rename run in the background; their failure is told
     // as this one is.
-    playlistfile::Written written = playlistfile::writeUncommitted(path, m_playlist.pathList());
+    textfilesave::Written written = writePlaylistUncommitted(path, m_playlist.pathList(), m_playlist.titles());
     if (!written.error.isEmpty())
         tellUnsaved(path, written.error);
     else if (written.file)
@@ -271,15 +274,35 @@ void PlaylistEditor::tellRefusedNames(const QStringList &names)
     });
 }
 
-void PlaylistEditor::tellLeftOut(const QString &path, qsizetype lines)
+void PlaylistEditor::tellLeftOut(const QString &path, const LeftOut &leftOut)
 {
-    const QString text =
-        lines == 1 ? QStringLiteral("1 entry of the playlist \"%1\" was left out: %2.")
-                         .arg(path, filenametext::refusedReason())
-                   : QStringLiteral("%1 entries of the playlist \"%2\" were left out: their names are not valid "
+    QStringList lines;
+    if (leftOut.notUtf8 == 1)
+        lines.append(QStringLiteral("1 entry of the playlist \"%1\" was left out: %2.")
+                         .arg(path, filenametext::refusedReason()));
+    else if (leftOut.notUtf8 > 1)
+        lines.append(QStringLiteral("%1 entries of the playlist \"%2\" were left out: their names are not valid "
                                     "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
-                         .arg(lines)
-                         .arg(path);
+                         .arg(leftOut.notUtf8)
+                         .arg(path));
+    if (leftOut.damaged > 0)
+        lines.append(leftOut.damaged == 1
+                         ? QStringLiteral("1 line of the playlist \"%1\" was left out: it is damaged.").arg(path)
+                         : QStringLiteral("%1 lines of the playlist \"%2\" were left out: they are damaged.")
+                               .arg(leftOut.damaged)
+                               .arg(path));
+    if (leftOut.nested > 0)
+        lines.append(leftOut.nested == 1
+                         ? QStringLiteral("1 entry of the playlist \"%1\" was left out: it is a playlist itself, "
+                                          "which is not followed (load it on its own).")
+                               .arg(path)
+                         : QStringLiteral("%1 entries of the playlist \"%2\" were left out: they are playlists "
+                                          "themselves, which are not followed (load them on their own).")
+                               .arg(leftOut.nested)
+                               .arg(path));
+    if (lines.isEmpty())
+        return;
+    const QString text = lines.join(u'\n');
     // Also on standard error, as the names left out of a command line are.
     printOnStderr(text);
     QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(&m_window, appTitle, text); });

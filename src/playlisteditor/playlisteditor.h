@@ -7,6 +7,7 @@
 #include <functional>
 
 class CommitQueue;
+struct LeftOut;
 class MediaEngine;
 class PlaylistModel;
 class QAbstractItemView;
@@ -15,7 +16,9 @@ class QWidget;
 // The actions that edit the playlist: Open file (which plays the file at
 // once), Add file, Remove, files dropped on the list, Load and Save playlist,
 // and loadPlaylist, which reads a playlist file in place of the entries or
-// after them. The list view's current row is the selection. A playlist file
+// after them (.odv files and other players' playlists; Save playlist writes
+// M3U8 under a name ending in .m3u8 or .m3u). The list view's current row is
+// the selection. A playlist file
 // that cannot be read or written is told in a message box naming the file and
 // the reason; the playlist then stays as it was. A save is synced to disk and
 // put in place in the background (the window does not wait for the disk);
@@ -58,9 +61,9 @@ public:
 
     // Files handed to the window from outside it (another start of the
     // program, the media controls' OpenUri), opened as Open file opens its
-    // file: one playlist file (.odv in any letter case) is read in place of
-    // the entries; otherwise the files are appended in order, a playlist's
-    // entries where it stands, and the first entry added plays. A playlist
+    // file: one playlist file (.odv, .m3u, .pls … in any letter case) is read
+    // in place of the entries; otherwise the files are appended in order, a
+    // playlist's entries where it stands, and the first entry added plays. A playlist
     // that cannot be read is left out and told in a message once the event
     // loop runs; the return is "" or that playlist and the reason, one line each.
     QString openFiles(const QStringList &paths);
@@ -87,9 +90,9 @@ private:
     // Tells the user that the playlist file could not be read, and why.
     void tellUnreadable(const QString &path, const QString &reason);
     void tellUnreadableLater(const QString &path, const QString &reason);
-    // Tells (later, and on standard error at once) that lines of the file
-    // were left out for names that are not UTF-8.
-    void tellLeftOut(const QString &path, qsizetype lines);
+    // Tells (later, and on standard error at once) what the file names but
+    // the list did not take, and why; nothing when it took everything.
+    void tellLeftOut(const QString &path, const LeftOut &leftOut);
     static QString unsavedText(const QString &path, const QString &reason);
     void tellUnsaved(const QString &path, const QString &reason);
     bool confirmReplace(const QString &path);

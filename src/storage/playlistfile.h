@@ -1,14 +1,13 @@
 #pragma once
 
-#include "storage/atomicfile.h"
 #include "storage/pathlist.h"
+#include "storage/playlistread.h"
+#include "storage/textfilesave.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 // The playlist file (.odv): plain text, one full path per line, no header.
 // The writer ends every line with CR LF; the reader also takes CR alone and LF
@@ -30,19 +29,29 @@ inline constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 // entry would stall the window.
 inline constexpr qsizetype maxLineLength = 32 * 1024;
 
-struct ReadResult
-{
-    PathList paths; // the file's bytes, shared
-    QString error; // empty when the file was read
-    qsizetype leftOut = 0; // lines left out, their bytes not being UTF-8
-    bool ok() const { return error.isEmpty(); }
-};
+using ReadResult = PlaylistRead;
 
 // The lines as written (relative ones too), but those that are not UTF-8.
 QStringList parse(QByteArrayView data);
 QByteArray format(const QStringList &paths);
 // The path of a line read from a playlist in that folder.
 QString resolve(const QString &path, const QString &folder);
+// Whether a line names a path relative to the playlist's folder: neither a
+// path from the root, nor a Windows path "C:\…", nor an address "scheme://…".
+bool isRelative(QByteArrayView line);
+// Why these entries cannot be written one a line ("" when they can): an
+// entry holds a line break.
+QString lineBreakError(const PathList &paths);
+
+// The whole of a file that may be a playlist of any format, or why it is
+// none: missing, a folder, a device or pipe, too large, binary (holding a
+// NUL byte). Read without blocking and never past maxFileSize.
+struct FileBytes
+{
+    QByteArray data;
+    QString error; // empty when the file was read
+};
+FileBytes readFileBytes(const QString &fileName);
 
 // Refuses what is no playlist file: missing, a folder, a device or pipe, too
 // large, binary (holding a NUL byte), or with a line too long to be a path.
@@ -56,15 +65,8 @@ ReadResult read(const QString &fileName);
 // line can hold. Returns "" on success, else the reason.
 QString write(const QString &fileName, const PathList &paths);
 
-// write() but for its last step: the text is written whole into a temporary
-// file beside the target, and the file handed back is to be committed (synced
-// and put in place, from any thread; see CommitQueue). A device is written
-// into at once and gives no file. error is "" on success, else the reason.
-struct Written
-{
-    std::unique_ptr<AtomicFile> file;
-    QString error;
-};
+// write() but for its last step (see textfilesave).
+using Written = textfilesave::Written;
 Written writeUncommitted(const QString &fileName, const PathList &paths);
 QString write(const QString &fileName, const QStringList &paths);
 inline QString write(const QString &fileName, std::initializer_list<QString> paths)

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 
@@ -116,7 +117,8 @@ void PlaylistView::mouseMoveEvent(QMouseEvent *event)
 {
     // Written on every move, also when it does not change.
     const QModelIndex entry = indexAt(event->position().toPoint());
-    const QString tip = entry.data(Qt::DisplayRole).toString();
+    // The entry's text, and under it the title its playlist gave it.
+    const QString tip = entry.data(Qt::ToolTipRole).toString();
     // A tip on show follows the pointer to the next entry at once.
     if (QToolTip::isVisible() && tip != toolTip())
         showTip(event->globalPosition().toPoint(), tip, entry);
@@ -124,12 +126,19 @@ void PlaylistView::mouseMoveEvent(QMouseEvent *event)
     UniformListView::mouseMoveEvent(event);
 }
 
+// Names and titles come from files and playlists: one that looks like markup
+// ("<b>x</b>.mp3") is shown as the text it is, not rendered.
+QString PlaylistView::asPlainText(const QString &tip)
+{
+    return Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap) : tip;
+}
+
 void PlaylistView::showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry)
 {
     if (tip.isEmpty())
         QToolTip::hideText();
     else // held to the entry's row: it goes when the pointer leaves the row
-        QToolTip::showText(globalPos, tip, viewport(), visualRect(entry));
+        QToolTip::showText(globalPos, asPlainText(tip), viewport(), visualRect(entry));
 }
 
 bool PlaylistView::viewportEvent(QEvent *event)

@@ -9,7 +9,8 @@
 // file manager gives them; a drop without local files reports nothing.
 // Enter (but not Alt+Enter, the window's full screen key) and Delete are
 // reported before the list's own handling of the key. The tooltip is the
-// whole text of the entry under the mouse pointer, "" where there is none.
+// whole text of the entry under the mouse pointer (with the title its
+// playlist gave it on a line below), "" where there is none.
 // Assistive technology reads it as the list "Playlist", an item per entry.
 class PlaylistView final : public UniformListView
 {
@@ -37,4 +38,5 @@ protected:
 
 private:
     void showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry);
+    static QString asPlainText(const QString &tip);
 };

@@ -54,9 +54,16 @@ QAccessibleInterface *UniformListItemAccessible::childAt(int, int) const
 
 QString UniformListItemAccessible::text(QAccessible::Text t) const
 {
-    if (!isValid() || t != QAccessible::Name)
+    if (!isValid())
         return {};
-    return m_index.data(Qt::DisplayRole).toString();
+    switch (t) {
+    case QAccessible::Name:
+        return m_index.data(Qt::DisplayRole).toString();
+    case QAccessible::Description:
+        return m_index.data(Qt::AccessibleDescriptionRole).toString();
+    default:
+        return {};
+    }
 }
 
 void UniformListItemAccessible::setText(QAccessible::Text, const QString &)

@@ -7,7 +7,8 @@
 class UniformListView;
 
 // One row of a uniform list as assistive technology reads it: a list item
-// named by the row's text, selectable and focusable, selected and focused as
+// named by the row's text (described by its AccessibleDescriptionRole, where
+// the model gives one), selectable and focusable, selected and focused as
 // the row is. It follows its row while rows before it come and go; it is no
 // longer valid once its row is removed.
 class UniformListItemAccessible final : public QAccessibleInterface

@@ -88,4 +88,8 @@ grep -q '<release version="[^"]*" date="[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}"' "$met
 
 # The desktop hands every selected file at once.
 grep -qx 'Exec=ondavia %F' "$entry" || fail "the desktop entry's Exec is $(grep '^Exec=' "$entry")"
+# Other players' playlists open in it from the file manager.
+for type in audio/x-mpegurl application/vnd.apple.mpegurl audio/x-scpls application/xspf+xml; do
+    grep '^MimeType=' "$entry" | tr ';=' '\n\n' | grep -qx "$type" || fail "the desktop entry does not claim $type"
+done
 echo "cli_options passed"

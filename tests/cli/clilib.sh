@@ -138,3 +138,68 @@ $(cli_stored_list)
 expected:
 $expected"
 }
+
+# cli_dialog KEY TITLE: presses the key on the window and sets DIALOG to the
+# program's window of exactly that title.
+cli_dialog() {
+    local id
+    xdotool windowactivate --sync "$E2E_WIN" key "$1"
+    for _ in $(seq 100); do
+        for id in $(e2e_windows); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && DIALOG=$id && return 0
+        done
+        sleep 0.1
+    done
+    fail "no dialog titled \"$2\" appeared; the program's windows: $(for w in $(e2e_windows); do xdotool getwindowname "$w"; done)"
+}
+
+# cli_answer DIALOG TEXT KEY: types TEXT into the focused dialog, presses KEY,
+# then waits for the dialog to go.
+cli_answer() {
+    xdotool windowactivate --sync "$1"
+    sleep 0.3
+    [ -z "$2" ] || xdotool type --delay 20 "$2"
+    sleep 0.3
+    xdotool key "$3"
+    for _ in $(seq 100); do
+        e2e_windows | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "the dialog did not close"
+}
+
+# cli_drag DRAGSOURCE PATH...: drags the files from the drag source onto the
+# window's list over XDND with the real pointer (press in the source, move
+# over the list in steps, each a motion XDND answers, release there) and
+# waits for the drag to end. The source's answer is in $E2E_DIR/drag.out.
+cli_drag() {
+    local dragsource=$1 source_win= drag_pid list_x list_y
+    shift
+    e2e_client_geometry
+    list_x=$((X + WIDTH * 85 / 100)) list_y=$((Y + HEIGHT / 3))
+    "$dragsource" "$@" >"$E2E_DIR/drag.out" 2>"$E2E_DIR/drag.err" &
+    drag_pid=$!
+    for _ in $(seq 100); do
+        source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --name 'Drag source' 2>/dev/null | head -n1) || true
+        [ -n "$source_win" ] && break
+        sleep 0.1
+    done
+    [ -n "$source_win" ] || fail "the drag source did not show its window: $(cat "$E2E_DIR/drag.err")"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$source_win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) mousedown 1
+    sleep 0.3
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((X + (list_x - X) * step / 8)) $((Y + (list_y - Y) * step / 8))
+        sleep 0.1
+    done
+    xdotool mousemove "$list_x" $((list_y + 2))
+    sleep 0.5
+    xdotool mouseup 1
+    for _ in $(seq 100); do
+        kill -0 "$drag_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$drag_pid" 2>/dev/null && { kill "$drag_pid"; fail "the drag did not end"; }
+    wait "$drag_pid" || fail "the drag source failed: $(cat "$E2E_DIR/drag.err")"
+}

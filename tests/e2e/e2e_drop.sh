@@ -18,38 +18,7 @@ write_wav "$M/dragged.wav" 20
 printf '[PlayListFiles]\n0=%s\n' "$M/a.wav" >"$E2E_CONF"
 
 cli_start "$bin"
-e2e_client_geometry
-list_x=$((X + WIDTH * 85 / 100)) list_y=$((Y + HEIGHT / 3))
-
-"$dragsource" "$M/dragged.wav" >"$E2E_DIR/drag.out" 2>"$E2E_DIR/drag.err" &
-drag_pid=$!
-source_win=
-for _ in $(seq 100); do
-    source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --name 'Drag source' 2>/dev/null | head -n1) || true
-    [ -n "$source_win" ] && break
-    sleep 0.1
-done
-[ -n "$source_win" ] || fail "the drag source did not show its window: $(cat "$E2E_DIR/drag.err")"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$source_win")"
-
-# Press in the source, move over the list in steps (each a motion XDND
-# answers), release there.
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) mousedown 1
-sleep 0.3
-for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((X + (list_x - X) * step / 8)) $((Y + (list_y - Y) * step / 8))
-    sleep 0.1
-done
-xdotool mousemove "$list_x" $((list_y + 2))
-sleep 0.5
-xdotool mouseup 1
-for _ in $(seq 100); do
-    kill -0 "$drag_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$drag_pid" 2>/dev/null && { kill "$drag_pid"; fail "the drag did not end"; }
-wait "$drag_pid" || fail "the drag source failed: $(cat "$E2E_DIR/drag.err")"
+cli_drag "$dragsource" "$M/dragged.wav"
 
 [ "$(cat "$E2E_DIR/drag.out")" = copy ] || fail "the drop was answered \"$(cat "$E2E_DIR/drag.out")\", expected copy"
 [ -f "$M/dragged.wav" ] || fail "the dragged file is gone from its source"

@@ -104,6 +104,10 @@ private slots:
     void namesNotUtf8AreLeftOut_data();
     void namesNotUtf8AreLeftOut();
     void noEntryLimit();
+    void otherPlayersPlaylists_data();
+    void otherPlayersPlaylists();
+    void savedM3u8LoadsBackWithTitles_data();
+    void savedM3u8LoadsBackWithTitles();
 
 private:
     QString file(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
@@ -129,6 +133,12 @@ void tst_PlaylistEditor::initTestCase()
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.odv")));
     QVERIFY(writeBytes(file("locked.odv"), "/l/l.mp3\r\n"));
     QVERIFY(QFile::setPermissions(file("locked.odv"), {}));
+    QVERIFY(writeBytes(file("mix.m3u"), "#EXTM3U\r\n#EXTINF:12,Artist - Song, Live\r\nsong.mp3\r\ninner.pls\r\n"
+                                        "\x01junk\r\nhttp://radio.example/live\r\n"));
+    QVERIFY(writeBytes(file("RADIO.PLS"), "[playlist]\nFile1=/r/one.mp3\nTitle1=One\nFile2=/r/two.mp3\n"));
+    QVERIFY(writeBytes(file("mix.xspf"), "<playlist xmlns=\"http://xspf.org/ns/0/\"><trackList><track>"
+                                         "<location>file:///x/My%20Song.ogg</location><title>Mine</title>"
+                                         "</track></trackList></playlist>"));
 }
 
 void tst_PlaylistEditor::openFile_data()
@@ -456,8 +466,10 @@ void tst_PlaylistEditor::loadList()
     win.openAnswers = {answer};
     win.menus().loadPlaylistAction->trigger();
 
-    QCOMPARE(win.asked,
-             (QList<EditorWindow::Asked>{{filterPair("Ondavia playlist files (*.odv)"), "Load Ondavia's playlist"}}));
+    const QString otherPlayers = QStringLiteral("Playlists (*.odv *.m3u *.m3u8 *.pls *.xspf)") + QChar(0) +
+                                 QStringLiteral("*.odv;*.m3u;*.m3u8;*.pls;*.xspf") + QChar(0);
+    QCOMPARE(win.asked, (QList<EditorWindow::Asked>{
+                            {filterPair("Ondavia playlist files (*.odv)") + otherPlayers, "Load Ondavia's playlist"}}));
     QCOMPARE(win.texts(), texts);
     QCOMPARE(win.selected(), selected);
     QCOMPARE(win.engine.calls.size(), engineCalls);
@@ -844,6 +856,104 @@ void tst_PlaylistEditor::noEntryLimit()
     win.editor().waitForSaves();
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("again.odv"))).size(),
              data.size() - qsizetype(strlen("/m/0.wav\r\n")) + qsizetype(strlen("/m/added.wav\r\n/m/dropped.wav\r\n")));
+}
+
+void tst_PlaylistEditor::otherPlayersPlaylists_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("tips"); // the tooltip of each entry, after the load
+    QTest::addColumn<QStringList>("told"); // what the message says, in its lines' order
+
+    const QStringList mix{"1. Song.mp3\nArtist - Song, Live", "2. Live"};
+    const QStringList mixTold{"1 line of the playlist", "damaged", "1 entry of the playlist", "playlist itself"};
+    const QStringList radio{"1. One.mp3\nOne", "2. Two.mp3"};
+    const QStringList appendedRadio{"1. A.wav", "2. B.wav", "3. One.mp3\nOne", "4. Two.mp3"};
+    QTest::newRow("load m3u") << "load" << file("mix.m3u") << mix << mixTold;
+    QTest::newRow("load xspf") << "load" << file("mix.xspf") << QStringList{"1. My song.ogg\nMine"} << QStringList();
+    QTest::newRow("open PLS, upper case") << "open" << file("RADIO.PLS") << radio << QStringList();
+    QTest::newRow("add pls") << "add" << file("RADIO.PLS") << appendedRadio << QStringList();
+    QTest::newRow("drop pls") << "drop" << file("RADIO.PLS") << appendedRadio << QStringList();
+    QTest::newRow("handed over m3u") << "hand over" << file("mix.m3u") << mix << mixTold;
+}
+
+// Other players' playlists come in by every way an .odv file does, replacing
+// or appending as it would, the engine never opening them; their titles show
+// in the entries' tooltips, and what was left out is told in one message.
+void tst_PlaylistEditor::otherPlayersPlaylists()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QFETCH(QStringList, tips);
+    QFETCH(QStringList, told);
+
+    EditorWindow win(ab, 0);
+    const qsizetype engineCalls = win.engine.calls.size();
+    win.openAnswers = {path};
+    if (action == "load")
+        win.menus().loadPlaylistAction->trigger();
+    else if (action == "open")
+        win.menus().openAction->trigger();
+    else if (action == "add")
+        win.controls().addButton->click();
+    else if (action == "drop")
+        win.drop({QUrl::fromLocalFile(path)});
+    else
+        QCOMPARE(win.editor().openFiles({path}), QString());
+
+    QStringList shown;
+    for (int row = 0; row < win.w.playlist().count(); ++row)
+        shown.append(win.w.playlist().index(row).data(Qt::ToolTipRole).toString());
+    QCOMPARE(shown, tips);
+    QCOMPARE(win.selected(), 0);
+    QCOMPARE(win.engine.calls.size(), engineCalls);
+    if (told.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(win.messages.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(win.messages.size(), 1);
+    qsizetype at = 0;
+    for (const QString &part : told) {
+        at = win.messages.first().indexOf(part, at);
+        QVERIFY2(at >= 0, qPrintable(win.messages.first()));
+    }
+}
+
+void tst_PlaylistEditor::savedM3u8LoadsBackWithTitles_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("m3u8") << "saved.m3u8";
+    QTest::newRow("M3U") << "SAVED.M3U";
+}
+
+// Save playlist under a name ending in .m3u8 or .m3u writes that file, an
+// extended M3U8 with the titles, and loading it gives the same list.
+void tst_PlaylistEditor::savedM3u8LoadsBackWithTitles()
+{
+    QFETCH(QString, typed);
+    EditorWindow win;
+    win.openAnswers = {file("mix.m3u")};
+    win.menus().loadPlaylistAction->trigger();
+    QTRY_COMPARE(win.messages.size(), 1); // what was left out of it
+    const QStringList paths = win.w.playlist().paths();
+    const QStringList titles = win.w.playlist().titles();
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(typed);
+    win.saveAnswers = {saved};
+    win.menus().savePlaylistAction->trigger();
+    win.editor().waitForSaves();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{typed});
+    QCOMPARE(readBytes(saved), ("#EXTM3U\n#EXTINF:-1,Artist - Song, Live\n" + file("song.mp3") +
+                                "\nhttp://radio.example/live\n").toUtf8());
+
+    win.w.playlist().clear();
+    win.openAnswers = {saved};
+    win.menus().loadPlaylistAction->trigger();
+    QCOMPARE(win.w.playlist().paths(), paths);
+    QCOMPARE(win.w.playlist().titles(), titles);
+    QCOMPARE(win.messages.size(), 1);
 }
 
 QTEST_MAIN(tst_PlaylistEditor)

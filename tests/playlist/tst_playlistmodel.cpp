@@ -19,6 +19,7 @@ private slots:
     void playlistPath();
     void textsFollowEveryChange();
     void emptyPathsMakeNoEntry();
+    void titlesFollowTheirEntries();
 };
 
 void tst_PlaylistModel::fileTitle_data()
@@ -60,6 +61,9 @@ void tst_PlaylistModel::playlistPath_data()
     QTest::newRow("shorter than three") << "dv" << false << false;
     QTest::newRow("exactly three") << "ODV" << false << true;
     QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("other players' lists in any case") << "/l/A.M3u8" << true << true;
+    QTest::newRow("pls") << "/l/radio.pls" << true << true;
+    QTest::newRow("extension needs its full stop") << "/l/radiopls" << false << false;
 }
 
 void tst_PlaylistModel::playlistPath()
@@ -109,6 +113,31 @@ void tst_PlaylistModel::emptyPathsMakeNoEntry()
     model.append(QString());
     QCOMPARE(model.paths(), (QStringList{"/m/a.mp3", "/m/b.mp3"}));
     QCOMPARE(inserted.size(), 1);
+}
+
+// A title a playlist gave its entry stays with that entry through appends
+// (also of entries without one, and with empty paths left out), removals and
+// renumbering; the tooltip shows it under the entry's text.
+void tst_PlaylistModel::titlesFollowTheirEntries()
+{
+    PlaylistModel model;
+    model.append(QStringLiteral("/m/a.mp3"));
+    QVERIFY(model.titles().isEmpty());
+    model.append(PathList::fromStringList({"/m/b.mp3", "", "/m/c.mp3"}), PlaylistModel::Separator::Dropped,
+                 {"Bee", "lost with its empty path", ""});
+    model.append(QStringLiteral("/m/d.mp3"));
+    QCOMPARE(model.titles(), (QStringList{"", "Bee", "", ""}));
+    QCOMPARE(model.index(1).data(Qt::ToolTipRole).toString(), QStringLiteral("2.B.mp3\nBee"));
+    QCOMPARE(model.index(2).data(Qt::ToolTipRole).toString(), QStringLiteral("3.C.mp3"));
+
+    model.removeAt(0);
+    model.renumber();
+    QCOMPARE(model.index(0).data(Qt::ToolTipRole).toString(), QStringLiteral("1. B.mp3\nBee"));
+    QCOMPARE(model.title(0), QStringLiteral("Bee"));
+    QCOMPARE(model.title(2), QString());
+    model.clear();
+    model.append(QStringLiteral("/m/e.mp3"));
+    QVERIFY(model.titles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_PlaylistModel)

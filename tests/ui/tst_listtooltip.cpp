@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -133,6 +134,16 @@ void tst_ListTooltip::tooltipIsShownOverTheList()
 
     ask(point(Where::BelowLast, 4));
     QTRY_VERIFY(!QToolTip::isVisible());
+
+    // A name that looks like markup, and a playlist's title under it, show as the text they are.
+    PathList marked;
+    marked.append(u"/music/<b>bold<b> <img src=x.png>.wav");
+    m_model->append(marked, PlaylistModel::Separator::Normal, {QStringLiteral("<i>Title</i> & co")});
+    ask(point(Where::Middle, 5));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("6. <b>bold<b> <img src=x.png>.wav\n<i>Title</i> & co"));
 }
 
 // A tip on show never names the entry the pointer has left.

@@ -355,6 +355,14 @@ void tst_UniformList::readsAsAListWithAnItemPerEntry()
                            m_ours->viewport()->mapToGlobal(m_ours->visualRect(m_ourModel.index(1)).center()).y()),
              list->child(1));
     QVERIFY(list->child(999)->state().invisible);
+    // An entry's title from its playlist is its description.
+    QCOMPARE(list->child(0)->text(QAccessible::Description), QString());
+    PathList titled;
+    titled.append(u"/m/titled.mp3");
+    m_ourModel.append(titled, PlaylistModel::Separator::Normal, {QStringLiteral("Artist - Song, Live")});
+    QCOMPARE(list->child(1000)->text(QAccessible::Description), QStringLiteral("Artist - Song, Live"));
+    QCOMPARE(list->child(1000)->text(QAccessible::Name), QStringLiteral("1001. Titled.mp3"));
+    QCOMPARE(list->child(999)->text(QAccessible::Description), QString());
 
     events.clear();
     m_ours->setFocus();

@@ -1,0 +1,61 @@
+#include "storage/textfilesave.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace textfilesave {
+
+namespace {
+
+bool isCharacterDevice(const QString &fileName)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Writes the text into a character device (/dev/null, /dev/full).
+QString writeDevice(const QString &fileName, const Producer &produce)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    QString error;
+    produce([&](QByteArrayView piece) {
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 written = file.write(piece.data() + done, piece.size() - done);
+            if (written <= 0) {
+                error = file.errorString();
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    });
+    return error;
+}
+
+} // namespace
+
+Written writeUncommitted(const QString &fileName, const Producer &produce)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // A device is written into, never replaced by a file. Anything else
+        // (a pipe could block the program, a block device is a disk) is refused.
+        if (!isCharacterDevice(fileName))
+            return {nullptr, QStringLiteral("It is not a regular file.")};
+        return {nullptr, writeDevice(fileName, produce)};
+    }
+    // A link to a list is kept: the file it leads to is replaced.
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    // What an earlier save of this file left when it was killed.
+    AtomicFile::removeStale(target);
+    auto file = std::make_unique<AtomicFile>(target);
+    if (!file->open() || !produce([&file](QByteArrayView piece) { return file->write(piece); }))
+        return {nullptr, file->errorString()};
+    return {std::move(file), {}};
+}
+
+} // namespace textfilesave
