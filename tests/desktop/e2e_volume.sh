@@ -23,7 +23,7 @@ expect_volume() {
     fail "the volume reads \"$got\", expected $1"
 }
 
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 expect_volume 0.500000
 
@@ -67,7 +67,7 @@ cli_stop
 [ "$(conf_value Sound Volume)" = 30 ] || fail "stored volume: $(conf_value Sound Volume)"
 
 # The next start plays at the saved level.
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 expect_volume 0.300000
 cli_stop
