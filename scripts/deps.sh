@@ -13,9 +13,10 @@ profile=${1:-test}
 # Building and running: the compiler and CMake, Qt 6 (with its OpenGL parts,
 # its SVG plugin for the icons and its Wayland plugin for a Wayland session),
 # libmpv, FluidSynth with a General MIDI SoundFont, xcb for the X11 window
-# manager's frame borders, and OpenGL drivers.
+# manager's frame borders, and OpenGL drivers; Python for the build's check of
+# the includes against the layering.
 run_packages=(
-    g++ make cmake pkg-config
+    g++ make cmake pkg-config python3
     qt6-base-dev libqt6opengl6-dev libqt6svg6 qt6-wayland libgl-dev
     libmpv-dev libfluidsynth-dev timgm6mb-soundfont libxcb1-dev
     libgl1-mesa-dri libglx-mesa0 libegl1
@@ -39,8 +40,9 @@ test_packages=(
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and
 # linker CMake picks for a clang build (llvm-ar, llvm-symbolizer for the
-# sanitizers' reports, ld.lld), so that every machine's fuzz build finds the same.
-ci_packages=(clang libclang-rt-14-dev llvm lld lintian)
+# sanitizers' reports, ld.lld), so that every machine's fuzz build finds the same;
+# clang-format for the check of the lines changed since .ci/format-base.
+ci_packages=(clang libclang-rt-14-dev llvm lld lintian clang-format-14)
 
 case "$profile" in
     run) packages=("${run_packages[@]}") ;;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -61,6 +62,16 @@ int hexValue(char16_t c)
 }
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
+
+char16_t codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t codeOf(char c)
+{
+    return uchar(c);
+}
 
 // QSettings' key decoding: UTF-8, "\" for "/", "%XX" and "%UXXXX".
 QString unescapeKey(QByteArrayView key)
@@ -339,8 +350,6 @@ qsizetype lineNumberAt(QByteArrayView data, qsizetype pos)
     return line;
 }
 
-} // namespace
-
 void escapeKey(QStringView key, QByteArray &out)
 {
     for (QChar qc : key) {
@@ -433,17 +442,23 @@ void escapeValue(QStringView text, QByteArray &out)
     }
 }
 
+} // namespace
+
 // --- Section -----------------------------------------------------------
 
-qsizetype Section::numberOf(QStringView key)
+template<typename Chars>
+qsizetype Section::numberOf(Chars key)
 {
-    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key[0] == u'0'))
+    // 18 digits always fit in a qsizetype (19 may not); no list is that long.
+    constexpr qsizetype mostDigits = std::numeric_limits<qsizetype>::digits10;
+    if (key.isEmpty() || key.size() > mostDigits || (key.size() > 1 && codeOf(key[0]) == u'0'))
         return -1;
     qsizetype n = 0;
-    for (QChar c : key) {
-        if (c < u'0' || c > u'9')
+    for (const auto c : key) {
+        const char16_t u = codeOf(c);
+        if (u < u'0' || u > u'9')
             return -1;
-        n = n * 10 + (c.unicode() - u'0');
+        n = n * 10 + (u - u'0');
     }
     return n;
 }
@@ -618,229 +633,290 @@ bool Document::isEmpty() const
     return std::all_of(m_sections.cbegin(), m_sections.cend(), [](const Section &s) { return s.isEmpty(); });
 }
 
-Document Document::parse(const QByteArray &data, Damage *damage)
+// --- Document::Reader ----------------------------------------------------
+
+namespace {
+
+// One line as QSettings' reader finds it: from the first non-space to a line
+// end outside quotes, or to a ";" comment; whole-line comments are skipped.
+struct RawLine
 {
-    Document doc;
-    Damage found;
-    auto note = [&](qsizetype pos, const char *reason) {
-        if (!found.found())
-            found = {lineNumberAt(data, pos), QString::fromLatin1(reason)};
-    };
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype equals = -1;      // the key's "=", -1 for none
+    bool overLines = false;     // a quoted or escaped line end inside
+    bool cutByComment = false;  // a ";" comment after text
+    bool valueSpecials = false; // a quote or escape after the "="
+};
 
-    const char *p = data.data();
-    const qsizetype n = data.size();
-    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    // Most files are whole text; only then is each line checked on its own.
-    const bool checkLines = std::memchr(p, 0, size_t(n)) != nullptr || !data.isValidUtf8();
-
-    QHash<QString, qsizetype> sectionIndex;
-    QHash<qsizetype, qsizetype> dataBlocks; // section → the index of data among its list's blocks
-    auto blockOf = [&](qsizetype section) -> qsizetype & {
-        auto it = dataBlocks.find(section);
-        if (it == dataBlocks.end())
-            it = dataBlocks.insert(section, -1);
-        return it.value();
-    };
-    // The section keys go to; root: "General", made when needed.
-    constexpr qsizetype root = -1, discard = -2;
-    qsizetype current = root;
-    auto sectionAt = [&](const QString &name) {
-        const auto it = sectionIndex.constFind(name);
-        if (it != sectionIndex.cend())
-            return *it;
-        doc.m_sections.append(Section(name));
-        doc.m_sections.last().m_newSection = false;
-        sectionIndex.insert(name, doc.m_sections.size() - 1);
-        return doc.m_sections.size() - 1;
-    };
-
-    while (pos < n) {
-        // One line as QSettings' reader finds it: from the first non-space
-        // to a line end outside quotes, or to a ";" comment.
-        qsizetype lineStart = pos;
-        while (lineStart < n && isIniSpace(p[lineStart]))
-            ++lineStart;
-        if (lineStart >= n)
+// The next line from pos on (pos moves past it); false at the end of the data.
+bool nextLine(const char *p, qsizetype n, qsizetype &pos, RawLine &line)
+{
+    line = {};
+    line.start = pos;
+    while (line.start < n && isIniSpace(p[line.start]))
+        ++line.start;
+    if (line.start >= n)
+        return false;
+    qsizetype i = line.start;
+    bool inQuotes = false;
+    while (true) {
+        i = skipPlain(p, i, n);
+        if (i >= n)
             break;
-        qsizetype i = lineStart;
-        qsizetype equalsPos = -1;
-        bool inQuotes = false;
-        bool overLines = false;
-        bool cutByComment = false;
-        bool valueSpecials = false; // a quote or escape after the "="
-        while (true) {
-            i = skipPlain(p, i, n);
-            if (i >= n)
+        const char ch = p[i++];
+        if (ch == '=') {
+            if (!inQuotes && line.equals == -1)
+                line.equals = i - 1;
+        } else if (ch == '\n' || ch == '\r') {
+            if (i == line.start + 1) {
+                ++line.start;
+            } else if (!inQuotes) {
+                --i;
                 break;
-            const char ch = p[i++];
-            if (ch == '=') {
-                if (!inQuotes && equalsPos == -1)
-                    equalsPos = i - 1;
-            } else if (ch == '\n' || ch == '\r') {
-                if (i == lineStart + 1) {
-                    ++lineStart;
-                } else if (!inQuotes) {
-                    --i;
-                    break;
-                } else {
-                    overLines = true;
-                }
-            } else if (ch == '\\') {
-                if (equalsPos >= 0)
-                    valueSpecials = true;
+            } else {
+                line.overLines = true;
+            }
+        } else if (ch == '\\') {
+            if (line.equals >= 0)
+                line.valueSpecials = true;
+            if (i < n) {
+                const char next = p[i++];
+                if (next == '\n' || next == '\r')
+                    line.overLines = true;
                 if (i < n) {
-                    const char next = p[i++];
-                    if (next == '\n' || next == '\r')
-                        overLines = true;
-                    if (i < n) {
-                        const char after = p[i];
-                        if ((next == '\n' && after == '\r') || (next == '\r' && after == '\n'))
-                            ++i;
-                    }
-                }
-            } else if (ch == '"') {
-                inQuotes = !inQuotes;
-                if (equalsPos >= 0)
-                    valueSpecials = true;
-            } else { // ';'
-                if (i == lineStart + 1) {
-                    while (i < n && p[i] != '\n' && p[i] != '\r')
+                    const char after = p[i];
+                    if ((next == '\n' && after == '\r') || (next == '\r' && after == '\n'))
                         ++i;
-                    while (i < n && isIniSpace(p[i]))
-                        ++i;
-                    lineStart = i;
-                } else if (!inQuotes) {
-                    --i;
-                    cutByComment = true;
-                    break;
                 }
             }
-        }
-        pos = i;
-        const qsizetype lineEnd = i;
-        if (lineEnd <= lineStart)
-            continue;
-        const QByteArrayView line(p + lineStart, lineEnd - lineStart);
-        bool clean = true;
-        bool binary = false; // bytes that are no text: read only where the key is plain text
-        if (checkLines && (line.contains('\0') || !line.isValidUtf8())) {
-            note(lineStart, line.contains('\0') ? "it holds a NUL byte" : "it is not UTF-8 text");
-            clean = false;
-            binary = true;
-        }
-        if (overLines) {
-            note(lineStart, "a value runs over several lines");
-            clean = false;
-        }
-        if (cutByComment) {
-            note(lineEnd, "a \";\" comment follows text on its line");
-            clean = false;
-        }
-        if (line.front() == '[') {
-            qsizetype close = line.indexOf(']');
-            if (close < 0) {
-                note(lineStart, "a section name has no closing \"]\"");
-                close = line.size();
-            } else {
-                for (char c : line.sliced(close + 1)) {
-                    if (!isIniSpace(c)) {
-                        note(lineStart, "text follows a section name on its line");
-                        break;
-                    }
-                }
-            }
-            const QByteArrayView name = line.sliced(1, close - 1).trimmed();
-            if (binary) {
-                current = discard; // no section's name: what follows is not read
-            } else if (name.compare("general", Qt::CaseInsensitive) == 0) {
-                current = root;
-            } else if (name.compare("%general", Qt::CaseInsensitive) == 0) {
-                current = sectionAt(QString::fromLatin1(name.sliced(1)));
-            } else {
-                current = sectionAt(unescapeKey(name));
-            }
-            continue;
-        }
-        if (equalsPos < 0) {
-            note(lineStart, "it is not a setting (no \"=\")");
-            continue;
-        }
-        qsizetype keyEnd = equalsPos;
-        while (keyEnd > lineStart && (p[keyEnd - 1] == ' ' || p[keyEnd - 1] == '\t'))
-            --keyEnd;
-        if (keyEnd == lineStart) {
-            note(lineStart, "a value has no key");
-            continue;
-        }
-        const QByteArrayView keyBytes(p + lineStart, keyEnd - lineStart);
-        // A line of binary bytes is read only when its key is one QSettings
-        // could have written (printable ASCII): so a path with a byte that is
-        // no UTF-8 is read (that byte as U+FFFD), random bytes are not.
-        if (current == discard ||
-            (binary && !std::all_of(keyBytes.begin(), keyBytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })))
-            continue;
-        const QByteArrayView valueBytes(p + equalsPos + 1, lineEnd - equalsPos - 1);
-        if (current == root)
-            current = sectionAt(QString());
-        Section &section = doc.m_sections[current];
-        // The playlist's keys, in order: no key string is made for them.
-        qsizetype number = -1;
-        if (keyBytes.size() <= 18 && (keyBytes.size() == 1 || keyBytes[0] != '0')) {
-            number = 0;
-            for (char c : keyBytes) {
-                if (c < '0' || c > '9') {
-                    number = -1;
-                    break;
-                }
-                number = number * 10 + (c - '0');
-            }
-        }
-        if (number >= 0 && number == section.m_numbered.size()) {
-            if (section.m_live > 0) { // an earlier line named the key out of order: this one counts
-                if (const auto it = section.m_index.find(QString::number(number)); it != section.m_index.end()) {
-                    section.m_named[*it].live = false;
-                    section.m_index.erase(it);
-                    --section.m_live;
-                }
-            }
-            if (clean && !valueSpecials && isPlainValue(valueBytes)) {
-                // The entry is the file's own bytes.
-                qsizetype &block = blockOf(current);
-                if (block < 0)
-                    block = section.m_numbered.addBlock(data);
-                section.m_numbered.appendFromBlock(block, valueBytes.data() - p, valueBytes.size());
-                continue;
-            }
-            Value value = readValue(valueBytes, valueSpecials || !clean, clean);
-            const bool special = !value.raw.isEmpty() || !value.valid;
-            section.m_numbered.append(value.text);
-            if (special)
-                section.m_numberedSpecial.insert(number, std::move(value));
-            continue;
-        }
-        Value value = readValue(valueBytes, valueSpecials || !clean, clean);
-        if (number >= 0 && number < section.m_numbered.size()) {
-            section.set(QString::number(number), std::move(value)); // a repeated key: the last one counts
-        } else {
-            const QString key = unescapeKey(keyBytes);
-            if (const auto it = section.m_index.constFind(key); it != section.m_index.cend()) {
-                section.m_named[*it].value = std::move(value);
-            } else {
-                section.m_named.append(Section::Named{key, std::move(value), true});
-                section.m_index.insert(key, section.m_named.size() - 1);
-                ++section.m_live;
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+            if (line.equals >= 0)
+                line.valueSpecials = true;
+        } else { // ';'
+            if (i == line.start + 1) {
+                while (i < n && p[i] != '\n' && p[i] != '\r')
+                    ++i;
+                while (i < n && isIniSpace(p[i]))
+                    ++i;
+                line.start = i;
+            } else if (!inQuotes) {
+                --i;
+                line.cutByComment = true;
+                break;
             }
         }
     }
-    for (Section &s : doc.m_sections) {
+    pos = line.end = i;
+    return true;
+}
+
+// A key QSettings could have written: printable ASCII.
+bool isPrintableAscii(QByteArrayView key)
+{
+    return std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+} // namespace
+
+// parse()'s work: the lines of one file read into a document, the first
+// damage noted.
+class Document::Reader
+{
+public:
+    explicit Reader(const QByteArray &data);
+    Document read(Damage *damage);
+
+private:
+    // Where the keys of a line go: a section's index, or these.
+    static constexpr qsizetype root = -1;    // "General", made when a key needs it
+    static constexpr qsizetype discard = -2; // after a section name that is no text: nothing is read
+
+    void note(qsizetype pos, const char *reason);
+    void readLine(const RawLine &raw);
+    void readSectionName(QByteArrayView line, qsizetype start, bool binary);
+    void readEntry(const RawLine &raw, bool clean, bool binary);
+    void appendToList(Section &section, qsizetype number, QByteArrayView valueBytes, bool clean, bool valueSpecials);
+    void readNamed(Section &section, qsizetype number, QByteArrayView keyBytes, Value value);
+    qsizetype sectionAt(const QString &name);
+
+    const QByteArray &m_data;
+    const char *m_p;
+    qsizetype m_n;
+    // Most files are whole text; only then is each line checked on its own.
+    bool m_checkLines;
+    Document m_doc;
+    Damage m_found;
+    QHash<QString, qsizetype> m_sectionIndex;
+    QHash<qsizetype, qsizetype> m_dataBlocks; // section → the index of data among its list's blocks
+    qsizetype m_current = root;
+};
+
+Document::Reader::Reader(const QByteArray &data)
+    : m_data(data), m_p(data.data()), m_n(data.size()),
+      m_checkLines(std::memchr(m_p, 0, size_t(m_n)) != nullptr || !data.isValidUtf8())
+{
+}
+
+Document Document::Reader::read(Damage *damage)
+{
+    qsizetype pos = m_data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    RawLine raw;
+    while (nextLine(m_p, m_n, pos, raw)) {
+        if (raw.end > raw.start)
+            readLine(raw);
+    }
+    for (Section &s : m_doc.m_sections) {
         s.m_fromFile = s.m_named.size();
         s.absorbNumbered();
         if (s.m_live != s.m_named.size())
             s.compact();
     }
     if (damage)
-        *damage = found;
-    return doc;
+        *damage = m_found;
+    return std::move(m_doc);
+}
+
+void Document::Reader::note(qsizetype pos, const char *reason)
+{
+    if (!m_found.found())
+        m_found = {lineNumberAt(m_data, pos), QString::fromLatin1(reason)};
+}
+
+void Document::Reader::readLine(const RawLine &raw)
+{
+    const QByteArrayView line(m_p + raw.start, raw.end - raw.start);
+    bool clean = true;
+    bool binary = false; // bytes that are no text: read only where the key is plain text
+    if (m_checkLines && (line.contains('\0') || !line.isValidUtf8())) {
+        note(raw.start, line.contains('\0') ? "it holds a NUL byte" : "it is not UTF-8 text");
+        clean = false;
+        binary = true;
+    }
+    if (raw.overLines) {
+        note(raw.start, "a value runs over several lines");
+        clean = false;
+    }
+    if (raw.cutByComment) {
+        note(raw.end, "a \";\" comment follows text on its line");
+        clean = false;
+    }
+    if (line.front() == '[')
+        readSectionName(line, raw.start, binary);
+    else
+        readEntry(raw, clean, binary);
+}
+
+void Document::Reader::readSectionName(QByteArrayView line, qsizetype start, bool binary)
+{
+    qsizetype close = line.indexOf(']');
+    if (close < 0) {
+        note(start, "a section name has no closing \"]\"");
+        close = line.size();
+    } else if (!std::all_of(line.begin() + close + 1, line.end(), isIniSpace)) {
+        note(start, "text follows a section name on its line");
+    }
+    const QByteArrayView name = line.sliced(1, close - 1).trimmed();
+    if (binary)
+        m_current = discard;
+    else if (name.compare("general", Qt::CaseInsensitive) == 0)
+        m_current = root;
+    else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        m_current = sectionAt(QString::fromLatin1(name.sliced(1)));
+    else
+        m_current = sectionAt(unescapeKey(name));
+}
+
+void Document::Reader::readEntry(const RawLine &raw, bool clean, bool binary)
+{
+    if (raw.equals < 0) {
+        note(raw.start, "it is not a setting (no \"=\")");
+        return;
+    }
+    qsizetype keyEnd = raw.equals;
+    while (keyEnd > raw.start && (m_p[keyEnd - 1] == ' ' || m_p[keyEnd - 1] == '\t'))
+        --keyEnd;
+    if (keyEnd == raw.start) {
+        note(raw.start, "a value has no key");
+        return;
+    }
+    const QByteArrayView keyBytes(m_p + raw.start, keyEnd - raw.start);
+    // A line of binary bytes is read only when its key is one QSettings
+    // could have written: so a path with a byte that is no UTF-8 is read
+    // (that byte as U+FFFD), random bytes are not.
+    if (m_current == discard || (binary && !isPrintableAscii(keyBytes)))
+        return;
+    const QByteArrayView valueBytes(m_p + raw.equals + 1, raw.end - raw.equals - 1);
+    if (m_current == root)
+        m_current = sectionAt(QString());
+    Section &section = m_doc.m_sections[m_current];
+    // The playlist's keys, in order: no key string is made for them.
+    const qsizetype number = Section::numberOf(keyBytes);
+    if (number >= 0 && number == section.m_numbered.size())
+        appendToList(section, number, valueBytes, clean, raw.valueSpecials);
+    else
+        readNamed(section, number, keyBytes, readValue(valueBytes, raw.valueSpecials || !clean, clean));
+}
+
+void Document::Reader::appendToList(Section &section, qsizetype number, QByteArrayView valueBytes, bool clean,
+                                    bool valueSpecials)
+{
+    if (section.m_live > 0) { // an earlier line named the key out of order: this one counts
+        if (const auto it = section.m_index.find(QString::number(number)); it != section.m_index.end()) {
+            section.m_named[*it].live = false;
+            section.m_index.erase(it);
+            --section.m_live;
+        }
+    }
+    if (clean && !valueSpecials && isPlainValue(valueBytes)) {
+        // The entry is the file's own bytes.
+        auto found = m_dataBlocks.find(m_current);
+        if (found == m_dataBlocks.end())
+            found = m_dataBlocks.insert(m_current, -1);
+        qsizetype &block = found.value();
+        if (block < 0)
+            block = section.m_numbered.addBlock(m_data);
+        section.m_numbered.appendFromBlock(block, valueBytes.data() - m_p, valueBytes.size());
+        return;
+    }
+    Value value = readValue(valueBytes, valueSpecials || !clean, clean);
+    const bool special = !value.raw.isEmpty() || !value.valid;
+    section.m_numbered.append(value.text);
+    if (special)
+        section.m_numberedSpecial.insert(number, std::move(value));
+}
+
+void Document::Reader::readNamed(Section &section, qsizetype number, QByteArrayView keyBytes, Value value)
+{
+    if (number >= 0 && number < section.m_numbered.size()) {
+        section.set(QString::number(number), std::move(value)); // a repeated key: the last one counts
+        return;
+    }
+    const QString key = unescapeKey(keyBytes);
+    if (const auto it = section.m_index.constFind(key); it != section.m_index.cend()) {
+        section.m_named[*it].value = std::move(value);
+    } else {
+        section.m_named.append(Section::Named{key, std::move(value), true});
+        section.m_index.insert(key, section.m_named.size() - 1);
+        ++section.m_live;
+    }
+}
+
+qsizetype Document::Reader::sectionAt(const QString &name)
+{
+    const auto it = m_sectionIndex.constFind(name);
+    if (it != m_sectionIndex.cend())
+        return *it;
+    m_doc.m_sections.append(Section(name));
+    m_doc.m_sections.last().m_newSection = false;
+    m_sectionIndex.insert(name, m_doc.m_sections.size() - 1);
+    return m_doc.m_sections.size() - 1;
+}
+
+Document Document::parse(const QByteArray &data, Damage *damage)
+{
+    return Reader(data).read(damage);
 }
 
 bool Document::write(const std::function<bool(QByteArrayView)> &sink) const

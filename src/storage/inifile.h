@@ -70,7 +70,9 @@ private:
         Value value;
         bool live = true;
     };
-    static qsizetype numberOf(QStringView key); // -1 unless "0", "1", … without leading zeros
+    // -1 unless "0", "1", … without leading zeros (a QStringView or the file's QByteArrayView)
+    template<typename Chars>
+    static qsizetype numberOf(Chars key);
     void absorbNumbered(); // moves named keys "n", "n+1", … onto the list
     void compact();
 
@@ -115,11 +117,9 @@ public:
     QByteArray toBytes() const;
 
 private:
+    class Reader; // parse()'s work
+
     QList<Section> m_sections;
 };
-
-// The codec's parts, for tests.
-void escapeKey(QStringView key, QByteArray &out);
-void escapeValue(QStringView text, QByteArray &out);
 
 } // namespace ini

@@ -102,7 +102,7 @@ struct SettingsStore::Backend
     // another program changed it meanwhile.
     struct Change
     {
-        enum Kind { Set, SetList, RemoveSection, ReplaceAll } kind;
+        enum Kind { Set, SetList, ReplaceAll } kind;
         QString section;
         QString key;
         ini::Value value;
@@ -129,7 +129,6 @@ struct SettingsStore::Backend
     bool dirty = false;    // document differs from the file as last read or written
     bool failed = false;   // the last save failed, and nothing changed since
     QString problem;
-    QString damagedCopy;
 };
 
 namespace {
@@ -194,11 +193,6 @@ bool SettingsStore::isWritable() const
 QString SettingsStore::fileName() const
 {
     return m_backend->fileName;
-}
-
-QString SettingsStore::damagedCopy() const
-{
-    return m_backend->damagedCopy;
 }
 
 // Reads the file, never blocking on it and never reading more than the
@@ -289,8 +283,6 @@ bool SettingsStore::Backend::apply(ini::Document &document, const Change &change
         if (change.list.isEmpty())
             return document.removeSection(change.section);
         return document.sectionForWriting(change.section).setNumbered(change.list);
-    case Change::RemoveSection:
-        return document.removeSection(change.section);
     case Change::ReplaceAll:
         document = change.all;
         return true;
@@ -344,11 +336,6 @@ void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, doub
     write(section, key, QString::number(float(value), 'g', 9));
 }
 
-void SettingsStore::deleteSection(QAnyStringView section)
-{
-    m_backend->record({Backend::Change::RemoveSection, keyText(section), {}, {}, {}, {}});
-}
-
 PathList SettingsStore::playlist() const
 {
     m_backend->refresh();
@@ -398,7 +385,6 @@ bool SettingsStore::Backend::setDamagedFileAside()
         if (rc != 0 && errno == EINVAL && !QFileInfo::exists(aside)) // no RENAME_NOREPLACE here
             rc = ::rename(from.constData(), to.constData());
         if (rc == 0) {
-            damagedCopy = aside;
             problem += QStringLiteral(" It was kept as \"%1\"; Ondavia starts from what it could read and "
                                       "saves its settings anew.")
                            .arg(aside);

@@ -43,7 +43,6 @@ public:
     double readNumber(QAnyStringView section, QAnyStringView key, double fallback) const;
     void write(QAnyStringView section, QAnyStringView key, const QString &value);
     void writeNumber(QAnyStringView section, QAnyStringView key, double value);
-    void deleteSection(QAnyStringView section);
 
     // The saved playlist: keys "0", "1", … up to the first missing or empty
     // one. The list shares the store's bytes.
@@ -65,8 +64,6 @@ public:
     // what the user is to be told about the file ("" when all is well), which
     // is also printed on stderr.
     QString checkAtStart();
-    // Where a damaged file was moved to ("" when none was).
-    QString damagedCopy() const;
 
     // The largest store read (a playlist of a million 76-byte paths is 84 MB).
     static constexpr qint64 maxFileSize = 512 * 1024 * 1024;

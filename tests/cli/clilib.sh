@@ -1,6 +1,6 @@
 # Steps the command-line and hand-over tests share, on top of the end-to-end
 # library: media files written here, a private session bus, waiting for the
-# program's window and caption, and reading what a run left in the store.
+# program's caption, and reading what a run left in the store.
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2elib.sh"
 
 le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
@@ -30,7 +30,15 @@ cli_bus() {
     dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" \
         "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'" >"$E2E_DIR/names.log" 2>&1 &
     CLI_MONITOR_PID=$!
-    sleep 0.3
+    # Ready once it records: each call of dbus-send is a connection of its
+    # own, whose name coming and going it sees.
+    for _ in $(seq 100); do
+        dbus-send --bus="$DBUS_SESSION_BUS_ADDRESS" --type=method_call --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetId 2>/dev/null
+        grep -q 'member=NameOwnerChanged' "$E2E_DIR/names.log" && return 0
+        sleep 0.05
+    done
+    fail "the bus monitor did not start"
 }
 
 cli_cleanup() {
@@ -41,25 +49,6 @@ cli_cleanup() {
 
 # The names the bus gave out since cli_bus, other than connections' own.
 cli_names_seen() { grep -A1 'member=NameOwnerChanged' "$E2E_DIR/names.log" | sed -n 's/^ *string "\([^:][^"]*\)".*/\1/p' | sort -u; }
-
-# cli_start BINARY [ARG...]: starts the program and waits for its main window
-# (as e2e_start does, searching again when a window vanished under xdotool).
-cli_start() {
-    "$@" >"$E2E_DIR/out.log" 2>&1 &
-    E2E_PID=$!
-    E2E_WIN=
-    for _ in $(seq 200); do
-        # The managed top-level window: the video area is a window of its own.
-        for id in $(xdotool search --onlyvisible --pid "$E2E_PID" --name 'Ondavia' 2>/dev/null); do
-            xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && E2E_WIN=$id && break
-        done
-        [ -n "$E2E_WIN" ] && break
-        kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended at its start; output: $(cat "$E2E_DIR/out.log")"
-        sleep 0.1
-    done
-    [ -n "$E2E_WIN" ] || fail "no window appeared; program output: $(cat "$E2E_DIR/out.log")"
-    sleep 1 # let the window manager frame it and the program settle
-}
 
 # The caption of the started program's main window.
 cli_caption() { xdotool getwindowname "$E2E_WIN"; }
@@ -157,7 +146,6 @@ cli_dialog() {
 # then waits for the dialog to go.
 cli_answer() {
     xdotool windowactivate --sync "$1"
-    sleep 0.3
     [ -z "$2" ] || xdotool type --delay 20 "$2"
     sleep 0.3
     xdotool key "$3"

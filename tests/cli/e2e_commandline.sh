@@ -22,7 +22,7 @@ start_in() {
     local folder=$1
     shift
     cd "$folder"
-    cli_start "$bin" "$@"
+    e2e_start "$bin" "$@"
     cd "$E2E_DIR"
 }
 

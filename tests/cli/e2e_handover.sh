@@ -38,7 +38,7 @@ second() {
 # A lock file just left empty (its instance was killed while writing it).
 : >"$XDG_RUNTIME_DIR/ondavia.lock"
 cd "$M"
-cli_start "$bin" a.wav
+e2e_start "$bin" a.wav
 cd "$E2E_DIR"
 cli_await_player
 cli_await_playing "file://$M/a.wav"
@@ -78,7 +78,7 @@ cli_expect_list "$M/a.wav" "$M/b.wav" "$M/c.wav"
 
 # A lock file just left unreadable.
 printf 'not a lock\n' >"$XDG_RUNTIME_DIR/ondavia.lock"
-cli_start "$bin" ../music/a.wav
+e2e_start "$bin" ../music/a.wav
 cli_await_player
 # A sole playlist is loaded in place of the list.
 second "$bin" ../music/list.odv

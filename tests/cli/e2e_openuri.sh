@@ -38,7 +38,7 @@ refused() {
 }
 
 cd "$E2E_DIR/other"
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 
 # playerctl's open, a file:// URI.
@@ -78,7 +78,7 @@ cli_expect_list "$M/a.wav" "$M/b.wav" "$M/c.wav" "$M/my song.wav"
 
 # A playlist is loaded in place of the list; one that cannot be read is
 # refused with the reason, and told in the window.
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 open_uri "file://$M/list.odv"
 [ "$rc" = 0 ] || fail "OpenUri of a playlist: $reply"

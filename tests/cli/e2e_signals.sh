@@ -18,7 +18,7 @@ cat >"$E2E_CONF" <<CONF
 CONF
 
 for signal in HUP TERM INT; do
-    cli_start "$bin"
+    e2e_start "$bin"
     # Something else in the store, so only a save at exit brings the list back.
     sed -i "s|^1=.*|1=/changed|" "$E2E_CONF"
     kill -"$signal" "$E2E_PID"
@@ -29,7 +29,7 @@ for signal in HUP TERM INT; do
 done
 
 # nohup: hangups stay ignored.
-cli_start bash -c 'trap "" HUP; exec "$0"' "$bin"
+e2e_start bash -c 'trap "" HUP; exec "$0"' "$bin"
 kill -HUP "$E2E_PID"
 sleep 1
 kill -0 "$E2E_PID" 2>/dev/null || fail "a hangup ended a program started to ignore hangups"

@@ -23,7 +23,7 @@ expect_volume() {
     fail "the volume reads \"$got\", expected $1"
 }
 
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 expect_volume 0.500000
 
@@ -35,8 +35,11 @@ xdotool key --window "$E2E_WIN" asterisk asterisk
 expect_volume 0.600000
 xdotool key --window "$E2E_WIN" slash
 expect_volume 0.550000
-xdotool key --window "$E2E_WIN" 9
-sleep 0.3
+# "9" is the list's: the keys arrive in order, so had it stepped either way,
+# the steps after it would never read 0.50 and then 0.55.
+xdotool key --window "$E2E_WIN" 9 slash
+expect_volume 0.500000
+xdotool key --window "$E2E_WIN" asterisk
 expect_volume 0.550000
 
 # Elsewhere (Tab to the next control) "0" and "9" step too.
@@ -67,7 +70,7 @@ cli_stop
 [ "$(conf_value Sound Volume)" = 30 ] || fail "stored volume: $(conf_value Sound Volume)"
 
 # The next start plays at the saved level.
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 expect_volume 0.300000
 cli_stop

@@ -17,7 +17,7 @@ write_wav "$M/a.wav" 20
 write_wav "$M/dragged.wav" 20
 printf '[PlayListFiles]\n0=%s\n' "$M/a.wav" >"$E2E_CONF"
 
-cli_start "$bin"
+e2e_start "$bin"
 cli_drag "$dragsource" "$M/dragged.wav"
 
 [ "$(cat "$E2E_DIR/drag.out")" = copy ] || fail "the drop was answered \"$(cat "$E2E_DIR/drag.out")\", expected copy"

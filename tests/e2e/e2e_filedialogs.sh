@@ -18,7 +18,7 @@ write_wav "$M/it's; b.wav" 60
 write_wav "$M/c.wav" 60
 printf '[PlayListFiles]\n0=%s\n' "$M/a.wav" >"$E2E_CONF"
 
-cli_start "$bin"
+e2e_start "$bin"
 cli_await_player
 
 # Open file: the typed path plays; a name with a quote and a semicolon stays a name.

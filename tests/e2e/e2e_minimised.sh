@@ -85,7 +85,7 @@ $(cat "$E2E_CONF")"
 
 # A logout: SIGTERM while minimised.
 store
-cli_start "$bin" "$M/c.wav"
+e2e_start "$bin" "$M/c.wav"
 cli_await_caption "$M/c.wav - Ondavia"
 edit_session
 minimise
@@ -94,7 +94,7 @@ expect_saved SIGTERM
 
 # The window manager's Close (a taskbar's menu) while minimised.
 store
-cli_start "$bin" "$M/c.wav"
+e2e_start "$bin" "$M/c.wav"
 cli_await_caption "$M/c.wav - Ondavia"
 edit_session
 minimise

@@ -33,7 +33,7 @@ printf '#EXTM3U\n%s\n' "$M/e.wav" >"$M/dropped.m3u8"
 
 # ondavia list.m3u: the list is the playlist's entries; what was left out is told.
 cd "$E2E_DIR/other"
-cli_start "$bin" ../music/list.m3u
+e2e_start "$bin" ../music/list.m3u
 cd "$E2E_DIR"
 cli_await_player
 # The message may have come up first: the main window is the one no other window owns.
@@ -55,7 +55,7 @@ cli_expect_list "$M/e.wav" "$M/sub/d.wav"
 
 # Load playlist through the dialog takes an .xspf in place of the list;
 # then a dragged .m3u8 is appended.
-cli_start "$bin"
+e2e_start "$bin"
 cli_dialog ctrl+l "Load Ondavia's playlist"
 cli_answer "$DIALOG" "$M/mix.xspf" Return
 sleep 0.5

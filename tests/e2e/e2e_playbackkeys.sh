@@ -43,7 +43,7 @@ seek_keys() {
     cli_await_status Paused
 }
 
-cli_start "$bin" "$film"
+e2e_start "$bin" "$film"
 cli_await_player
 cli_await_playing "file://$film"
 
@@ -51,7 +51,6 @@ cli_await_playing "file://$film"
 xdotool windowactivate --sync "$E2E_WIN"
 e2e_client_geometry
 e2e_click_client $((WIDTH * 85 / 100)) 24
-sleep 0.3
 press space
 cli_await_status Paused
 seek_keys
@@ -90,9 +89,8 @@ for _ in $(seq 50); do
     xprop -id "$E2E_WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || break
     sleep 0.1
 done
-sleep 0.3
+e2e_await_settled || fail "the window did not settle after full screen"
 e2e_click_client $((WIDTH * 85 / 100)) $((HEIGHT / 2))
-sleep 0.3
 press space
 cli_await_status Playing
 press space

@@ -18,27 +18,63 @@ e2e_cleanup() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# e2e_find_window PID: prints the first visible Ondavia window of the
-# process, waiting up to twenty seconds for it; fails when none appears. A
-# search fails when a window goes away while it runs (BadWindow): it is asked
-# again rather than waited on with --sync.
-e2e_find_window() {
+# e2e_main_window PID: prints the program's main window if it shows one: the
+# visible "Ondavia" window the window manager manages (it has a WM_STATE; the
+# video area is a window of its own, and has none).
+e2e_main_window() {
     local id
+    for id in $(xdotool search --onlyvisible --pid "$1" --name 'Ondavia' 2>/dev/null); do
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# e2e_find_window PID: prints the process's main window, waiting up to twenty
+# seconds for it; fails when none appears or the process ends first. A search
+# fails when a window goes away while it runs (BadWindow): it is asked again
+# rather than waited on with --sync.
+e2e_find_window() {
     for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --pid "$1" --name 'Ondavia' 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        e2e_main_window "$1" && return 0
+        kill -0 "$1" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
 }
 
-# e2e_start BINARY [ARG]: starts the program and waits for its main window.
+# e2e_await_settled: waits up to ten seconds until the window manager has
+# framed the main window (its frame extents are set) and the window has
+# stopped moving and resizing (its outer geometry the same over three looks a
+# tenth of a second apart), as a user finds it. (It need not be the active
+# window: a message the program shows at its start is.)
+e2e_await_settled() {
+    local last="" now same=0
+    for _ in $(seq 100); do
+        if xprop -id "$E2E_WIN" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            now=$(e2e_outer_geometry)
+            if [ "$now" = "$last" ]; then
+                same=$((same + 1))
+                [ "$same" -ge 2 ] && return 0
+            else
+                same=0
+            fi
+            last=$now
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_start BINARY [ARG...]: starts the program and waits until its main
+# window is shown, framed and still.
 e2e_start() {
     "$@" >"$E2E_DIR/out.log" 2>&1 &
     E2E_PID=$!
-    E2E_WIN=$(e2e_find_window "$E2E_PID") ||
+    if ! E2E_WIN=$(e2e_find_window "$E2E_PID"); then
+        kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended at its start; output: $(cat "$E2E_DIR/out.log")"
         fail "no window appeared; program output: $(cat "$E2E_DIR/out.log")"
-    sleep 1 # let the window manager frame it and the program settle
+    fi
+    e2e_await_settled || fail "the window manager did not frame the window, or it kept moving"
 }
 
 # The program's visible windows: its main window, and any menu or message it shows.

@@ -99,6 +99,7 @@ private slots:
     void seekKeepsTheInstrument();
     void overflowingFileHasAPlayableSize();
     void cancelEndsReadsAndSeeks();
+    void cancelAfterCloseIsHarmless();
 };
 
 void TestMidiStream::initTestCase()
@@ -205,6 +206,24 @@ void TestMidiStream::cancelEndsReadsAndSeeks()
     char buffer[64];
     QCOMPARE(midi->read(buffer, sizeof buffer), -1);
     QCOMPARE(midi->seek(kHeader), -1);
+}
+
+// mpv's core thread may cancel a stream its demux thread has just closed: the
+// callbacks mpv is given take that (a sanitizer build reports the freed
+// stream it used to touch), and another stream is not cancelled by it.
+void TestMidiStream::cancelAfterCloseIsHarmless()
+{
+    mpv_stream_cb_info closed{}, open{};
+    MidiStream::giveTo(stream(chords(1.0)), closed);
+    MidiStream::giveTo(stream(chords(1.0)), open);
+    QVERIFY(closed.cookie != open.cookie);
+    closed.close_fn(closed.cookie);
+    closed.cancel_fn(closed.cookie);
+    char buffer[64];
+    QVERIFY(open.read_fn(open.cookie, buffer, sizeof buffer) > 0);
+    open.cancel_fn(open.cookie);
+    QCOMPARE(open.read_fn(open.cookie, buffer, sizeof buffer), int64_t(-1));
+    open.close_fn(open.cookie);
 }
 
 QTEST_GUILESS_MAIN(TestMidiStream)

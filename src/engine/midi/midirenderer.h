@@ -39,7 +39,7 @@ public:
     int render(float *frames, int count);
     // From any thread: seek() and render() return at once from then on,
     // render() with 0 frames.
-    // mpv may cancel while it closes the stream: a flag already let go reads as cancelled.
+    // A renderer moved from has no flag, and reads as cancelled.
     void cancel()
     {
         if (std::atomic_bool *flag = m_cancelled.get())

@@ -1,8 +1,11 @@
 #include "midistream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -38,7 +41,58 @@ QByteArray wavHeader(qint64 frames)
     return header;
 }
 
-MidiStream *self(void *cookie) { return static_cast<MidiStream *>(cookie); }
+// The streams mpv holds, by the number it knows each by. mpv may call a
+// stream's cancel_fn from its core thread after close_fn has returned on the
+// demux thread (while it tears the stream down), so its cookie is a number
+// never used again, not the stream's address: a late cancel finds nothing.
+class OpenStreams
+{
+public:
+    static OpenStreams &instance()
+    {
+        static OpenStreams streams;
+        return streams;
+    }
+    void *add(std::unique_ptr<MidiStream> stream)
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::uintptr_t id = ++m_lastId;
+        m_streams.emplace(id, std::move(stream));
+        return reinterpret_cast<void *>(id);
+    }
+    // Only close() deletes a stream, and mpv calls read, seek, size and
+    // close on one thread, one at a time: what this returns stays there
+    // until that thread closes it.
+    MidiStream &find(void *cookie)
+    {
+        const std::lock_guard lock(m_mutex);
+        return *m_streams.at(reinterpret_cast<std::uintptr_t>(cookie));
+    }
+    void cancel(void *cookie)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto it = m_streams.find(reinterpret_cast<std::uintptr_t>(cookie)); it != m_streams.end())
+            it->second->cancel();
+    }
+    void close(void *cookie)
+    {
+        std::unique_ptr<MidiStream> closed;
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto it = m_streams.find(reinterpret_cast<std::uintptr_t>(cookie));
+            if (it == m_streams.end())
+                return;
+            closed = std::move(it->second);
+            m_streams.erase(it);
+        }
+        // Deleted outside the lock: a cancel of another stream need not wait for it.
+    }
+
+private:
+    std::mutex m_mutex;
+    std::uintptr_t m_lastId = 0;
+    std::unordered_map<std::uintptr_t, std::unique_ptr<MidiStream>> m_streams;
+};
 
 } // namespace
 
@@ -97,15 +151,16 @@ void MidiStream::renderFrom(qint64 offset)
 
 void MidiStream::giveTo(std::unique_ptr<MidiStream> stream, mpv_stream_cb_info &info)
 {
-    info.cookie = stream.release();
+    info.cookie = OpenStreams::instance().add(std::move(stream));
     info.read_fn = [](void *cookie, char *buffer, uint64_t size) -> int64_t {
-        return self(cookie)->read(buffer, qint64(std::min<uint64_t>(size, std::numeric_limits<int>::max())));
+        MidiStream &self = OpenStreams::instance().find(cookie);
+        return self.read(buffer, qint64(std::min<uint64_t>(size, std::numeric_limits<int>::max())));
     };
     info.seek_fn = [](void *cookie, int64_t offset) -> int64_t {
-        const qint64 result = self(cookie)->seek(offset);
+        const qint64 result = OpenStreams::instance().find(cookie).seek(offset);
         return result < 0 ? int64_t(MPV_ERROR_GENERIC) : result;
     };
-    info.size_fn = [](void *cookie) -> int64_t { return self(cookie)->size(); };
-    info.close_fn = [](void *cookie) { delete self(cookie); };
-    info.cancel_fn = [](void *cookie) { self(cookie)->cancel(); };
+    info.size_fn = [](void *cookie) -> int64_t { return OpenStreams::instance().find(cookie).size(); };
+    info.close_fn = [](void *cookie) { OpenStreams::instance().close(cookie); };
+    info.cancel_fn = [](void *cookie) { OpenStreams::instance().cancel(cookie); };
 }

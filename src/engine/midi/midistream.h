@@ -13,7 +13,8 @@
 // file (stereo, 32-bit float) whose samples are synthesised as they are read,
 // so playback starts at once, and a seek renders nothing it does not play.
 // mpv calls it on its own thread, one call at a time; nothing else uses it,
-// but for cancel(), which mpv calls from another thread when it stops the file.
+// but for cancel(), which mpv calls from another thread when it stops the
+// file, even after it closed the stream (giveTo() makes that harmless).
 class MidiStream final
 {
 public:
