@@ -10,6 +10,10 @@ constexpr int kTimeIntervalMs = 200;
 
 QByteArray seconds(double s) { return QByteArray::number(s, 'f', 3); }
 
+// FFmpeg's protocols that http and https stand on (httpproxy: a proxy's
+// tunnel; crypto: encrypted streaming segments).
+constexpr const char *kWebProtocols = "protocol_whitelist=[http,https,tcp,tls,crypto,httpproxy]";
+
 } // namespace
 
 MpvEngine::MpvEngine(QObject *parent) : MpvEngine(Options{}, parent) {}
@@ -29,6 +33,8 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_core.observe("metadata", MPV_FORMAT_NODE);
     // Unavailable without a video track; true for a still picture (cover art).
     m_core.observe("current-tracks/video/image", MPV_FORMAT_FLAG);
+    for (const auto &[name, format] : MpvStreamState::observed)
+        m_core.observe(name, format);
     m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
@@ -65,9 +71,14 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
         {"gapless-audio", "no"},
         // Without a sound device, audio files still play (silently) and end on time.
         {"audio-fallback-to-null", "yes"},
-        // Decoding is in software: load no hardware-decoding interop (libmpv
-        // would load every one, CUDA's among them, when video output starts).
-        {"gpu-hwdec-interop", "no"},
+        // The one hardware-decoding interop the OpenGL surface can take
+        // (libmpv would load every one, CUDA's among them, by default);
+        // whether it decodes there is VideoOutput's choice.
+        {"gpu-hwdec-interop", "vaapi"},
+        // A stream reaches nothing but the web, and no demuxer (a streaming
+        // list's segments) anything else: no local files, no other protocols.
+        {"stream-lavf-o", kWebProtocols},
+        {"demuxer-lavf-o", kWebProtocols},
         // Frames are drawn on the GUI thread: a render must not wait there for
         // the frame's display time (by default up to 50 ms a frame).
         {"video-timing-offset", "0"},
@@ -110,6 +121,8 @@ void MpvEngine::beginOpen(const QString &path)
     m_firstEntry = m_lastEntry = -1;
     m_clock.reset();
     m_duration = 0;
+    m_stream.begin(MpvPath::isWebAddress(path));
+    setBufferingPercent(m_stream.bufferingPercent());
     setTags({});
     setPlaysVideo(false);
     emit loadedChanged();
@@ -144,6 +157,8 @@ void MpvEngine::clearFile()
     m_atEnd = false;
     m_clock.reset();
     m_duration = 0;
+    m_stream.clear();
+    setBufferingPercent(-1);
     setTracks({});
     setTags({});
     setPlaysVideo(false);
@@ -215,6 +230,12 @@ void MpvEngine::noteTimeChange()
 {
     if (!m_timeTimer.isActive())
         m_timeTimer.start();
+}
+
+void MpvEngine::applyHardwareDecoding(bool enabled)
+{
+    if (m_video)
+        m_video->setHardwareDecoding(enabled);
 }
 
 void MpvEngine::setMuted(bool muted)
