@@ -94,6 +94,7 @@ void PositionStrip::showNotice(const QString &text)
 {
     m_notice->setText(text);
     m_notice->setToolTip(text);
+    m_notice->setAccessibleDescription(text); // as the time text is told
     m_slider->hide();
     m_time->hide();
     m_notice->show();
