@@ -45,7 +45,8 @@ QString PlaylistModel::shownTitle(const QString &path) const
     if (!webaddress::isWebAddress(path))
         return FileTitle(path);
     const QString streamTitle = m_streamTitles.value(path);
-    return streamTitle.isEmpty() ? webaddress::title(path) : streamTitle;
+    // Until the stream names itself: by its path's last part, as a file would be.
+    return streamTitle.isEmpty() ? FileTitle(webaddress::title(path)) : streamTitle;
 }
 
 void PlaylistModel::setStreamTitle(const QString &address, const QString &title)

@@ -121,7 +121,7 @@ def first_start(binary, wmping, server, folder, log):
     tone = server.url("tone.wav")
     handed = subprocess.run([binary, tone], capture_output=True, text=True, timeout=20)
     expect(handed.returncode == 0, f"another start hands a web address over ({handed.stderr.strip()})")
-    expect_soon(program.entries, lambda e: e[1:] == ["2. tone.wav"], "it is listed by its path's last part")
+    expect_soon(program.entries, lambda e: e[1:] == ["2. Tone.wav"], "it is listed by its path's last part")
     expect_soon(program.caption, lambda c: tone in c, "and plays")
     expect_soon(program.time_text, lambda t: re.fullmatch(r"0:0\d / 0:03", t), "with its length")
 
@@ -130,7 +130,7 @@ def first_start(binary, wmping, server, folder, log):
                             "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.OpenUri", "string:" + stall],
                            capture_output=True, text=True, timeout=20)
     expect(reply.returncode == 0, f"MPRIS's OpenUri takes a web address ({reply.stderr.strip()})")
-    expect_soon(program.entries, lambda e: e[2:] == ["3. radio.mp3"], "it is listed")
+    expect_soon(program.entries, lambda e: e[2:] == ["3. Radio.mp3"], "it is listed")
     expect_soon(program.time_text, lambda t: re.fullmatch(r"Buffering \d+ %", t), "a stream that stalls says it buffers")
     playing_and_answering(program, wmping)
 
@@ -157,7 +157,7 @@ def later_starts(binary, expected, saved, log):
     program = Program(binary, [], log)
     xdotool("key", "ctrl+l")
     program.type_into("Load Ondavia's playlist", saved)
-    titles = ["1. radio.mp3", "2. tone.wav", "3. radio.mp3", "4. missing.mp3", "5. redirect"]
+    titles = ["1. Radio.mp3", "2. Tone.wav", "3. Radio.mp3", "4. Missing.mp3", "5. Redirect"]
     expect_soon(program.entries, lambda e: e == titles, "Load playlist lists them")
     program.end(signal.SIGTERM)
     with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "Ondavia", "Ondavia.conf")) as f:

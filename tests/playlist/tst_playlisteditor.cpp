@@ -384,7 +384,7 @@ void tst_PlaylistEditor::drop_data()
                                                << QStringList{"1.Album"} << -1;
     QTest::newRow("web addresses as they are")
         << QStringList() << -1 << QList<QUrl>{QUrl("https://example.com/radio/Live%20One"), local("/m/C.mp3")}
-        << QStringList{"1.Live One", "2.C.mp3"} << -1;
+        << QStringList{"1.Live one", "2.C.mp3"} << -1;
     QTest::newRow("neither a local file nor a web address adds nothing")
         << ab << 0 << QList<QUrl>{QUrl("ftp://example.com/a.mp3"), QUrl("lavfi://sine")} << abTexts << 0;
 }
@@ -417,7 +417,7 @@ void tst_PlaylistEditor::dropOfTextTakesItsWebAddresses()
     QMimeData text;
     text.setText(QStringLiteral("  https://example.com/a.mp3 \nnot an address\nfile:///etc/passwd\nhttp://example.org/"));
     QCOMPARE(win.drop(text), Qt::CopyAction);
-    QCOMPARE(win.texts(), (QStringList{"1.a.mp3", "2.example.org"}));
+    QCOMPARE(win.texts(), (QStringList{"1.A.mp3", "2.Example.org"}));
     QCOMPARE(win.w.playlist().paths(), (QStringList{"https://example.com/a.mp3", "http://example.org/"}));
     QMimeData none;
     none.setText(QStringLiteral("just words"));
