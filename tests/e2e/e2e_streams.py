@@ -41,8 +41,9 @@ class Program:
     """One start of the program, its window read over the accessibility bus."""
     started = []
 
-    def __init__(self, binary, args, log):
-        self.proc = subprocess.Popen([binary, *args], stdout=log, stderr=subprocess.STDOUT)
+    def __init__(self, binary, args, log, env=None):
+        self.proc = subprocess.Popen([binary, *args], stdout=log, stderr=subprocess.STDOUT,
+                                     env={**os.environ, **(env or {})})
         Program.started.append(self.proc)
         app = wait_for(lambda: the_app(self.proc.pid), 30)
         expect(app is not None, "the program is on the accessibility bus")
