@@ -24,6 +24,9 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 {
     m_midi.registerWith(m_core.handle());
     m_loadHook.registerWith(m_core.handle());
+    // What FFmpeg says of a stream that fails to open (a 404 …).
+    if (m_core.isAvailable())
+        mpv_request_log_messages(m_core.handle(), "warn");
     m_core.observe("eof-reached", MPV_FORMAT_FLAG);
     // In whole seconds: one report a second; m_clock gives the fractions.
     m_core.observe("time-pos", MPV_FORMAT_INT64);
@@ -140,6 +143,17 @@ void MpvEngine::failLater(const QString &reason)
     QMetaObject::invokeMethod(this, [this, generation = m_generation, reason] {
         if (generation == m_generation)
             fail(reason);
+    }, Qt::QueuedConnection);
+}
+
+void MpvEngine::failStreamLater(const QString &reason)
+{
+    // The core's log messages come after its events: those of this open once
+    // the events read now are handled.
+    m_failed = true;
+    QMetaObject::invokeMethod(this, [this, generation = m_generation, reason] {
+        if (generation == m_generation)
+            fail(m_stream.failure(reason));
     }, Qt::QueuedConnection);
 }
 

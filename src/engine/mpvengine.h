@@ -94,6 +94,7 @@ private:
     void beginOpen(const QString &path);
     void load(const QByteArray &argument);
     void failLater(const QString &reason);
+    void failStreamLater(const QString &reason);
     void fail(const QString &reason);
     void clearFile();
     // An absolute seek, the clock going there at once.

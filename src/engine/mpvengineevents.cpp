@@ -49,6 +49,9 @@ void MpvEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
         break;
+    case MPV_EVENT_LOG_MESSAGE:
+        m_stream.noteLog(*static_cast<const mpv_event_log_message *>(event.data));
+        break;
     case MPV_EVENT_PLAYBACK_RESTART: // playback has started, or a seek has landed
         m_clock.settle();
         if (isCurrent(m_startedEntry))
@@ -104,6 +107,8 @@ void MpvEngine::handleEndFile(const mpv_event_end_file &end)
         return; // the entries after it may still play
     } else if (end.reason == MPV_END_FILE_REASON_REDIRECT) {
         fail(tr("The playlist names nothing to play."));
+    } else if (end.reason == MPV_END_FILE_REASON_ERROR && m_stream.isStream()) {
+        failStreamLater(openError(end));
     } else if (end.reason == MPV_END_FILE_REASON_ERROR) {
         fail(openError(end));
     }

@@ -12,6 +12,25 @@ void MpvStreamState::begin(bool stream)
     m_cachePercent = 0;
     m_size = -1;
     m_seekable = false;
+    m_networkError.clear();
+}
+
+void MpvStreamState::noteLog(const mpv_event_log_message &message)
+{
+    if (!m_opening || std::strncmp(message.prefix, "ffmpeg", 6) != 0)
+        return;
+    // "http: HTTP error 404 Not Found": the protocol's name goes.
+    QString text = QString::fromUtf8(message.text).trimmed();
+    const qsizetype colon = text.indexOf(QLatin1StringView(": "));
+    if (colon > 0 && !text.left(colon).contains(QLatin1Char(' ')))
+        text = text.mid(colon + 2);
+    if (!text.isEmpty())
+        m_networkError = text;
+}
+
+QString MpvStreamState::failure(const QString &reason) const
+{
+    return m_networkError.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, m_networkError);
 }
 
 bool MpvStreamState::handle(const mpv_event_property &property)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <mpv/client.h>
@@ -13,7 +14,9 @@
 // Buffering: from the open until playback first starts, and whenever mpv
 // pauses for its cache, with mpv's cache-buffering-state (0-100) as the
 // share of the wait done. Live: a stream of unknown size that cannot seek
-// (a radio); its growing length is no position to seek to.
+// (a radio); its growing length is no position to seek to. Why a stream
+// failed to open: what FFmpeg last warned of while opening it (a 404, a
+// refused connection), from the core's log messages.
 class MpvStreamState final
 {
 public:
@@ -36,6 +39,11 @@ public:
     int bufferingPercent() const;
     bool isLive() const { return m_stream && m_size < 0 && !m_seekable; }
 
+    // The core's log at "warn" level, as it comes.
+    void noteLog(const mpv_event_log_message &message);
+    // The reason a failed open gives, with FFmpeg's word on it when there is one.
+    QString failure(const QString &reason) const;
+
 private:
     bool m_stream = false;
     bool m_opening = false;
@@ -43,4 +51,5 @@ private:
     int m_cachePercent = 0;
     qint64 m_size = -1;
     bool m_seekable = false;
+    QString m_networkError;
 };

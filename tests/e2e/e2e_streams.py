@@ -135,11 +135,13 @@ def first_start(binary, wmping, server, folder, log):
     expect_soon(program.time_text, lambda t: re.fullmatch(r"Buffering \d+ %", t), "a stream that stalls says it buffers")
     playing_and_answering(program, wmping)
 
-    for path, what in [("missing.mp3", "a 404"), ("redirect?to=file:///etc/passwd", "a redirect to a local file")]:
+    for path, what, why in [("missing.mp3", "a 404", "HTTP error 404"),
+                            ("redirect?to=file:///etc/passwd", "a redirect to a local file", "")]:
         program.player.choose("Open URL…")
         program.type_into("Open URL", "  " + server.url(path) + " ")
         shown = "Cannot play \u201c" + server.url(path)
-        expect_soon(program.notice_text, lambda n: n.startswith(shown), f"{what} opened by Open URL… is told")
+        expect_soon(program.notice_text, lambda n: n.startswith(shown) and why in n,
+                    f"{what} opened by Open URL… is told")
     expect_soon(program.entries, lambda e: len(e) == 5, "both are listed")
 
     saved = os.path.join(folder, "streams.odv")

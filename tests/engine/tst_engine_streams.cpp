@@ -96,9 +96,10 @@ void TestEngineStreams::radioIsLiveWithItsTitle()
 
 void TestEngineStreams::refused_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("path"); // on the server, or a whole address
     QTest::addColumn<QString>("reason"); // a part of what openFailed says
-    QTest::newRow("404") << "missing.mp3" << QString();
+    QTest::newRow("nothing listens") << "http://127.0.0.1:1/a.mp3" << QStringLiteral("Connection refused");
+    QTest::newRow("404") << "missing.mp3" << QStringLiteral("HTTP error 404");
     QTest::newRow("a redirect to a local file") << "redirect?to=file:///etc/passwd" << QString();
     QTest::newRow("a redirect to another protocol") << "redirect?to=ftp://127.0.0.1/a.mp3" << QString();
     QTest::newRow("a redirect to mpv's own sources") << "redirect?to=lavfi://sine" << QString();
@@ -112,7 +113,7 @@ void TestEngineStreams::refused()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
-    const QString url = m_server.url(path);
+    const QString url = path.startsWith(QLatin1StringView("http")) ? path : m_server.url(path);
     auto engine = nullEngine();
     QSignalSpy failures(engine.get(), &MediaEngine::openFailed);
     QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
