@@ -14,6 +14,7 @@
 //   tests/run-xvfb.sh --wm build/bench/playback_bench [--runs N]
 #include "support/mediafiles.h"
 
+#include "processcost.h"
 #include "realprogram.h"
 #include "userwait.h"
 
@@ -31,65 +32,7 @@
 
 namespace {
 
-constexpr int warmUpMs = 3000;
-constexpr int windowMs = 8000;
 constexpr int videoSeconds = 14;
-
-// CPU seconds the process's threads have used, in nanoseconds from
-// /proc/PID/task/*/schedstat (the clock ticks of /proc/PID/stat are too
-// coarse for a player that needs a hundredth of a core).
-std::optional<double> cpuSeconds(pid_t pid)
-{
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    if (!tasks.exists())
-        return std::nullopt;
-    double total = 0;
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (stat.open(QIODevice::ReadOnly))
-            total += stat.readAll().split(' ').first().toDouble() / 1e9;
-    }
-    return total;
-}
-
-double residentMiB(pid_t pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-struct Sample
-{
-    double cpuPerSecond = -1;
-    double rssMiB = 0;
-};
-
-// Lets the player run into steady playback, then measures it and ends it.
-Sample measure(pid_t pid)
-{
-    Sample s;
-    QThread::msleep(warmUpMs);
-    const std::optional<double> before = cpuSeconds(pid);
-    QElapsedTimer clock;
-    clock.start();
-    QThread::msleep(windowMs / 2);
-    s.rssMiB = residentMiB(pid);
-    QThread::msleep(windowMs - windowMs / 2);
-    const std::optional<double> after = cpuSeconds(pid);
-    const double wall = double(clock.nsecsElapsed()) / 1e9;
-    if (before && after)
-        s.cpuPerSecond = (*after - *before) / wall;
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return s;
-}
 
 // The size of the program's video area: the largest window under its main
 // window that is not the main window (found over X).

@@ -3,9 +3,12 @@
 #include "instance/commandline.h"
 #include "common/playingcaption.h"
 #include "app/subtitleloader.h"
+#include "app/urlopener.h"
+#include "common/webaddress.h"
 #include "common/twips.h"
 #include "engine/mediaengine.h"
 #include "mpris/mprisservice.h"
+#include "playback/hardwaredecoding.h"
 #include "playback/mutecontrol.h"
 #include "playback/playmodes.h"
 #include "playback/transport.h"
@@ -98,6 +101,13 @@ void PlayerWindow::composePlayback()
     connect(m_controls.muteButton, &QPushButton::clicked, m_mute, &MuteControl::toggle);
 
     m_volume = new VolumeControl(m_engine, m_store, this);
+    m_hardwareDecoding = new HardwareDecoding(m_engine, m_store, this);
+    // A stream's entries take the title it gives.
+    connect(&m_engine, &MediaEngine::tagsChanged, this, [this] {
+        const QString path = m_engine.fileName();
+        if (webaddress::isWebAddress(path) && !m_engine.tags().title.isEmpty())
+            m_playlist.setStreamTitle(path, m_engine.tags().title);
+    });
     m_playModes = new PlayModes(m_menus.repeatFileAction, m_menus.repeatPlaylistAction, m_menus.shuffleAction, m_store, this);
 
     m_transport = new Transport(m_engine, m_playlist, *m_controls.playlistView->selectionModel(), *m_playModes, *m_mute,
@@ -161,8 +171,11 @@ void PlayerWindow::composeViews()
                       m_layout, this);
 
     auto *subtitles = new SubtitleLoader(m_engine, *this, this);
-    connect(m_controls.videoArea->trackMenu(), &TrackMenu::loadSubtitlesChosen, subtitles,
-            &SubtitleLoader::load);
+    TrackMenu *menu = m_controls.videoArea->trackMenu();
+    connect(menu, &TrackMenu::loadSubtitlesChosen, subtitles, &SubtitleLoader::load);
+    auto *urls = new UrlOpener(*this, [this](const QStringList &paths) { openFiles(paths); }, this);
+    connect(menu, &TrackMenu::openUrlChosen, urls, &UrlOpener::open);
+    connect(menu, &TrackMenu::hardwareDecodingChosen, m_hardwareDecoding, &HardwareDecoding::set);
 }
 
 void PlayerWindow::composeKeysAndHelp()
@@ -207,6 +220,7 @@ bool PlayerWindow::start(const QStringList &arguments)
 
     restoreMute();
     m_volume->getVolumeFromReg();
+    m_hardwareDecoding->restore();
     restorePlayMode();
 
     bool startCompact = false;

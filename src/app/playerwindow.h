@@ -11,6 +11,7 @@
 
 
 class AlwaysOnTop;
+class HardwareDecoding;
 class CompactView;
 class LabelMenuBar;
 class MediaEngine;
@@ -96,6 +97,7 @@ private:
     WindowPlacement *m_placement = nullptr;
     MuteControl *m_mute = nullptr;
     VolumeControl *m_volume = nullptr;
+    HardwareDecoding *m_hardwareDecoding = nullptr;
     PlayModes *m_playModes = nullptr;
     AlwaysOnTop *m_onTop = nullptr;
     Transport *m_transport = nullptr;

@@ -43,3 +43,19 @@ void MediaEngine::setPlaysVideo(bool playsVideo)
     m_playsVideo = playsVideo;
     emit playsVideoChanged(playsVideo);
 }
+
+void MediaEngine::setBufferingPercent(int percent)
+{
+    if (percent == m_bufferingPercent)
+        return;
+    m_bufferingPercent = percent;
+    emit bufferingChanged(percent);
+}
+
+void MediaEngine::setHardwareDecoding(bool enabled)
+{
+    if (enabled == m_hardwareDecoding)
+        return;
+    m_hardwareDecoding = enabled;
+    applyHardwareDecoding(enabled);
+}

@@ -51,6 +51,14 @@ class VideoOutput;
 // 17. playsVideo() is true while the loaded file shows moving pictures (not
 //     for audio alone, nor a still picture such as cover art);
 //     playsVideoChanged() is emitted on each change.
+// 18. A stream (an http or https address) may be live: its duration() is 0,
+//     its position the time it has played. While it waits for data
+//     bufferingPercent() reads how far the wait is (0-100), -1 otherwise;
+//     bufferingChanged() is emitted on each change. A radio's stream title
+//     (or its station's name) is its tags' title where no title tag is given.
+// 19. setHardwareDecoding() lets the engine decode video on the graphics
+//     hardware where the machine offers it safely; it falls back to
+//     software by itself. Off by default.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -125,6 +133,10 @@ public:
 
     const Tags &tags() const { return m_tags; }
     bool playsVideo() const { return m_playsVideo; }
+    int bufferingPercent() const { return m_bufferingPercent; }
+
+    void setHardwareDecoding(bool enabled);
+    bool hardwareDecoding() const { return m_hardwareDecoding; }
 
     // What the video area draws through; null when the engine shows no video.
     virtual VideoOutput *videoOutput() { return nullptr; }
@@ -146,6 +158,7 @@ signals:
     void seeked(double seconds);
     void tagsChanged();
     void playsVideoChanged(bool playsVideo);
+    void bufferingChanged(int percent);
 
 protected:
     // Each emits its signal when the value changes.
@@ -153,8 +166,12 @@ protected:
     void setFullScreenState(bool fullScreen);
     void setTags(const Tags &tags);
     void setPlaysVideo(bool playsVideo);
+    void setBufferingPercent(int percent);
     // Gives the level, already held to 0-100, to the sound output.
     virtual void applyVolume(int percent) = 0;
+    // Decodes on the hardware from now on, or not; an engine that decodes
+    // one way only ignores it.
+    virtual void applyHardwareDecoding(bool /*enabled*/) {}
 
 private:
     PlaybackState m_playbackState = PlaybackState::Stopped;
@@ -162,4 +179,6 @@ private:
     int m_volume = kMaxVolume;
     Tags m_tags;
     bool m_playsVideo = false;
+    int m_bufferingPercent = -1;
+    bool m_hardwareDecoding = false;
 };

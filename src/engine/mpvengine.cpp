@@ -10,6 +10,10 @@ constexpr int kTimeIntervalMs = 200;
 
 QByteArray seconds(double s) { return QByteArray::number(s, 'f', 3); }
 
+// FFmpeg's protocols that http and https stand on (httpproxy: a proxy's
+// tunnel; crypto: encrypted streaming segments).
+constexpr const char *kWebProtocols = "protocol_whitelist=[http,https,tcp,tls,crypto,httpproxy]";
+
 } // namespace
 
 MpvEngine::MpvEngine(QObject *parent) : MpvEngine(Options{}, parent) {}
@@ -20,6 +24,9 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 {
     m_midi.registerWith(m_core.handle());
     m_loadHook.registerWith(m_core.handle());
+    // What FFmpeg says of a stream that fails to open (a 404 …).
+    if (m_core.isAvailable())
+        mpv_request_log_messages(m_core.handle(), "warn");
     m_core.observe("eof-reached", MPV_FORMAT_FLAG);
     // In whole seconds: one report a second; m_clock gives the fractions.
     m_core.observe("time-pos", MPV_FORMAT_INT64);
@@ -29,6 +36,8 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_core.observe("metadata", MPV_FORMAT_NODE);
     // Unavailable without a video track; true for a still picture (cover art).
     m_core.observe("current-tracks/video/image", MPV_FORMAT_FLAG);
+    for (const auto &[name, format] : MpvStreamState::observed)
+        m_core.observe(name, format);
     m_timeTimer.setSingleShot(true);
     m_timeTimer.setInterval(kTimeIntervalMs);
     connect(&m_timeTimer, &QTimer::timeout, this, [this] { emit timeChanged(position(), duration()); });
@@ -65,9 +74,14 @@ QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
         {"gapless-audio", "no"},
         // Without a sound device, audio files still play (silently) and end on time.
         {"audio-fallback-to-null", "yes"},
-        // Decoding is in software: load no hardware-decoding interop (libmpv
-        // would load every one, CUDA's among them, when video output starts).
-        {"gpu-hwdec-interop", "no"},
+        // The one hardware-decoding interop the OpenGL surface can take
+        // (libmpv would load every one, CUDA's among them, by default);
+        // whether it decodes there is VideoOutput's choice.
+        {"gpu-hwdec-interop", "vaapi"},
+        // A stream reaches nothing but the web, and no demuxer (a streaming
+        // list's segments) anything else: no local files, no other protocols.
+        {"stream-lavf-o", kWebProtocols},
+        {"demuxer-lavf-o", kWebProtocols},
         // Frames are drawn on the GUI thread: a render must not wait there for
         // the frame's display time (by default up to 50 ms a frame).
         {"video-timing-offset", "0"},
@@ -110,6 +124,8 @@ void MpvEngine::beginOpen(const QString &path)
     m_firstEntry = m_lastEntry = -1;
     m_clock.reset();
     m_duration = 0;
+    m_stream.begin(MpvPath::isWebAddress(path));
+    setBufferingPercent(m_stream.bufferingPercent());
     setTags({});
     setPlaysVideo(false);
     emit loadedChanged();
@@ -130,6 +146,17 @@ void MpvEngine::failLater(const QString &reason)
     }, Qt::QueuedConnection);
 }
 
+void MpvEngine::failStreamLater(const QString &reason)
+{
+    // The core's log messages come after its events: those of this open once
+    // the events read now are handled.
+    m_failed = true;
+    QMetaObject::invokeMethod(this, [this, generation = m_generation, reason] {
+        if (generation == m_generation)
+            fail(m_stream.failure(reason));
+    }, Qt::QueuedConnection);
+}
+
 void MpvEngine::fail(const QString &reason)
 {
     const QString path = m_fileName;
@@ -144,6 +171,8 @@ void MpvEngine::clearFile()
     m_atEnd = false;
     m_clock.reset();
     m_duration = 0;
+    m_stream.clear();
+    setBufferingPercent(-1);
     setTracks({});
     setTags({});
     setPlaysVideo(false);
@@ -215,6 +244,12 @@ void MpvEngine::noteTimeChange()
 {
     if (!m_timeTimer.isActive())
         m_timeTimer.start();
+}
+
+void MpvEngine::applyHardwareDecoding(bool enabled)
+{
+    if (m_video)
+        m_video->setHardwareDecoding(enabled);
 }
 
 void MpvEngine::setMuted(bool muted)

@@ -4,6 +4,7 @@
 #include "midi/midiprotocol.h"
 #include "mpvcore.h"
 #include "mpvloadhook.h"
+#include "mpvstreamstate.h"
 #include "playbackclock.h"
 #include "videooutput.h"
 
@@ -27,6 +28,11 @@
 //  - setStartPosition() applies to every file opened after it, until changed.
 //  - While in full screen the video is fitted to the screen; the display size
 //    chosen before applies again when full screen ends.
+//  - A web address plays through mpv's own network threads: nothing here
+//    waits for the network. It may reach only http and https (a redirect
+//    elsewhere, or an entry of a web playlist naming a local file, fails).
+//  - Hardware decoding applies to the OpenGL surface only (VA-API through
+//    EGL); the software surface and the "null" output decode in software.
 //  - With the "libmpv" video output a file with video starts its video only
 //    once the video area has made its render context (asked for by
 //    VideoOutput::contextWanted(); with OpenGL once the area is shown).
@@ -61,7 +67,7 @@ public:
     void unload() override { stop(); }
     void setPosition(double seconds) override;
     double position() const override;
-    double duration() const override { return m_fileName.isEmpty() ? 0 : m_duration; }
+    double duration() const override { return m_fileName.isEmpty() || m_stream.isLive() ? 0 : m_duration; }
     bool isMuted() const override { return m_muted; }
     void setMuted(bool muted) override;
     void setDisplaySize(DisplaySize size) override;
@@ -76,6 +82,7 @@ public:
 
 protected:
     void applyVolume(int percent) override;
+    void applyHardwareDecoding(bool enabled) override;
 
 private:
     // Marks the reply ids of sub-add; loadfile's are the open's generation.
@@ -87,6 +94,7 @@ private:
     void beginOpen(const QString &path);
     void load(const QByteArray &argument);
     void failLater(const QString &reason);
+    void failStreamLater(const QString &reason);
     void fail(const QString &reason);
     void clearFile();
     // An absolute seek, the clock going there at once.
@@ -102,6 +110,9 @@ private:
     void handleProperty(const mpv_event_property &property);
     // What the current file's own properties say: its tags and its picture.
     bool handleFileProperty(const mpv_event_property &property);
+    // What a stream's own properties say: buffering, live.
+    bool handleStreamProperty(const mpv_event_property &property);
+    void streamStarted();
     void reachedEnd();
     bool isCurrent(qint64 entryId) const;
 
@@ -121,6 +132,7 @@ private:
     bool m_atEnd = false; // the loaded file has played to its end and is held there
     bool m_fileLoaded = false;  // mpv has opened the entry it started last
     double m_duration = 0;
+    MpvStreamState m_stream;
     PlaybackClock m_clock;
     QTimer m_timeTimer;
     QList<Track> m_tracks;

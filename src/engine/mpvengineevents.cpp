@@ -49,8 +49,13 @@ void MpvEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
         break;
-    case MPV_EVENT_PLAYBACK_RESTART: // a seek has landed
+    case MPV_EVENT_LOG_MESSAGE:
+        m_stream.noteLog(*static_cast<const mpv_event_log_message *>(event.data));
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART: // playback has started, or a seek has landed
         m_clock.settle();
+        if (isCurrent(m_startedEntry))
+            streamStarted();
         break;
     case MPV_EVENT_END_FILE:
         handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
@@ -102,6 +107,8 @@ void MpvEngine::handleEndFile(const mpv_event_end_file &end)
         return; // the entries after it may still play
     } else if (end.reason == MPV_END_FILE_REASON_REDIRECT) {
         fail(tr("The playlist names nothing to play."));
+    } else if (end.reason == MPV_END_FILE_REASON_ERROR && m_stream.isStream()) {
+        failStreamLater(openError(end));
     } else if (end.reason == MPV_END_FILE_REASON_ERROR) {
         fail(openError(end));
     }
@@ -135,7 +142,7 @@ void MpvEngine::handleProperty(const mpv_event_property &property)
             m_video->setHasPicture(property.format == MPV_FORMAT_FLAG && *static_cast<int *>(property.data));
         return;
     }
-    if (!current || handleFileProperty(property))
+    if (!current || handleFileProperty(property) || handleStreamProperty(property))
         return;
     if (std::strcmp(property.name, "track-list") == 0) {
         setTracks(property.format == MPV_FORMAT_NODE ? tracksFromTrackList(*static_cast<mpv_node *>(property.data))
@@ -163,6 +170,11 @@ bool MpvEngine::handleFileProperty(const mpv_event_property &property)
         if (property.format == MPV_FORMAT_NODE) {
             const auto &map = *static_cast<const mpv_node *>(property.data);
             tags = {nodeTag(map, "title"), nodeTag(map, "artist"), nodeTag(map, "album")};
+            // A radio names its stream's title, or at least itself.
+            for (const char *name : {"icy-title", "icy-name"}) {
+                if (tags.title.isEmpty())
+                    tags.title = nodeTag(map, name);
+            }
         }
         setTags(tags);
         return true;
@@ -172,6 +184,21 @@ bool MpvEngine::handleFileProperty(const mpv_event_property &property)
         return true;
     }
     return false;
+}
+
+bool MpvEngine::handleStreamProperty(const mpv_event_property &property)
+{
+    if (!m_stream.handle(property))
+        return false;
+    setBufferingPercent(m_stream.bufferingPercent());
+    noteTimeChange(); // the length of a stream found live is no longer shown
+    return true;
+}
+
+void MpvEngine::streamStarted()
+{
+    m_stream.playbackStarted();
+    setBufferingPercent(m_stream.bufferingPercent());
 }
 
 void MpvEngine::reachedEnd()

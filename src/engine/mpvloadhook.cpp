@@ -52,7 +52,7 @@ bool MpvLoadHook::registerWith(mpv_handle *mpv)
     return m_mpv;
 }
 
-MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray &ownAddress, int depth)
+MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray &ownAddress, Origin origin)
 {
     if (!ownAddress.isEmpty() && name == ownAddress)
         return {Action::Open, {}};
@@ -63,6 +63,9 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
     const MpvPath target = MpvPath::fromUserPath(path);
     if (!target.isAccepted())
         return refuse(tr("%1 cannot be opened: %2").arg(shown, target.error));
+    if (origin.fromWeb && !target.localPath.isEmpty())
+        return refuse(tr("%1 is a file on this computer, named by a playlist from the web; such entries are "
+                         "not opened.").arg(shown));
     if (target.localPath.isEmpty())
         return {Action::OpenWithReferences, {}}; // a web address: its playlists and streams
     const QByteArray head = headOf(target.localPath);
@@ -74,7 +77,7 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
     const bool pls = head.left(10).compare("[playlist]", Qt::CaseInsensitive) == 0;
     if (!m3u && !pls)
         return {Action::Open, {}}; // references stay closed
-    if (depth >= kMaxNesting)
+    if (origin.depth >= kMaxNesting)
         return refuse(tr("%1 is a playlist nested too deeply, or naming itself.").arg(shown));
     return {Action::OpenWithReferences, {}};
 }
@@ -85,17 +88,19 @@ bool MpvLoadHook::handle(const mpv_event &event)
     case MPV_EVENT_START_FILE: {
         m_startedEntry = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
         // An entry no playlist inserted is a new open.
-        if (!m_depth.contains(m_startedEntry)) {
-            m_depth.clear();
+        if (!m_origins.contains(m_startedEntry)) {
+            m_origins.clear();
+            m_web.clear();
             m_refusals.clear();
         }
         return false;
     }
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        const int depth = m_depth.value(end->playlist_entry_id) + 1;
+        const Origin parent = m_origins.value(end->playlist_entry_id);
+        const Origin origin{parent.depth + 1, parent.fromWeb || m_web.value(end->playlist_entry_id)};
         for (int i = 0; end->reason == MPV_END_FILE_REASON_REDIRECT && i < end->playlist_insert_num_entries; ++i)
-            m_depth.insert(end->playlist_insert_id + i, depth);
+            m_origins.insert(end->playlist_insert_id + i, origin);
         return false;
     }
     case MPV_EVENT_HOOK: {
@@ -127,7 +132,8 @@ bool MpvLoadHook::handle(const mpv_event &event)
 
 void MpvLoadHook::answer(quint64 hookId, const QByteArray &name)
 {
-    const Verdict verdict = judge(name, m_ownAddress(), m_depth.value(m_startedEntry));
+    m_web.insert(m_startedEntry, MpvPath::isWebAddress(QString::fromUtf8(name)));
+    const Verdict verdict = judge(name, m_ownAddress(), m_origins.value(m_startedEntry));
     switch (verdict.action) {
     case Action::Open:
         mpv_hook_continue(m_mpv, hookId);

@@ -20,7 +20,8 @@
 // only when it is a plain playlist (#EXTM3U or [playlist], whose entries come
 // back here) or a web address. Edit lists and streaming lists are refused
 // with a reason; playlists nested deeper than kMaxNesting (or naming
-// themselves) too.
+// themselves) too. What a playlist from the web names must be on the web
+// as well: a local file it names is refused.
 //
 // The core waits while a hook is pending: every step is an asynchronous
 // request (the name, then at most one property write) answered from the
@@ -49,8 +50,14 @@ public:
         Action action;
         QString reason; // why it is refused
     };
-    // The rules for one name mpv is about to open, at a playlist nesting depth.
-    static Verdict judge(const QByteArray &name, const QByteArray &ownAddress, int depth);
+    // Where a name mpv is about to open comes from.
+    struct Origin
+    {
+        int depth = 0;        // how deeply playlists nest it
+        bool fromWeb = false; // a playlist from a web address named it
+    };
+    // The rules for one name mpv is about to open.
+    static Verdict judge(const QByteArray &name, const QByteArray &ownAddress, Origin origin);
 
 private:
     void answer(quint64 hookId, const QByteArray &name);
@@ -59,6 +66,7 @@ private:
     std::function<QByteArray()> m_ownAddress;
     mpv_handle *m_mpv = nullptr;
     qint64 m_startedEntry = -1;
-    QHash<qint64, int> m_depth;        // entries a playlist inserted: how deep they are
+    QHash<qint64, Origin> m_origins;   // entries a playlist inserted: where they come from
+    QHash<qint64, bool> m_web;         // entries of the current open: whether they are web addresses
     QHash<qint64, QString> m_refusals; // entries of the current open the hook refused
 };

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("MpvPath", text); }
@@ -33,24 +35,37 @@ MpvPath localFile(const QString &path)
     return {bytes, {}, info.absoluteFilePath()};
 }
 
+// mpv reads "<anything without a slash>://" as an address of one of its
+// sources, in any letter case: the scheme in lower case, none for a path.
+std::optional<QString> schemeOf(const QString &path)
+{
+    const qsizetype schemeEnd = path.indexOf(QLatin1StringView("://"));
+    if (schemeEnd < 0 || path.left(schemeEnd).contains(QLatin1Char('/')))
+        return std::nullopt;
+    return path.left(schemeEnd).toLower();
+}
+
 } // namespace
+
+bool MpvPath::isWebAddress(const QString &path)
+{
+    const std::optional<QString> scheme = schemeOf(path);
+    return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https");
+}
 
 MpvPath MpvPath::fromUserPath(const QString &path)
 {
     if (path.isEmpty())
         return refused(tr("No file name was given."));
-    // mpv reads "<anything without a slash>://" as an address of one of its
-    // sources, in any letter case.
-    const qsizetype schemeEnd = path.indexOf(QLatin1StringView("://"));
-    if (schemeEnd < 0 || path.left(schemeEnd).contains(QLatin1Char('/')))
+    const std::optional<QString> scheme = schemeOf(path);
+    if (!scheme)
         return localFile(path);
-    const QString scheme = path.left(schemeEnd).toLower();
-    if (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https"))
+    if (isWebAddress(path))
         return {path.toUtf8(), {}, {}};
-    if (scheme == QLatin1StringView("file")) {
+    if (*scheme == QLatin1StringView("file")) {
         const QUrl url(path);
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
             return localFile(url.toLocalFile());
     }
-    return refused(tr("Addresses of this kind (%1://) are not opened.").arg(scheme));
+    return refused(tr("Addresses of this kind (%1://) are not opened.").arg(*scheme));
 }

@@ -20,4 +20,6 @@ struct MpvPath
     bool isAccepted() const { return error.isEmpty(); }
 
     static MpvPath fromUserPath(const QString &path);
+    // An http or https address (any letter case), which mpv opens from the web.
+    static bool isWebAddress(const QString &path);
 };

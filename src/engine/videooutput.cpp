@@ -6,6 +6,8 @@
 
 #include <mpv/render_gl.h>
 
+#include <cstdio>
+
 namespace {
 
 // The byte order that QImage::Format_RGB32 has in memory.
@@ -18,13 +20,17 @@ char kSoftwareFormat[] = "0rgb";
 // The on_preloaded hook's events carry this; the replies of its track-list
 // reads carry the bit and the hook's id.
 constexpr quint64 kPreloadedHook = quint64(1) << 61;
+// The reports of hwdec-current carry this.
+constexpr quint64 kDecoderReport = quint64(1) << 60;
 
 } // namespace
 
 VideoOutput::VideoOutput(MpvCore &core, QObject *parent) : QObject(parent), m_core(core)
 {
-    if (m_core.isAvailable())
-        mpv_hook_add(m_core.handle(), kPreloadedHook, "on_preloaded", 0);
+    if (!m_core.isAvailable())
+        return;
+    mpv_hook_add(m_core.handle(), kPreloadedHook, "on_preloaded", 0);
+    mpv_observe_property(m_core.handle(), kDecoderReport, "hwdec-current", MPV_FORMAT_STRING);
 }
 
 VideoOutput::~VideoOutput()
@@ -46,6 +52,7 @@ QString VideoOutput::createOpenGL(ProcAddress procAddress, void *procContext)
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glParams},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    m_openGL = true;
     return create(params);
 }
 
@@ -53,6 +60,7 @@ QString VideoOutput::createSoftware()
 {
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    m_openGL = false;
     return create(params);
 }
 
@@ -66,6 +74,7 @@ QString VideoOutput::create(void *params)
     if (!context->isValid())
         return QString::fromUtf8(mpv_error_string(context->error()));
     m_context = std::move(context);
+    applyDecoding(); // before the waiting file's decoders start
     continueWaitingFile();
     return {};
 }
@@ -78,6 +87,10 @@ bool VideoOutput::handle(const mpv_event &event)
             mpv_hook_continue(m_core.handle(), id);
         else // whether the file has video comes in the reply
             mpv_get_property_async(m_core.handle(), kPreloadedHook | id, "track-list", MPV_FORMAT_NODE);
+        return true;
+    }
+    if (event.event_id == MPV_EVENT_PROPERTY_CHANGE && event.reply_userdata == kDecoderReport) {
+        decoderRead(*static_cast<const mpv_event_property *>(event.data));
         return true;
     }
     if (event.event_id == MPV_EVENT_GET_PROPERTY_REPLY && (event.reply_userdata & kPreloadedHook)) {
@@ -143,4 +156,25 @@ void VideoOutput::setHasPicture(bool picture)
         return;
     m_picture = picture;
     emit pictureChanged(picture);
+}
+
+void VideoOutput::setHardwareDecoding(bool wanted)
+{
+    m_hardwareWanted = wanted;
+    if (m_context)
+        applyDecoding();
+}
+
+void VideoOutput::applyDecoding()
+{
+    m_core.setString("hwdec", m_hardwareWanted && m_openGL ? "auto-safe" : "no");
+}
+
+void VideoOutput::decoderRead(const mpv_event_property &property)
+{
+    m_hardwareDecoder = property.format == MPV_FORMAT_STRING
+                            ? QString::fromUtf8(*static_cast<char **>(property.data))
+                            : QString();
+    if (qEnvironmentVariableIntValue("ONDAVIA_DEBUG") == 1 && !m_hardwareDecoder.isEmpty())
+        std::fprintf(stderr, "ondavia: hwdec-current=%s\n", qPrintable(m_hardwareDecoder));
 }

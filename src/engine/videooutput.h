@@ -23,6 +23,13 @@ class MpvRenderContext;
 // surface for a context, and goes on once one exists. Audio files never
 // wait and load no OpenGL.
 //
+// Hardware decoding, where it is wanted, is for the OpenGL surface alone
+// (through the VA-API interop the core loads with it); the software surface
+// decodes in software. mpv falls back to software by itself where the
+// machine offers no hardware decoder. hardwareDecoder() reads mpv's
+// hwdec-current: "no" while a video is decoded in software, "" while none
+// is; with ONDAVIA_DEBUG=1 each change is printed on standard error.
+//
 // For OpenGL every call that touches the context (create, render, release)
 // is made with its GL context current; when the engine goes first it emits
 // releaseNeeded(), and a surface holding an OpenGL context then calls
@@ -59,6 +66,10 @@ public:
     bool hasPicture() const { return m_picture; }
     void setHasPicture(bool picture);
 
+    // From the next decoder on (mpv starts a new one at once for a video playing).
+    void setHardwareDecoding(bool wanted);
+    QString hardwareDecoder() const { return m_hardwareDecoder; }
+
 signals:
     void frameReady();
     void pictureChanged(bool hasPicture);
@@ -70,10 +81,15 @@ private:
     QString create(void *params);
     void trackListRead(quint64 hookId, const mpv_event_property &trackList);
     void continueWaitingFile();
+    void applyDecoding();
+    void decoderRead(const mpv_event_property &property);
 
     MpvCore &m_core;
     std::unique_ptr<MpvRenderContext> m_context;
     bool m_picture = false;
+    bool m_openGL = false;
+    bool m_hardwareWanted = false;
+    QString m_hardwareDecoder;
     bool m_fileWaiting = false; // the core waits in the hook for a context
     quint64 m_waitingHook = 0;
 };

@@ -1,6 +1,7 @@
 #include "playlist/filetitle.h"
 
 #include "storage/playlistformat.h"
+#include "common/webaddress.h"
 
 QString FileTitle(const QString &path)
 {
@@ -17,6 +18,8 @@ QString FileTitle(const QString &path)
 
 bool isPlaylistPath(const QString &path, PlaylistTest test)
 {
+    if (webaddress::isWebAddress(path))
+        return false; // a playlist on the web is media to play
     const Qt::CaseSensitivity odvCase = test == PlaylistTest::CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     return playlistFormatOf(path, odvCase) != PlaylistFormat::None;
 }

@@ -13,6 +13,7 @@ inline constexpr QLatin1StringView droppedEntrySeparator{"."};
 
 // How a path names a playlist file: an .odv one by its last three
 // characters ("odv", whose case the test says), another player's by its
-// extension in any case (.m3u, .m3u8, .pls, .xspf; see playlistformat.h).
+// extension in any case (.m3u, .m3u8, .pls, .xspf; see playlistformat.h);
+// a web address names none (it is played, never read as a list).
 enum class PlaylistTest { CaseSensitive, CaseInsensitive };
 bool isPlaylistPath(const QString &path, PlaylistTest test);

@@ -1,5 +1,7 @@
 #include "playlist/playlistmodel.h"
 
+#include "common/webaddress.h"
+
 int PlaylistModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -35,7 +37,30 @@ QString PlaylistModel::text(int row) const
     if (row < 0 || row >= count())
         return {};
     const QLatin1StringView sep = isDropped(row) ? droppedEntrySeparator : entrySeparator;
-    return QString::number(row + 1) + sep + FileTitle(m_paths.at(row));
+    return QString::number(row + 1) + sep + shownTitle(m_paths.at(row));
+}
+
+QString PlaylistModel::shownTitle(const QString &path) const
+{
+    if (!webaddress::isWebAddress(path))
+        return FileTitle(path);
+    const QString streamTitle = m_streamTitles.value(path);
+    // Until the stream names itself: by its path's last part, as a file would be.
+    return streamTitle.isEmpty() ? FileTitle(webaddress::title(path)) : streamTitle;
+}
+
+void PlaylistModel::setStreamTitle(const QString &address, const QString &title)
+{
+    if (m_streamTitles.value(address) == title)
+        return;
+    if (title.isEmpty())
+        m_streamTitles.remove(address);
+    else
+        m_streamTitles.insert(address, title);
+    for (int row = 0; row < count(); ++row) {
+        if (m_paths.at(row) == address)
+            emit dataChanged(index(row), index(row), {Qt::DisplayRole});
+    }
 }
 
 void PlaylistModel::append(const QString &path, Separator separator)

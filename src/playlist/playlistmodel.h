@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -8,7 +9,9 @@
 #include "storage/pathlist.h"
 
 // The playlist: a row per entry holding its full path and its text, the
-// number, a separator and the title of the path ("3. My song.mp3"). Numbers
+// number, a separator and the title of the path ("3. My song.mp3"). A web
+// address is titled by what its stream last called itself
+// (setStreamTitle()), else by the last part of its path. Numbers
 // always equal the row + 1; entries added by dropping files use the short
 // separator "." until renumber() rewrites every text with ". ". Texts are
 // made when asked for, and the paths are kept as one PathList (the bytes of
@@ -54,9 +57,14 @@ public:
     void clear();
     // Rewrites every entry's text with the separator ". ".
     void renumber();
+    // Titles every entry of this web address so from now on; "" goes back
+    // to the address's own title. Kept while the program runs, never saved.
+    void setStreamTitle(const QString &address, const QString &title);
 
 private:
     bool isDropped(int row) const { return m_droppedCount > 0 && m_dropped[row]; }
+    // What the entry of this path is listed as, after its number.
+    QString shownTitle(const QString &path) const;
 
     PathList m_paths;
     // Whether each entry was dropped; kept only while one is.
@@ -64,4 +72,5 @@ private:
     qsizetype m_droppedCount = 0;
     // Each entry's title; kept only while one has a title.
     QStringList m_titles;
+    QHash<QString, QString> m_streamTitles; // by web address
 };

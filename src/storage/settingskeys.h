@@ -40,6 +40,13 @@ inline constexpr QLatin1StringView repPlayList{"RepPlayList"};
 inline constexpr QLatin1StringView shuffle{"Shuffle"};
 inline constexpr QLatin1StringView notChecked{"Not Checked"};
 
+// How video is decoded: on the graphics hardware where it can be ("On", the
+// default) or in software ("Off"); anything else reads as the default.
+inline constexpr QLatin1StringView video{"Video"};
+inline constexpr QLatin1StringView hardwareDecoding{"HardwareDecoding"};
+inline constexpr QLatin1StringView hardwareDecodingOn{"On"};
+inline constexpr QLatin1StringView hardwareDecodingOff{"Off"};
+
 inline constexpr QLatin1StringView winPos{"WinPos"};
 inline constexpr QLatin1StringView onTop{"OnTop"};
 inline constexpr QLatin1StringView notOnTop{"NotOnTop"};

@@ -1,5 +1,6 @@
 #include "video/positionstrip.h"
 
+#include "common/webaddress.h"
 #include "engine/mediaengine.h"
 #include "video/positionslider.h"
 
@@ -80,6 +81,7 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
 
     connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
+    connect(&engine, &MediaEngine::bufferingChanged, this, &PositionStrip::refresh);
     connect(m_slider, &QSlider::valueChanged, this, &PositionStrip::seek);
     refresh();
 }
@@ -92,6 +94,7 @@ void PositionStrip::showNotice(const QString &text)
 {
     m_notice->setText(text);
     m_notice->setToolTip(text);
+    m_notice->setAccessibleDescription(text); // as the time text is told
     m_slider->hide();
     m_time->hide();
     m_notice->show();
@@ -102,14 +105,19 @@ void PositionStrip::hideNotice()
 {
     m_notice->hide();
     m_notice->clear();
-    m_slider->show();
     m_time->show();
+    refresh(); // the slider, unless a live stream plays
 }
 
 void PositionStrip::flashTimeText(const QString &text)
 {
     m_time->setText(text);
     m_flash->start();
+}
+
+QString PositionStrip::bufferingText(int percent)
+{
+    return tr("Buffering %1 %").arg(percent);
 }
 
 QString PositionStrip::formatTime(double position, double duration)
@@ -123,13 +131,19 @@ void PositionStrip::refresh()
 {
     const bool loaded = !m_engine.fileName().isEmpty();
     const double duration = loaded ? m_engine.duration() : 0;
-    const QString time = loaded ? formatTime(m_engine.position(), duration) : QString();
+    const int buffering = loaded ? m_engine.bufferingPercent() : -1;
+    const QString time = buffering >= 0 ? bufferingText(buffering)
+                         : loaded       ? formatTime(m_engine.position(), duration)
+                                        : QString();
     if (time != m_time->text() && !m_flash->isActive()) { // the time text, told to assistive technology as well
         m_time->setText(time);
         m_time->setAccessibleDescription(time);
         m_slider->setAccessibleDescription(time);
     }
     m_slider->setEnabled(loaded && duration > 0);
+    // Nothing to seek to in a live stream: no slider.
+    m_slider->setVisible(m_notice->isHidden() &&
+                         !(loaded && duration <= 0 && webaddress::isWebAddress(m_engine.fileName())));
     if (m_slider->isSliderDown())
         return; // the user is dragging: leave the handle where the pointer has it
     m_refreshing = true;

@@ -13,6 +13,8 @@ class QTimer;
 // empty and disabled while nothing is loaded. A notice (a file that failed to
 // play) takes the strip's place for a few seconds, without stopping anything.
 // A short text (the volume just set) can take the time text's place for a moment.
+// While a stream waits for data the time text reads "Buffering 40 %"; a live
+// stream (a web address of no length) shows its elapsed time and no slider.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ public:
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
     static QString formatTime(double position, double duration);
+    static QString bufferingText(int percent);
 
 private:
     void refresh();

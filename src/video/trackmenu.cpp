@@ -31,6 +31,12 @@ void TrackMenu::fill()
     addSeparator();
     QAction *load = addAction(tr("Load subtitles…"), this, &TrackMenu::loadSubtitlesChosen);
     load->setEnabled(!m_engine.fileName().isEmpty());
+    addSeparator();
+    addAction(tr("Open URL…"), this, &TrackMenu::openUrlChosen);
+    QAction *hardware = addAction(tr("Hardware decoding"));
+    hardware->setCheckable(true);
+    hardware->setChecked(m_engine.hardwareDecoding());
+    connect(hardware, &QAction::toggled, this, &TrackMenu::hardwareDecodingChosen);
 }
 
 void TrackMenu::addKind(Track::Kind kind, const QString &header, bool withOff)

@@ -1,6 +1,7 @@
 #include "video/videoarea.h"
 
 #include "common/twips.h"
+#include "common/webaddress.h"
 #include "engine/mediaengine.h"
 #include "engine/videooutput.h"
 #include "video/fullscreenswitch.h"
@@ -43,7 +44,8 @@ void VideoArea::reportFailure(const QString &path, const QString &reason)
     // Whoever started the program from a terminal sees the whole path there.
     std::fprintf(stderr, "Ondavia: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
     std::fflush(stderr);
-    const QString name = QFileInfo(path).fileName();
+    // A web address is shown whole: its last part may say little.
+    const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
     m_strip->showNotice(QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
 }
 

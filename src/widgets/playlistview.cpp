@@ -1,6 +1,7 @@
 #include "widgets/playlistview.h"
 
 #include "common/filenametext.h"
+#include "common/webaddress.h"
 #include "common/shiftstate.h"
 
 #include <QDropEvent>
@@ -19,13 +20,29 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
 
-// The dropped local files; names Qt cannot carry as text go to refused, shown.
-QStringList localPaths(const QMimeData *data, QStringList &refused)
+bool isWebAddress(const QUrl &url)
 {
-    QStringList paths;
+    return !webaddress::fromText(url.toString(QUrl::FullyEncoded)).isEmpty();
+}
+
+// The web addresses a browser drops as text alone.
+QStringList textAddresses(const QMimeData *data)
+{
+    return data && !data->hasUrls() && data->hasText() ? webaddress::allFromText(data->text()) : QStringList();
+}
+
+// The dropped local files and web addresses; names Qt cannot carry as text
+// go to refused, shown.
+QStringList droppedPaths(const QMimeData *data, QStringList &refused)
+{
+    QStringList paths = textAddresses(data);
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl &url : data->urls()) {
+        if (isWebAddress(url)) {
+            paths.append(url.toString(QUrl::FullyEncoded));
+            continue;
+        }
         if (!isLocalFile(url))
             continue;
         const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
@@ -51,12 +68,14 @@ bool takeAsCopyOrLink(QDropEvent *event)
     return true;
 }
 
-// A drag is taken while it carries a local file; each move asks again.
+// A drag is taken while it carries a local file or a web address; each move asks again.
 void answerDrag(QDragMoveEvent *event)
 {
     const QMimeData *data = event->mimeData();
     const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
-    if (!std::any_of(urls.cbegin(), urls.cend(), isLocalFile) || !takeAsCopyOrLink(event))
+    const bool wanted = std::any_of(urls.cbegin(), urls.cend(), isLocalFile) ||
+                        std::any_of(urls.cbegin(), urls.cend(), isWebAddress) || !textAddresses(data).isEmpty();
+    if (!wanted || !takeAsCopyOrLink(event))
         event->ignore();
 }
 
@@ -94,7 +113,7 @@ void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
 void PlaylistView::dropEvent(QDropEvent *event)
 {
     QStringList refused;
-    const QStringList paths = localPaths(event->mimeData(), refused);
+    const QStringList paths = droppedPaths(event->mimeData(), refused);
     if (!refused.isEmpty())
         emit namesRefused(refused);
     if (paths.isEmpty() || !takeAsCopyOrLink(event)) {

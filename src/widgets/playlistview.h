@@ -6,7 +6,8 @@
 
 // The list `playlistView`: shows the playlist model and reports what the user does
 // with it. Dropped local files and folders arrive as paths, in the order the
-// file manager gives them; a drop without local files reports nothing.
+// file manager gives them, web addresses (http, https) as they are, also
+// those a browser drops as text alone; a drop without either reports nothing.
 // Enter (but not Alt+Enter, the window's full screen key) and Delete are
 // reported before the list's own handling of the key. The tooltip is the
 // whole text of the entry under the mouse pointer (with the title its

@@ -86,8 +86,10 @@ release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
 [ "$release" = "$version" ] || fail "the metainfo's release is \"$release\", the build's version \"$version\""
 grep -q '<release version="[^"]*" date="[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}"' "$metainfo" || fail "the release has no date"
 
-# The desktop hands every selected file at once.
-grep -qx 'Exec=ondavia %F' "$entry" || fail "the desktop entry's Exec is $(grep '^Exec=' "$entry")"
+# The desktop hands every selected file (or address) at once, as URLs; the
+# browser's own addresses are not claimed.
+grep -qx 'Exec=ondavia %U' "$entry" || fail "the desktop entry's Exec is $(grep '^Exec=' "$entry")"
+! grep -q 'x-scheme-handler' "$entry" || fail "the desktop entry claims a URL scheme: $(grep '^MimeType=' "$entry")"
 # Other players' playlists open in it from the file manager.
 for type in audio/x-mpegurl application/vnd.apple.mpegurl audio/x-scpls application/xspf+xml; do
     grep '^MimeType=' "$entry" | tr ';=' '\n\n' | grep -qx "$type" || fail "the desktop entry does not claim $type"

@@ -23,7 +23,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tst_atspi import Atspi, Role, State, centre, find, fresh, shown_windows, the_app, wait_for, xdotool  # noqa: E402
 
 FIRST_OPENING = ["(Audio)", "* Audio eng [eng]", "Audio deu [deu]", "--",
-                 "(Subtitles)", "Off", "* Track 1 [fra]", "--", "Load subtitles…"]
+                 "(Subtitles)", "Off", "* Track 1 [fra]", "--", "Load subtitles…",
+                 "--", "Open URL…", "* Hardware decoding"]
 
 
 class Failure(Exception):
@@ -170,7 +171,7 @@ def run(proc, folder):
 
     player.choose("Off")
     player.read_menu(["(Audio)", "Audio eng [eng]", "* Audio deu [deu]", "--",
-                      "(Subtitles)", "* Off", "Track 1 [fra]", "--", "Load subtitles…"],
+                      "(Subtitles)", "* Off", "Track 1 [fra]"] + FIRST_OPENING[7:],
                      "choosing Off turns the subtitles off")
 
     srt = os.path.join(folder, "it's; extra.srt")
@@ -186,7 +187,7 @@ def run(proc, folder):
     xdotool("key", "Return")
     expect(bool(wait_for(lambda: wid not in shown_windows(proc.pid), 10)), "Enter takes the typed name")
     player.read_menu(["(Audio)", "Audio eng [eng]", "* Audio deu [deu]", "--",
-                      "(Subtitles)", "Off", "Track 1 [fra]", "* it's; extra.srt", "--", "Load subtitles…"],
+                      "(Subtitles)", "Off", "Track 1 [fra]", "* it's; extra.srt"] + FIRST_OPENING[7:],
                      "the loaded subtitles are listed and selected")
 
 

@@ -10,6 +10,7 @@
 #include "video/swvideosurface.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 
 namespace {
@@ -45,6 +46,7 @@ private slots:
     void isBlackBeforeAnythingPlays();
     void makesItsSurfaceWhenVideoFirstPlays();
     void showsRedOverBlueUpright();
+    void hardwareDecodingFallsBackToSoftware();
     void drawsAtTheDisplaySize_data();
     void drawsAtTheDisplaySize();
     void playsWhatWasOpenedBeforeItWasShown();
@@ -133,6 +135,30 @@ void TestEngineVideo::showsRedOverBlueUpright()
         QVERIFY2(isRed(image.pixel(x, 75)), qPrintable(QString::number(image.pixel(x, 75), 16)));
         QVERIFY2(isBlue(image.pixel(x, 225)), qPrintable(QString::number(image.pixel(x, 225), 16)));
     }
+}
+
+// With hardware decoding wanted, an H.264 video plays the same where the
+// machine has no hardware decoder (as here, and always on the software
+// surface): mpv decodes it in software and says so.
+void TestEngineVideo::hardwareDecodingFallsBackToSoftware()
+{
+    const QString h264 = path(QStringLiteral("redblue.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"),
+                                            QStringLiteral("-i"), m_video, QStringLiteral("-c:v"),
+                                            QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
+                                            QStringLiteral("yuv420p"), h264});
+    QVERIFY2(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0, "ffmpeg made no H.264 file");
+    m_engine->setHardwareDecoding(true);
+    m_engine->setDisplaySize(MediaEngine::DisplaySize::Fit);
+    m_engine->openFile(h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_engine->videoOutput()->hardwareDecoder(), QStringLiteral("no"), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(picture(videoArea()).size(), QSize(400, 300), kTimeoutMs);
+    const QImage image = videoArea();
+    QVERIFY2(isRed(image.pixel(200, 75)), qPrintable(QString::number(image.pixel(200, 75), 16)));
+    QVERIFY2(isBlue(image.pixel(200, 225)), qPrintable(QString::number(image.pixel(200, 225), 16)));
+    QCOMPARE(m_engine->playbackState(), MediaEngine::PlaybackState::Playing);
+    m_engine->setHardwareDecoding(false);
 }
 
 void TestEngineVideo::drawsAtTheDisplaySize_data()

@@ -63,6 +63,12 @@ public:
     {
         QMimeData mime;
         mime.setUrls(urls);
+        return drop(mime, actions);
+    }
+
+    // Drags the data onto the list and drops it.
+    Qt::DropAction drop(const QMimeData &mime, Qt::DropActions actions = Qt::CopyAction)
+    {
         QWidget *viewport = list()->viewport();
         const QPoint at = viewport->rect().center();
         QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);

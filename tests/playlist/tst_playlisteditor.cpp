@@ -87,6 +87,7 @@ private slots:
     void remove();
     void drop_data();
     void drop();
+    void dropOfTextTakesItsWebAddresses();
     void dropShowsWaitPointerOverTheList();
     void loadList_data();
     void loadList();
@@ -381,8 +382,11 @@ void tst_PlaylistEditor::drop_data()
         << (abTexts + QStringList{"3. F.wav", "4. G.wav", "5. U.mp3", "6. V.mp3"}) << 0;
     QTest::newRow("a folder becomes an entry") << QStringList() << -1 << QList<QUrl>{local(file("Album"))}
                                                << QStringList{"1.Album"} << -1;
-    QTest::newRow("no local file adds nothing") << ab << 0 << QList<QUrl>{QUrl("https://example.com/a.mp3")}
-                                                << abTexts << 0;
+    QTest::newRow("web addresses as they are")
+        << QStringList() << -1 << QList<QUrl>{QUrl("https://example.com/radio/Live%20One"), local("/m/C.mp3")}
+        << QStringList{"1.Live one", "2.C.mp3"} << -1;
+    QTest::newRow("neither a local file nor a web address adds nothing")
+        << ab << 0 << QList<QUrl>{QUrl("ftp://example.com/a.mp3"), QUrl("lavfi://sine")} << abTexts << 0;
 }
 
 // Dropped media files are appended with "."; dropped playlist files (any
@@ -403,6 +407,22 @@ void tst_PlaylistEditor::drop()
     QCOMPARE(win.engine.calls.size(), engineCalls);
     QCOMPARE(win.w.windowTitle(), QStringLiteral("Ondavia"));
     QVERIFY(win.messages.isEmpty());
+}
+
+// A browser's link dropped as text alone: each line that is a web address is
+// an entry; the rest is left out.
+void tst_PlaylistEditor::dropOfTextTakesItsWebAddresses()
+{
+    EditorWindow win({}, -1);
+    QMimeData text;
+    text.setText(QStringLiteral("  https://example.com/a.mp3 \nnot an address\nfile:///etc/passwd\nhttp://example.org/"));
+    QCOMPARE(win.drop(text), Qt::CopyAction);
+    QCOMPARE(win.texts(), (QStringList{"1.A.mp3", "2.Example.org"}));
+    QCOMPARE(win.w.playlist().paths(), (QStringList{"https://example.com/a.mp3", "http://example.org/"}));
+    QMimeData none;
+    none.setText(QStringLiteral("just words"));
+    QCOMPARE(win.drop(none), Qt::IgnoreAction);
+    QCOMPARE(win.w.playlist().count(), 2);
 }
 
 // While a drop is added the list shows the wait pointer, and the window too

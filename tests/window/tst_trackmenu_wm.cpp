@@ -147,7 +147,8 @@ void tst_TrackMenuWm::theMenuListsTheFilesTracks()
     const QStringList expected{
         QStringLiteral("(Audio)"), QStringLiteral("* Audio eng [eng]"), QStringLiteral("Audio deu [deu]"),
         QStringLiteral("--"), QStringLiteral("(Subtitles)"), QStringLiteral("Off"),
-        QStringLiteral("* Track 1 [fra]"), QStringLiteral("--"), QStringLiteral("Load subtitles…")};
+        QStringLiteral("* Track 1 [fra]"), QStringLiteral("--"), QStringLiteral("Load subtitles…"),
+        QStringLiteral("--"), QStringLiteral("Open URL…"), QStringLiteral("* Hardware decoding")};
     QCOMPARE(shown, expected);
 }
 
@@ -224,7 +225,8 @@ void tst_TrackMenuWm::nothingLoadedOffersNothing()
     const QStringList shown = rightClickVideo([](TrackMenu &menu) { menu.close(); });
     const QStringList expected{QStringLiteral("(Audio)"), QStringLiteral("--"), QStringLiteral("(Subtitles)"),
                                QStringLiteral("* (Off)"), QStringLiteral("--"),
-                               QStringLiteral("(Load subtitles…)")};
+                               QStringLiteral("(Load subtitles…)"), QStringLiteral("--"),
+                               QStringLiteral("Open URL…"), QStringLiteral("* Hardware decoding")};
     QCOMPARE(shown, expected);
 }
 
