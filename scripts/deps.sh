@@ -24,7 +24,7 @@ run_packages=(
 # manager and tools that drive, close (as a taskbar does) and picture real windows; a Wayland compositor;
 # the accessibility bus and its Python bindings; private session buses and an
 # MPRIS client; the desktop's validators and man; the Debian package tools; the
-# locales package for the German locale; setpriv for the cases that must not
+# locales package for the German locale; FFmpeg for test media; setpriv for the cases that must not
 # run as root.
 test_packages=(
     libbenchmark-dev
@@ -36,6 +36,7 @@ test_packages=(
     # mpv: the player the benchmarks compare with, and the reader the tests hand
     # a saved M3U8 to; xcb-damage: the window's first drawing
     mpv libxcb-damage0-dev
+    ffmpeg # writes the H.264 and chaptered test files
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and
 # linker CMake picks for a clang build (llvm-ar, llvm-symbolizer for the
