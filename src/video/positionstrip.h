@@ -4,6 +4,7 @@
 
 class MediaEngine;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QTimer;
 
@@ -13,6 +14,9 @@ class QTimer;
 // empty and disabled while nothing is loaded. A notice (a file that failed to
 // play) takes the strip's place for a few seconds, without stopping anything.
 // A short text (the volume just set) can take the time text's place for a moment.
+// An offer (continue from where the file was left) shows before the time while
+// it lasts: a flat button, clicked to accept, named by its text for assistive
+// technology.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -28,10 +32,17 @@ public:
     // Shows text in place of the time for a moment (kFlashMs), then the time again.
     void flashTimeText(const QString &text);
     static constexpr int kFlashMs = 1500;
+    void showOffer(const QString &text);
+    void hideOffer();
+    // The offer shown now, "" when none.
+    QString offerText() const;
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
     static QString formatTime(double position, double duration);
+
+signals:
+    void offerClicked();
 
 private:
     void refresh();
@@ -41,6 +52,7 @@ private:
     MediaEngine &m_engine;
     QSlider *m_slider;
     QLabel *m_time;
+    QPushButton *m_offer;
     QLabel *m_notice;
     QTimer *m_noticeTimer;
     QTimer *m_flash;

@@ -148,7 +148,7 @@ void tst_TrackMenuWm::theMenuListsTheFilesTracks()
         QStringLiteral("(Audio)"), QStringLiteral("* Audio eng [eng]"), QStringLiteral("Audio deu [deu]"),
         QStringLiteral("--"), QStringLiteral("(Subtitles)"), QStringLiteral("Off"),
         QStringLiteral("* Track 1 [fra]"), QStringLiteral("--"), QStringLiteral("Load subtitles…")};
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown.first(std::min(shown.size(), expected.size())), expected); // the playback part follows
 }
 
 void tst_TrackMenuWm::choosingATrackPlaysIt_data()
@@ -224,7 +224,12 @@ void tst_TrackMenuWm::nothingLoadedOffersNothing()
     const QStringList shown = rightClickVideo([](TrackMenu &menu) { menu.close(); });
     const QStringList expected{QStringLiteral("(Audio)"), QStringLiteral("--"), QStringLiteral("(Subtitles)"),
                                QStringLiteral("* (Off)"), QStringLiteral("--"),
-                               QStringLiteral("(Load subtitles…)")};
+                               QStringLiteral("(Load subtitles…)"),
+                               // The playback part: only the speed is the player's, not the file's.
+                               QStringLiteral("--"), QStringLiteral("Speed"), QStringLiteral("(Chapters)"),
+                               QStringLiteral("(Screenshot)"), QStringLiteral("(A-B loop)"),
+                               QStringLiteral("(Audio delay: 0 ms)"), QStringLiteral("(Subtitle delay: 0 ms)"),
+                               QStringLiteral("Keep speed for the next files")};
     QCOMPARE(shown, expected);
 }
 
