@@ -87,6 +87,7 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_flash->setSingleShot(true);
     m_flash->setInterval(kFlashMs);
     connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
+    connect(m_flash, &QTimer::timeout, this, &PositionStrip::messageChanged);
 
     connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
@@ -121,20 +122,27 @@ void PositionStrip::showOffer(const QString &text)
     m_offer->setText(text);
     m_offer->setAccessibleName(text);
     m_offer->show();
+    emit messageChanged();
 }
 
 void PositionStrip::hideOffer()
 {
     m_offer->hide();
     m_offer->setText({});
+    emit messageChanged();
 }
 
 QString PositionStrip::offerText() const { return m_offer->isHidden() ? QString() : m_offer->text(); }
 
+bool PositionStrip::hasMessage() const { return !m_offer->isHidden() || m_flash->isActive(); }
+
 void PositionStrip::flashTimeText(const QString &text)
 {
     m_time->setText(text);
+    const bool wasShown = hasMessage();
     m_flash->start();
+    if (!wasShown)
+        emit messageChanged();
 }
 
 QString PositionStrip::formatTime(double position, double duration)

@@ -36,6 +36,9 @@ public:
     void hideOffer();
     // The offer shown now, "" when none.
     QString offerText() const;
+    // Whether an offer or a flashed text is shown: in full screen, where the
+    // strip is hidden otherwise, the video area shows it while it lasts.
+    bool hasMessage() const;
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
@@ -43,6 +46,7 @@ public:
 
 signals:
     void offerClicked();
+    void messageChanged();
 
 private:
     void refresh();
