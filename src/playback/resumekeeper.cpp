@@ -17,6 +17,8 @@ ResumeKeeper::ResumeKeeper(MediaEngine &engine, ResumeStore &store, QObject *par
     connect(&engine, &MediaEngine::fileLeaving, this, &ResumeKeeper::keep);
     connect(&engine, &MediaEngine::loadedChanged, this, [this] { offerFor(m_engine.fileName()); });
     connect(&engine, &MediaEngine::endOfStream, this, [this] { m_store.forget(m_engine.fileName()); });
+    // A seek elsewhere answers the offer too.
+    connect(&engine, &MediaEngine::seeked, this, &ResumeKeeper::endOffer);
     connect(&engine, &MediaEngine::playbackStateChanged, this, [this](MediaEngine::PlaybackState state) {
         if (state == MediaEngine::PlaybackState::Playing)
             m_keepTimer.start();
@@ -35,7 +37,7 @@ void ResumeKeeper::keep(const QString &path, double position, double duration)
 {
     if (isWorthKeeping(position, duration))
         m_store.keep(path, position);
-    else
+    else if (!(m_offer && path == m_offeredPath))
         m_store.forget(path);
 }
 
@@ -53,6 +55,7 @@ void ResumeKeeper::offerFor(const QString &path)
         return;
     }
     m_offer = place;
+    m_offeredPath = path;
     m_offerTimer.start();
     emit offerChanged();
 }

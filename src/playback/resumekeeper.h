@@ -19,7 +19,10 @@ class ResumeStore;
 // forgotten instead, and so is a file played to its end.
 //
 // A file opened with a kept place plays from its start; offered() holds the
-// place for kOfferMs, and resume() seeks there.
+// place for kOfferMs (or until a seek answers it), and resume() seeks there.
+// A file that goes while its offer stands, at no place worth keeping, keeps
+// the place it had: closing the window a moment after opening a film loses
+// nothing.
 class ResumeKeeper final : public QObject
 {
     Q_OBJECT
@@ -55,4 +58,5 @@ private:
     QTimer m_keepTimer;
     QTimer m_offerTimer;
     std::optional<double> m_offer;
+    QString m_offeredPath;
 };

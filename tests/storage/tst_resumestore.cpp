@@ -159,6 +159,7 @@ void TestResumeStore::keepsWhatIsWorthContinuing()
     ResumeKeeper keeper(engine, store);
     for (const auto leave : {&MediaEngine::stop, &MediaEngine::unload}) {
         engine.openFile(file);
+        keeper.resume(); // the offer (if any) answered: what follows is kept, or not, by the rules
         engine.setDuration(duration);
         engine.playOnTo(leftAt);
         (engine.*leave)();
@@ -175,6 +176,17 @@ void TestResumeStore::offersTheKeptPlaceAndKeepsWhilePlaying()
     RecordingEngine engine;
     ResumeKeeper keeper(engine, store);
     QSignalSpy offers(&keeper, &ResumeKeeper::offerChanged);
+    engine.openFile(film);
+    engine.setDuration(90);
+    engine.playOnTo(3);
+    engine.stop(); // while the offer stands: the place stays
+    QCOMPARE(store.position(film), Place(25));
+    engine.openFile(film);
+    engine.setPosition(5); // a seek answers the offer
+    QCOMPARE(keeper.offered(), Place());
+    engine.stop();
+    QCOMPARE(store.position(film), Place()); // and 0:05 is no place to continue from
+    store.keep(film, 25);
     engine.openFile(film);
     QCOMPARE(engine.position(), 0.0); // it plays from the start
     QCOMPARE(keeper.offered(), Place(25));
@@ -194,7 +206,7 @@ void TestResumeStore::offersTheKeptPlaceAndKeepsWhilePlaying()
     engine.playOnTo(50);
     QTRY_COMPARE_WITH_TIMEOUT(store.position(film), Place(50), ResumeKeeper::kKeepIntervalMs + 1000);
     QTRY_COMPARE_WITH_TIMEOUT(keeper.offered(), Place(), 1000); // the offer has run out too
-    QCOMPARE(offers.count(), 4);
+    QCOMPARE(offers.count(), 8);
     engine.finishPlaying(); // played to its end: nothing to continue
     QCOMPARE(store.position(film), Place());
 }
