@@ -22,7 +22,8 @@ QString clockText(double seconds) { return PositionStrip::formatTime(seconds, 0)
 QString delayText(double seconds)
 {
     const long ms = std::lround(seconds * 1000);
-    return ms == 0 ? QStringLiteral("0 ms") : QStringLiteral("%1%2 ms").arg(ms > 0 ? u'+' : u'−').arg(std::abs(ms));
+    const QString sign = ms > 0 ? QStringLiteral("+") : QStringLiteral("−");
+    return ms == 0 ? QStringLiteral("0 ms") : QStringLiteral("%1%2 ms").arg(sign).arg(std::abs(ms));
 }
 
 QString chapterTitle(const QList<MediaEngine::Chapter> &chapters, int index)
@@ -55,8 +56,8 @@ PlaybackMenu::PlaybackMenu(MediaEngine &engine, QMenu &menu, SettingsStore &stor
     connect(m_actions.faster, &QAction::triggered, this, [this] { setSpeed(m_engine.speed() * kSpeedStep); });
     connect(m_actions.slower, &QAction::triggered, this, [this] { setSpeed(m_engine.speed() / kSpeedStep); });
     connect(m_actions.normalSpeed, &QAction::triggered, this, [this] { setSpeed(1); });
-    connect(m_actions.nextChapter, &QAction::triggered, this, [this] { goToChapter(+1); });
-    connect(m_actions.previousChapter, &QAction::triggered, this, [this] { goToChapter(-1); });
+    connect(m_actions.nextChapter, &QAction::triggered, this, [this] { stepChapter(+1); });
+    connect(m_actions.previousChapter, &QAction::triggered, this, [this] { stepChapter(-1); });
     connect(m_actions.abLoop, &QAction::triggered, this, &PlaybackMenu::stepAbLoop);
 
     m_keepSpeed->setCheckable(true);
@@ -119,7 +120,7 @@ void PlaybackMenu::fillChapters()
     for (int i = 0; i < chapters.size(); ++i) {
         const QString text = QStringLiteral("%1 (%2)").arg(chapterTitle(chapters, i), clockText(chapters.at(i).start));
         QAction *item = m_chapterMenu->addAction(QString(text).replace(u'&', QStringLiteral("&&")), this,
-                                                 [this, i] { goToChapter(i - m_engine.currentChapter()); });
+                                                 [this, i] { goToChapter(i); });
         item->setCheckable(true);
         item->setChecked(i == current);
         group->addAction(item);
@@ -149,13 +150,20 @@ void PlaybackMenu::setSpeed(double factor)
     emit told(speedText(m_engine.speed()));
 }
 
-void PlaybackMenu::goToChapter(int step)
+void PlaybackMenu::stepChapter(int step)
 {
-    const int chapter = step == 0 ? m_engine.currentChapter() : m_engine.goToChapter(step);
-    if (step == 0 && chapter >= 0)
-        m_engine.setPosition(m_engine.chapters().at(chapter).start);
+    const int chapter = m_engine.goToChapter(step);
     if (chapter >= 0)
         emit told(chapterTitle(m_engine.chapters(), chapter));
+}
+
+void PlaybackMenu::goToChapter(int index)
+{
+    const QList<MediaEngine::Chapter> chapters = m_engine.chapters();
+    if (index < 0 || index >= chapters.size())
+        return;
+    m_engine.setPosition(chapters.at(index).start);
+    emit told(chapterTitle(chapters, index));
 }
 
 void PlaybackMenu::changeDelay(bool subtitles, double seconds)

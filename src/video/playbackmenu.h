@@ -50,7 +50,9 @@ private:
     void fillChapters();
     void fillDelays();
     void setSpeed(double factor);
-    void goToChapter(int step);
+    // Next (+1) or previous (-1), by the engine's rules; a chapter of the list.
+    void stepChapter(int step);
+    void goToChapter(int index);
     void changeDelay(bool subtitles, double seconds);
     void newFile();
 
