@@ -24,6 +24,7 @@ private slots:
     void chapterSteps_data();
     void chapterSteps();
     void screenshotIsTheFrameAtItsOwnSize();
+    void screenshotShowsTheSubtitlesShown();
     void abLoopGoesBackToA();
 
 private:
@@ -142,6 +143,50 @@ void TestEnginePlayControls::screenshotIsTheFrameAtItsOwnSize()
     engine->saveScreenshot(QStringLiteral("relative.png"));
     QTRY_COMPARE(failed.count(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("relative.png")));
+}
+
+void TestEnginePlayControls::screenshotShowsTheSubtitlesShown()
+{
+    const QString film = path(QStringLiteral("subtitled.mkv"));
+    QVERIFY(testmedia::writeH264(film, 320, 240, 4, Qt::red, Qt::blue, QStringLiteral("Hello there, Ondavia")));
+    auto engine = nullEngine();
+    QSignalSpy saved(engine.get(), &MediaEngine::screenshotSaved);
+    const auto subtitleShown = [&] {
+        for (const MediaEngine::Track &t : engine->tracks()) {
+            if (t.kind == MediaEngine::Track::Kind::Subtitle && t.selected)
+                return true;
+        }
+        return false;
+    };
+    // The pixels of the picture taken now that are white: the subtitle's letters.
+    const auto whitePixels = [&](const QString &name) {
+        const QString picture = path(name);
+        engine->saveScreenshot(picture);
+        if (!QTest::qWaitFor([&] { return QFile::exists(picture) && !saved.isEmpty(); }, kTimeoutMs))
+            return -1;
+        saved.clear();
+        const QImage image(picture, "PNG");
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                white += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+            }
+        }
+        return white;
+    };
+    engine->openFile(film);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->playsVideo() && engine->tracks().size() == 1, kTimeoutMs);
+    engine->selectTrack(MediaEngine::Track::Kind::Subtitle, engine->tracks().first().id); // as from the menu
+    QTRY_VERIFY_WITH_TIMEOUT(subtitleShown(), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.5, kTimeoutMs);
+    engine->pause();
+    const int withSubtitles = whitePixels(QStringLiteral("with.png"));
+    QVERIFY2(withSubtitles > 50, qPrintable(QString::number(withSubtitles)));
+    engine->selectTrack(MediaEngine::Track::Kind::Subtitle, MediaEngine::Track::none);
+    QTRY_VERIFY_WITH_TIMEOUT(!subtitleShown(), kTimeoutMs);
+    QTest::qWait(300);
+    QCOMPARE(whitePixels(QStringLiteral("without.png")), 0);
 }
 
 void TestEnginePlayControls::abLoopGoesBackToA()

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTime>
 #include <QStringList>
 #include <QtDebug>
 
@@ -64,19 +65,33 @@ bool writeChapteredMatroska(const QString &path, double seconds, const QList<Cha
     return written;
 }
 
-bool writeH264(const QString &path, int width, int height, double seconds, const QColor &top, const QColor &bottom)
+bool writeH264(const QString &path, int width, int height, double seconds, const QColor &top, const QColor &bottom,
+               const QString &subtitle)
 {
     const QString size = QStringLiteral("%1x%2").arg(width).arg(height / 2);
     const auto half = [&](const QColor &colour) {
         return QStringLiteral("color=c=%1:s=%2:r=10:d=%3").arg(colour.name(), size, number(seconds));
     };
-    return runFfmpeg({
+    QStringList arguments{
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), half(top),
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), half(bottom),
-        QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]vstack,format=yuv420p"),
-        QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-        path,
-    });
+    };
+    const QString srt = path + QStringLiteral(".srt");
+    if (!subtitle.isEmpty()) {
+        QFile file(srt);
+        const QByteArray cue = "1\n00:00:00,000 --> " + QTime(0, 0).addMSecs(int(seconds * 1000)).toString(
+                                   QStringLiteral("HH:mm:ss,zzz")).toLatin1() + '\n' + subtitle.toUtf8() + "\n\n";
+        if (!file.open(QIODevice::WriteOnly) || file.write(cue) != cue.size())
+            return false;
+        arguments += {QStringLiteral("-i"), srt};
+    }
+    arguments += {QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]vstack,format=yuv420p"),
+                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast")};
+    if (!subtitle.isEmpty())
+        arguments += {QStringLiteral("-map"), QStringLiteral("2:s"), QStringLiteral("-c:s"), QStringLiteral("srt")};
+    const bool written = runFfmpeg(arguments + QStringList{path});
+    QFile::remove(srt);
+    return written;
 }
 
 } // namespace testmedia
