@@ -100,9 +100,18 @@ leave_at 20
 [ "$(kept)" = 20.000 ] || fail "the film left at 0:20 is kept as \"$(kept)\""
 start "$film"
 near "$(position)" 0 3 || fail "the film plays from its start, at $(position)"
+dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" "type='signal',member='Seeked'" >"$E2E_DIR/seeked.log" 2>&1 &
+monitor=$!
+sleep 0.3
 press ctrl+r
 await_position 20 0.5
-echo "a film left at 0:20 of 1:30 is offered after a restart; Ctrl+R lands at $(position)"
+for _ in $(seq 30); do
+    grep -q 'int64 20000000' "$E2E_DIR/seeked.log" && break
+    sleep 0.1
+done
+kill "$monitor"
+grep -q 'int64 20000000' "$E2E_DIR/seeked.log" || fail "no Seeked to 0:20 on the bus: $(cat "$E2E_DIR/seeked.log")"
+echo "a film left at 0:20 of 1:30 is offered after a restart; Ctrl+R lands at $(position), told by Seeked"
 leave_at 5
 [ -z "$(kept)" ] || fail "left at 0:05, the film is kept at $(kept)"
 start "$film"
