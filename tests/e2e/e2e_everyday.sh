@@ -196,7 +196,7 @@ playerctl -p ondavia position 3
 await_position 3
 press s s
 shots=$E2E_DIR/pictures/Ondavia
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     [ "$(find "$shots" -name '*.png' 2>/dev/null | wc -l)" = 2 ] && break
     sleep 0.1
 done

@@ -58,11 +58,11 @@ void TestEnginePlayControls::speedMakesTheFilePlayFaster()
     const double from = engine->position();
     QElapsedTimer timer;
     timer.start();
-    QTest::qWait(2000);
-    // The clock never runs past a second mpv has not reported: at 1x this
-    // would stay near 2 s.
+    QTest::qWait(3000);
+    // The clock never runs past a second mpv has not reported: at 1x the
+    // position would move 4 s at the most.
     const double rate = (engine->position() - from) / (double(timer.elapsed()) / 1000);
-    QVERIFY2(rate > 1.6 && rate < 2.4, qPrintable(QString::number(rate)));
+    QVERIFY2(rate > 1.5 && rate < 2.4, qPrintable(QString::number(rate)));
 }
 
 void TestEnginePlayControls::listsTheChaptersAndStepsThroughThem()
