@@ -52,11 +52,12 @@ void PlaybackCommands::bindKeys(PlaybackKeys &keys)
 {
     const PlaybackMenu::Actions &a = m_menu->actions();
     const auto run = [](QAction *action) { return [action] { action->trigger(); }; };
-    keys.addCommand(Qt::Key_BracketRight, run(a.faster));
-    keys.addCommand(Qt::Key_BracketLeft, run(a.slower));
+    using Held = PlaybackKeys::Held;
+    keys.addCommand(Qt::Key_BracketRight, run(a.faster), Held::Repeats);
+    keys.addCommand(Qt::Key_BracketLeft, run(a.slower), Held::Repeats);
     keys.addCommand(Qt::Key_Backspace, run(a.normalSpeed));
-    keys.addCommand(Qt::ControlModifier | Qt::Key_PageDown, run(a.nextChapter));
-    keys.addCommand(Qt::ControlModifier | Qt::Key_PageUp, run(a.previousChapter));
+    keys.addCommand(Qt::ControlModifier | Qt::Key_PageDown, run(a.nextChapter), Held::Repeats);
+    keys.addCommand(Qt::ControlModifier | Qt::Key_PageUp, run(a.previousChapter), Held::Repeats);
     keys.addCommand(Qt::Key_S, run(a.screenshot));
     keys.addCommand(Qt::Key_L, run(a.abLoop));
     keys.addCommand(Qt::Key_M, [this] { m_window.muteButton->click(); });

@@ -17,9 +17,9 @@ PlaybackKeys::PlaybackKeys(QWidget &window, MediaEngine &engine, QAction &playAc
 {
 }
 
-void PlaybackKeys::addCommand(QKeyCombination key, std::function<void()> command)
+void PlaybackKeys::addCommand(QKeyCombination key, std::function<void()> command, Held held)
 {
-    m_commands.append({key, std::move(command)});
+    m_commands.append({key, std::move(command), held});
 }
 
 bool PlaybackKeys::isForThisWindow(QObject *watched) const
@@ -76,7 +76,8 @@ bool PlaybackKeys::actOnOthers(const QKeyEvent &key)
     }
     for (const Command &c : m_commands) {
         if (c.key.key() == key.key() && c.key.keyboardModifiers() == modifiers) {
-            c.command();
+            if (!key.isAutoRepeat() || c.held == Held::Repeats)
+                c.command();
             return true;
         }
     }

@@ -38,8 +38,10 @@ public:
                  QObject *parent = nullptr);
 
     // A key that runs command (with these modifiers only, Keypad and the
-    // layout's group switch aside; held down, it repeats).
-    void addCommand(QKeyCombination key, std::function<void()> command);
+    // layout's group switch aside). Held down, a stepping command repeats;
+    // a switch (mute, a screenshot …) acts once a press.
+    enum class Held { Repeats, ActsOnce };
+    void addCommand(QKeyCombination key, std::function<void()> command, Held held = Held::ActsOnce);
 
     // Acts on a key press delivered to watched; true when it took the key.
     bool take(QObject *watched, QEvent *event);
@@ -49,6 +51,7 @@ private:
     {
         QKeyCombination key;
         std::function<void()> command;
+        Held held;
     };
 
     bool isForThisWindow(QObject *watched) const;

@@ -91,6 +91,8 @@ private slots:
     void eachDeliveryActsOnce_data();
     void eachDeliveryActsOnce();
     void autoRepeatDoesNotActAgain();
+    void heldCommandKeys_data();
+    void heldCommandKeys();
     void releaseWhileTheMenuIsOpenDoesNotOpenItAgain();
     void enterInTheList_data();
     void enterInTheList();
@@ -239,6 +241,32 @@ void tst_WindowKeys::autoRepeatDoesNotActAgain()
         QTest::simulateEvent(win.w.windowHandle(), true, Qt::Key_F1, None, QString(), true);
     QTest::keyRelease(win.w.windowHandle(), Qt::Key_F1);
     QCOMPARE(triggered.count(), 1);
+}
+
+void tst_WindowKeys::heldCommandKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("] steps on while held") << int(Qt::Key_BracketRight) << 1.1 * 1.1 * 1.1 * 1.1 << false;
+    QTest::newRow("m switches once a press") << int(Qt::Key_M) << 1.0 << true;
+}
+
+// A held playback key: the speed steps repeat, a switch does not.
+void tst_WindowKeys::heldCommandKeys()
+{
+    QFETCH(int, key);
+    QFETCH(double, speed);
+    QFETCH(bool, muted);
+    TestWindow win;
+    QVERIFY(win.started && win.active);
+    win.list()->setFocus();
+    QTest::keyPress(win.w.windowHandle(), Qt::Key(key));
+    for (int i = 0; i < 3; ++i)
+        QTest::simulateEvent(win.w.windowHandle(), true, key, None, QString(), true);
+    QTest::keyRelease(win.w.windowHandle(), Qt::Key(key));
+    QVERIFY2(qAbs(win.engine.speed() - speed) < 1e-9, qPrintable(QString::number(win.engine.speed())));
+    QCOMPARE(win.engine.isMuted(), muted);
 }
 
 // Alt+V pops the View menu up while its press is on its way up the widgets;
