@@ -26,7 +26,8 @@ run_packages=(
 # the accessibility bus and its Python bindings; private session buses and an
 # MPRIS client; the desktop's validators and man; the Debian package tools; the
 # locales package for the German locale; setpriv for the cases that must not
-# run as root; ffmpeg and Python for the streams a local web server serves.
+# run as root; FFmpeg for test media (H.264, chapters, the streams a local web
+# server serves) and Python for that server.
 test_packages=(
     libbenchmark-dev
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick weston
@@ -37,7 +38,7 @@ test_packages=(
     # mpv: the player the benchmarks compare with, and the reader the tests hand
     # a saved M3U8 to; xcb-damage: the window's first drawing
     mpv libxcb-damage0-dev
-    ffmpeg python3 # the stream tests' media and their local web server
+    ffmpeg python3 # test media, and the stream tests' local web server
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and
 # linker CMake picks for a clang build (llvm-ar, llvm-symbolizer for the

@@ -2,6 +2,7 @@
 
 #include "instance/commandline.h"
 #include "common/playingcaption.h"
+#include "app/playbackcommands.h"
 #include "app/subtitleloader.h"
 #include "app/urlopener.h"
 #include "common/webaddress.h"
@@ -24,6 +25,7 @@
 #include "widgets/labelmenubar.h"
 #include "widgets/menulabel.h"
 #include "widgets/picturebutton.h"
+#include "input/keyrouter.h"
 #include "input/playbackkeys.h"
 #include "widgets/playlistview.h"
 #include "input/volumeinput.h"
@@ -132,6 +134,7 @@ void PlayerWindow::composePlayback()
     new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
                      {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction, m_menus.previousAction,
                       m_menus.repeatFileAction, m_menus.repeatPlaylistAction, m_menus.shuffleAction,
+                      m_menus.fullScreenAction,
                       [this](const QStringList &paths) { return openFiles(paths); }},
                      *this, this);
     new ScreenSaverInhibitor(m_engine, this);
@@ -183,12 +186,17 @@ void PlayerWindow::composeKeysAndHelp()
     m_labelMenus = new LabelMenuBar(*this, *m_controls.videoArea, {m_controls.fileLabel, m_menus.fileMenu},
                                     {m_controls.viewLabel, m_menus.viewMenu}, {m_controls.playLabel, m_menus.playMenu},
                                     {m_controls.helpLabel, m_menus.helpMenu}, {m_controls.listLabel, m_menus.listMenu}, this);
-    new WindowKeys(*this, m_engine,
+    m_windowKeys = new WindowKeys(*this, m_engine,
                    {m_menus.aboutAction, m_menus.addAction, m_menus.loadPlaylistAction, m_menus.openAction, m_menus.savePlaylistAction,
                     m_controls.listLabel, m_controls.fileLabel, m_controls.viewLabel, m_controls.playLabel,
                     m_controls.helpLabel},
                    this);
-    new PlaybackKeys(*this, m_engine, *m_menus.playAction, *m_menus.pauseAction, this);
+    m_playbackKeys = new PlaybackKeys(*this, m_engine, *m_menus.playAction, *m_menus.pauseAction, this);
+    auto *commands = new PlaybackCommands(m_engine, m_store,
+                                          {m_controls.videoArea->trackMenu(), m_controls.videoArea->strip(),
+                                           m_controls.muteButton, m_menus.fullScreenAction},
+                                          this);
+    commands->bindKeys(*m_playbackKeys);
     connect(m_menus.aboutAction, &QAction::triggered, this,
             [this] { AboutBox::showAbout(*this, &AlwaysOnTop::setTopMost); });
 }
@@ -197,6 +205,7 @@ void PlayerWindow::composeVolume()
 {
     auto *input = new VolumeInput(*this, *m_controls.playlistView, *m_controls.videoArea, *m_controls.muteButton, this);
     connect(input, &VolumeInput::stepped, m_volume, &VolumeControl::step);
+    new KeyRouter(*input, *m_playbackKeys, *m_windowKeys, this);
     connect(m_volume, &VolumeControl::levelShown, this, [this](int percent, bool muted) {
         const QString level = muted ? tr("Volume %1 % (muted)") : tr("Volume %1 %");
         m_controls.videoArea->strip()->flashTimeText(level.arg(percent));

@@ -17,10 +17,12 @@ class LabelMenuBar;
 class MediaEngine;
 class MuteControl;
 class PlayModes;
+class PlaybackKeys;
 class PlaylistEditor;
 class Transport;
 class VolumeControl;
 class WindowCaption;
+class WindowKeys;
 class WindowPlacement;
 class Zoom;
 
@@ -105,6 +107,8 @@ private:
     PlaylistEditor *m_editor = nullptr;
     CompactView *m_compactView = nullptr;
     Zoom *m_zoom = nullptr;
+    WindowKeys *m_windowKeys = nullptr;
+    PlaybackKeys *m_playbackKeys = nullptr;
 
     bool m_sessionSaved = false;
 };

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class VideoOutput;
 
 // The media engine the window plays through. The window knows only this
@@ -59,6 +61,32 @@ class VideoOutput;
 // 19. setHardwareDecoding() lets the engine decode video on the graphics
 //     hardware where the machine offers it safely; it falls back to
 //     software by itself. Off by default.
+// 20. speed() reads back the factor last given to setSpeed(), held to
+//     kMinSpeed-kMaxSpeed (1 at first); speedChanged() is emitted on each
+//     change. It stays for the files opened after it; the pitch is kept.
+// 21. chapters() lists the loaded file's chapters in order of their start,
+//     from what the engine last heard; chaptersChanged() is emitted when the
+//     list changes, and it is empty while nothing is loaded.
+//     currentChapter() is the last one started at position(), -1 before the
+//     first or without chapters. goToChapter(+1) seeks to the next chapter's
+//     start; goToChapter(-1) to the current one's start, or to the one before
+//     within kChapterRestartSeconds of the current one's start. Each returns
+//     the chapter it went to, -1 (no seek) where there is none.
+// 22. saveScreenshot() writes the video frame shown, at the video's own size
+//     with its subtitles, as a picture file at an absolute path (its suffix
+//     names the format); screenshotSaved() or screenshotFailed() follows,
+//     from the event loop. Without moving pictures it fails.
+// 23. abLoop() reads back the points given to setAbLoop(); with both set,
+//     playback goes back to A each time it reaches B (B before A is taken
+//     the other way round). abLoopChanged() is emitted on each change.
+// 24. audioDelay() and subtitleDelay() read back what was set, in seconds
+//     (positive: later); delaysChanged() is emitted on each change.
+// 25. The A-B loop and both delays belong to the loaded file: openFile(),
+//     stop() and unload() clear them (with their signals).
+// 26. Before a loaded file goes (openFile() of the next, stop(), unload()),
+//     fileLeaving() is emitted with its path, position and duration, while
+//     fileName() and position() still read them. A file that failed to open
+//     was never loaded and leaves without it.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -75,6 +103,22 @@ public:
         bool operator==(const Tags &) const = default;
     };
     static constexpr int kMaxVolume = 100;
+    static constexpr double kMinSpeed = 0.25;
+    static constexpr double kMaxSpeed = 4;
+    static constexpr double kChapterRestartSeconds = 1;
+
+    struct Chapter
+    {
+        QString title; // may be empty
+        double start = 0; // seconds
+        bool operator==(const Chapter &) const = default;
+    };
+    // A-B loop points in seconds; unset while not chosen.
+    struct AbLoop
+    {
+        std::optional<double> a, b;
+        bool operator==(const AbLoop &) const = default;
+    };
 
     // An audio or subtitle track of the loaded file.
     struct Track
@@ -131,6 +175,22 @@ public:
     int volume() const { return m_volume; }
     void setVolume(int percent);
 
+    double speed() const { return m_speed; }
+    void setSpeed(double factor);
+
+    virtual QList<Chapter> chapters() const = 0;
+    int currentChapter() const;
+    int goToChapter(int step);
+
+    virtual void saveScreenshot(const QString &path) = 0;
+
+    const AbLoop &abLoop() const { return m_abLoop; }
+    void setAbLoop(const AbLoop &loop);
+    double audioDelay() const { return m_audioDelay; }
+    double subtitleDelay() const { return m_subtitleDelay; }
+    void setAudioDelay(double seconds);
+    void setSubtitleDelay(double seconds);
+
     const Tags &tags() const { return m_tags; }
     bool playsVideo() const { return m_playsVideo; }
     int bufferingPercent() const { return m_bufferingPercent; }
@@ -159,6 +219,13 @@ signals:
     void tagsChanged();
     void playsVideoChanged(bool playsVideo);
     void bufferingChanged(int percent);
+    void speedChanged(double factor);
+    void chaptersChanged();
+    void screenshotSaved(const QString &path);
+    void screenshotFailed(const QString &path, const QString &reason);
+    void abLoopChanged();
+    void delaysChanged();
+    void fileLeaving(const QString &path, double position, double duration);
 
 protected:
     // Each emits its signal when the value changes.
@@ -172,8 +239,18 @@ protected:
     // Decodes on the hardware from now on, or not; an engine that decodes
     // one way only ignores it.
     virtual void applyHardwareDecoding(bool /*enabled*/) {}
+    // Emits fileLeaving() for the loaded file, if any (rule 26).
+    void announceLeaving();
+    // Clears what belongs to the loaded file alone (rule 25).
+    void clearFileSettings();
+    // Give the new value, already checked, to the player.
+    virtual void applySpeed(double factor) = 0;
+    virtual void applyAbLoop(const AbLoop &loop) = 0;
+    virtual void applyDelays(double audioSeconds, double subtitleSeconds) = 0;
 
 private:
+    void setDelay(double &delay, double seconds);
+
     PlaybackState m_playbackState = PlaybackState::Stopped;
     bool m_fullScreen = false;
     int m_volume = kMaxVolume;
@@ -181,4 +258,8 @@ private:
     bool m_playsVideo = false;
     int m_bufferingPercent = -1;
     bool m_hardwareDecoding = false;
+    double m_speed = 1;
+    AbLoop m_abLoop;
+    double m_audioDelay = 0;
+    double m_subtitleDelay = 0;
 };

@@ -79,6 +79,12 @@ void MpvCore::observe(const char *name, mpv_format format)
         mpv_observe_property(m_handle.get(), 0, name, format);
 }
 
+void MpvCore::get(const char *name, mpv_format format, quint64 replyId)
+{
+    if (m_handle)
+        mpv_get_property_async(m_handle.get(), replyId, name, format);
+}
+
 void MpvCore::wakeup(void *self)
 {
     // Called on any thread, sometimes the GUI thread itself: post, never call mpv.

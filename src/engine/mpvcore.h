@@ -41,6 +41,8 @@ public:
     void setFlag(const char *name, bool value);
     void setString(const char *name, const char *value);
     void observe(const char *name, mpv_format format);
+    // Asks for a property once; it comes in a GET_PROPERTY_REPLY event with replyId.
+    void get(const char *name, mpv_format format, quint64 replyId);
 
 private:
     struct Destroy

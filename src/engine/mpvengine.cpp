@@ -2,6 +2,9 @@
 
 #include "mpvpath.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 // How long changes other than the playing file's seconds (a seek, the
@@ -34,6 +37,7 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     m_core.observe("vo-configured", MPV_FORMAT_FLAG);
     m_core.observe("track-list", MPV_FORMAT_NODE);
     m_core.observe("metadata", MPV_FORMAT_NODE);
+    m_core.observe("chapter-list", MPV_FORMAT_NODE);
     // Unavailable without a video track; true for a still picture (cover art).
     m_core.observe("current-tracks/video/image", MPV_FORMAT_FLAG);
     for (const auto &[name, format] : MpvStreamState::observed)
@@ -117,7 +121,9 @@ void MpvEngine::openFile(const QString &path)
 
 void MpvEngine::beginOpen(const QString &path)
 {
+    announceLeaving();
     ++m_generation;
+    ++m_restarts;
     m_fileName = path;
     m_failed = false;
     m_atEnd = false;
@@ -128,6 +134,8 @@ void MpvEngine::beginOpen(const QString &path)
     setBufferingPercent(m_stream.bufferingPercent());
     setTags({});
     setPlaysVideo(false);
+    setChapters({});
+    clearFileSettings();
     emit loadedChanged();
     setPlaybackState(PlaybackState::Playing);
 }
@@ -176,6 +184,8 @@ void MpvEngine::clearFile()
     setTracks({});
     setTags({});
     setPlaysVideo(false);
+    setChapters({});
+    clearFileSettings();
     if (!m_fileName.isEmpty()) {
         m_fileName.clear();
         emit loadedChanged();
@@ -206,6 +216,7 @@ void MpvEngine::pause()
 
 void MpvEngine::stop()
 {
+    announceLeaving();
     ++m_generation; // late news of the file that was open is ignored
     m_firstEntry = m_lastEntry = -1;
     m_failed = false;
@@ -235,6 +246,7 @@ double MpvEngine::position() const
 
 void MpvEngine::seekTo(double position)
 {
+    ++m_restarts;
     m_clock.set(position);
     const QByteArray target = seconds(position);
     m_core.command({"seek", target.constData(), "absolute"});
@@ -261,6 +273,26 @@ void MpvEngine::setMuted(bool muted)
 void MpvEngine::applyVolume(int percent)
 {
     m_core.setString("volume", QByteArray::number(percent).constData());
+}
+
+void MpvEngine::applySpeed(double factor)
+{
+    m_clock.setRate(factor);
+    // mpv keeps the pitch by default (its audio-pitch-correction).
+    m_core.setString("speed", seconds(factor).constData());
+}
+
+void MpvEngine::applyAbLoop(const AbLoop &loop)
+{
+    const auto point = [](const std::optional<double> &p) { return p ? seconds(*p) : QByteArray("no"); };
+    m_core.setString("ab-loop-a", point(loop.a).constData());
+    m_core.setString("ab-loop-b", point(loop.b).constData());
+}
+
+void MpvEngine::applyDelays(double audioSeconds, double subtitleSeconds)
+{
+    m_core.setString("audio-delay", seconds(audioSeconds).constData());
+    m_core.setString("sub-delay", seconds(subtitleSeconds).constData());
 }
 
 void MpvEngine::setDisplaySize(DisplaySize size)
@@ -322,4 +354,30 @@ void MpvEngine::addSubtitles(const QString &path)
     const quint64 reply = kSubtitlesReply | ++m_lastSubtitleRequest;
     m_subtitleRequests.insert(reply, path);
     m_core.command({"sub-add", target.argument.constData(), "select"}, reply);
+}
+
+void MpvEngine::setChapters(const QList<Chapter> &chapters)
+{
+    if (chapters == m_chapters)
+        return;
+    m_chapters = chapters;
+    emit chaptersChanged();
+}
+
+void MpvEngine::saveScreenshot(const QString &path)
+{
+    QString refusal;
+    if (!playsVideo() || m_failed || !m_core.isAvailable())
+        refusal = tr("No video is playing to take a picture of.");
+    else if (!QDir::isAbsolutePath(path))
+        refusal = tr("A picture is saved at an absolute path only.");
+    if (!refusal.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this, path, refusal] { emit screenshotFailed(path, refusal); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    const quint64 reply = kScreenshotReply | ++m_lastScreenshotRequest;
+    m_screenshotRequests.insert(reply, path);
+    // The frame as decoded, with the subtitles drawn on it at its own size.
+    m_core.command({"screenshot-to-file", QFile::encodeName(path).constData(), "subtitles"}, reply);
 }

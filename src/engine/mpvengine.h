@@ -79,14 +79,23 @@ public:
     QList<Track> tracks() const override { return m_tracks; }
     void selectTrack(Track::Kind kind, qint64 id) override;
     void addSubtitles(const QString &path) override;
+    QList<Chapter> chapters() const override { return m_chapters; }
+    void saveScreenshot(const QString &path) override;
 
 protected:
     void applyVolume(int percent) override;
     void applyHardwareDecoding(bool enabled) override;
+    void applySpeed(double factor) override;
+    void applyAbLoop(const AbLoop &loop) override;
+    void applyDelays(double audioSeconds, double subtitleSeconds) override;
 
 private:
-    // Marks the reply ids of sub-add; loadfile's are the open's generation.
+    // Mark the reply ids of sub-add and screenshot-to-file; loadfile's are
+    // the open's generation.
     static constexpr quint64 kSubtitlesReply = quint64(1) << 62;
+    static constexpr quint64 kScreenshotReply = quint64(1) << 61;
+    // Marks the reply to the question where playback restarted, with m_restarts.
+    static constexpr quint64 kPositionReply = quint64(1) << 60;
 
     static QList<MpvCore::Option> coreOptions(const Options &options);
     void applyZoom();
@@ -102,13 +111,17 @@ private:
     void noteTimeChange();
     void setTracks(const QList<Track> &tracks);
     void handleSubtitlesReply(const mpv_event &event);
+    void handleScreenshotReply(const mpv_event &event);
+    void handlePositionReply(const mpv_event &event);
+    void restarted();
+    void setChapters(const QList<Chapter> &chapters);
 
     void handleEvent(const mpv_event &event);
     void handleReply(const mpv_event &event);
     void handleEndFile(const mpv_event_end_file &end);
     QString openError(const mpv_event_end_file &end) const;
     void handleProperty(const mpv_event_property &property);
-    // What the current file's own properties say: its tags and its picture.
+    // What the current file's own properties say: its tags, chapters and picture.
     bool handleFileProperty(const mpv_event_property &property);
     // What a stream's own properties say: buffering, live.
     bool handleStreamProperty(const mpv_event_property &property);
@@ -134,11 +147,16 @@ private:
     double m_duration = 0;
     MpvStreamState m_stream;
     PlaybackClock m_clock;
+    quint64 m_restarts = 0; // seeks asked for and restarts heard: a late position reply is stale
     QTimer m_timeTimer;
     QList<Track> m_tracks;
     // The subtitle files sub-add is adding, by the reply id of the command.
     QHash<quint64, QString> m_subtitleRequests;
     quint64 m_lastSubtitleRequest = 0;
+    QList<Chapter> m_chapters;
+    // The pictures screenshot-to-file is writing, by the reply id of the command.
+    QHash<quint64, QString> m_screenshotRequests;
+    quint64 m_lastScreenshotRequest = 0;
 
     bool m_muted = false;
     bool m_autoRewind = false;

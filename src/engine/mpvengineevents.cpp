@@ -1,7 +1,7 @@
 // MpvEngine: what the core reports, read on the GUI thread.
 #include "mpvengine.h"
 
-#include "mpvtracklist.h"
+#include "mpvlists.h"
 
 #include <cstring>
 
@@ -53,9 +53,12 @@ void MpvEngine::handleEvent(const mpv_event &event)
         m_stream.noteLog(*static_cast<const mpv_event_log_message *>(event.data));
         break;
     case MPV_EVENT_PLAYBACK_RESTART: // playback has started, or a seek has landed
-        m_clock.settle();
+        restarted();
         if (isCurrent(m_startedEntry))
             streamStarted();
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        handlePositionReply(event);
         break;
     case MPV_EVENT_END_FILE:
         handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
@@ -68,6 +71,25 @@ void MpvEngine::handleEvent(const mpv_event &event)
     }
 }
 
+// A seek of anyone's (the A-B loop's, a repeat's, ours) has landed: where
+// exactly is asked, as the whole seconds of time-pos would leave the clock
+// at the place before a jump back of less than a second.
+void MpvEngine::restarted()
+{
+    m_clock.settle();
+    m_core.get("time-pos", MPV_FORMAT_DOUBLE, kPositionReply | ++m_restarts);
+}
+
+void MpvEngine::handlePositionReply(const mpv_event &event)
+{
+    const auto *property = static_cast<const mpv_event_property *>(event.data);
+    if (event.reply_userdata != (kPositionReply | m_restarts) || event.error < 0 ||
+        property->format != MPV_FORMAT_DOUBLE || !isCurrent(m_startedEntry) || m_atEnd)
+        return;
+    m_clock.land(*static_cast<double *>(property->data));
+    noteTimeChange();
+}
+
 void MpvEngine::handleSubtitlesReply(const mpv_event &event)
 {
     const QString path = m_subtitleRequests.take(event.reply_userdata);
@@ -75,12 +97,25 @@ void MpvEngine::handleSubtitlesReply(const mpv_event &event)
         emit subtitlesFailed(path, QString::fromUtf8(mpv_error_string(event.error)));
 }
 
-// Besides sub-add (see kSubtitlesReply), only loadfile carries a reply id: the open it belongs to. Its result names
+void MpvEngine::handleScreenshotReply(const mpv_event &event)
+{
+    const QString path = m_screenshotRequests.take(event.reply_userdata);
+    if (event.error < 0)
+        emit screenshotFailed(path, QString::fromUtf8(mpv_error_string(event.error)));
+    else
+        emit screenshotSaved(path);
+}
+
+// Besides sub-add and screenshot-to-file (see kSubtitlesReply), only loadfile carries a reply id: the open it belongs to. Its result names
 // mpv's playlist entry, by which the later events of the file are known.
 void MpvEngine::handleReply(const mpv_event &event)
 {
     if (event.reply_userdata & kSubtitlesReply) {
         handleSubtitlesReply(event);
+        return;
+    }
+    if (event.reply_userdata & kScreenshotReply) {
+        handleScreenshotReply(event);
         return;
     }
     if (event.reply_userdata == 0 || event.reply_userdata != m_generation)
@@ -177,6 +212,12 @@ bool MpvEngine::handleFileProperty(const mpv_event_property &property)
             }
         }
         setTags(tags);
+        return true;
+    }
+    if (std::strcmp(property.name, "chapter-list") == 0) {
+        setChapters(property.format == MPV_FORMAT_NODE
+                        ? chaptersFromChapterList(*static_cast<const mpv_node *>(property.data))
+                        : QList<Chapter>{});
         return true;
     }
     if (std::strcmp(property.name, "current-tracks/video/image") == 0) {

@@ -39,6 +39,13 @@ void PlaybackClock::set(double seconds)
     m_settling = true;
 }
 
+void PlaybackClock::land(double seconds)
+{
+    setAnchor(std::max(0.0, seconds));
+    m_known = true;
+    m_settling = false;
+}
+
 void PlaybackClock::setPlaying(bool playing)
 {
     if (playing == m_playing)
@@ -47,12 +54,18 @@ void PlaybackClock::setPlaying(bool playing)
     m_playing = playing;
 }
 
+void PlaybackClock::setRate(double rate)
+{
+    setAnchor(position());
+    m_rate = rate;
+}
+
 double PlaybackClock::position() const
 {
     if (!isRunning())
         return m_anchor;
     const double limit = std::floor(m_anchor) + 1 - kBelowNextSecond;
-    return std::min(m_anchor + double(m_since.nsecsElapsed()) / 1e9, std::max(limit, m_anchor));
+    return std::min(m_anchor + m_rate * double(m_since.nsecsElapsed()) / 1e9, std::max(limit, m_anchor));
 }
 
 void PlaybackClock::setAnchor(double seconds)

@@ -20,8 +20,13 @@ public:
     // second later, should mpv not say) reports are of where the file was.
     void set(double seconds);
     void settle() { m_settling = false; }
+    // mpv says exactly where the file is (after a jump it made itself, such
+    // as the A-B loop's).
+    void land(double seconds);
     // Whether the file plays; the clock stands while it does not.
     void setPlaying(bool playing);
+    // How fast the file plays (1: in real time).
+    void setRate(double rate);
     double position() const;
 
 private:
@@ -32,5 +37,6 @@ private:
     QElapsedTimer m_since; // since the anchor was set
     bool m_known = false;  // mpv has reported a position of this file
     bool m_playing = false;
+    double m_rate = 1;
     bool m_settling = false; // a seek has not landed yet
 };

@@ -2,7 +2,7 @@
 
 #include "mpvcore.h"
 #include "mpvrendercontext.h"
-#include "mpvtracklist.h"
+#include "mpvlists.h"
 
 #include <mpv/render_gl.h>
 

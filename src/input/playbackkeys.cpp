@@ -15,7 +15,11 @@ PlaybackKeys::PlaybackKeys(QWidget &window, MediaEngine &engine, QAction &playAc
                            QObject *parent)
     : QObject(parent), m_window(window), m_engine(engine), m_itmPlay(playAction), m_itmPause(pauseAction)
 {
-    qApp->installEventFilter(this);
+}
+
+void PlaybackKeys::addCommand(QKeyCombination key, std::function<void()> command, Held held)
+{
+    m_commands.append({key, std::move(command), held});
 }
 
 bool PlaybackKeys::isForThisWindow(QObject *watched) const
@@ -32,26 +36,52 @@ bool PlaybackKeys::isForThisWindow(QObject *watched) const
     return focus ? watched == focus : watched == &m_window;
 }
 
+bool PlaybackKeys::takesText(const QWidget *focus)
+{
+    return focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 bool PlaybackKeys::focusKeepsKeys(const QWidget *focus)
 {
     // A text field types them (it takes input-method text); a button is
     // pressed by Space and moves the focus by the arrows.
-    return focus && focus->isVisible() &&
-           (focus->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QAbstractButton *>(focus));
+    return takesText(focus) || (focus && focus->isVisible() && qobject_cast<const QAbstractButton *>(focus));
 }
 
-bool PlaybackKeys::eventFilter(QObject *watched, QEvent *event)
+bool PlaybackKeys::take(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !isForThisWindow(watched))
         return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
-        return false;
+    const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+    if (!plain || (key->key() != Qt::Key_Space && key->key() != Qt::Key_Left && key->key() != Qt::Key_Right))
+        return actOnOthers(*key);
     if (focusKeepsKeys(QApplication::focusWidget()))
         return false;
     return act(*key);
+}
+
+bool PlaybackKeys::actOnOthers(const QKeyEvent &key)
+{
+    if (takesText(QApplication::focusWidget()))
+        return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) {
+        const double step = modifiers == Qt::ShiftModifier ? kFineSeekSeconds
+                          : modifiers == Qt::ControlModifier ? kLongSeekSeconds : 0;
+        if (step == 0)
+            return false;
+        seekBy(key.key() == Qt::Key_Left ? -step : step);
+        return true;
+    }
+    for (const Command &c : m_commands) {
+        if (c.key.key() == key.key() && c.key.keyboardModifiers() == modifiers) {
+            if (!key.isAutoRepeat() || c.held == Held::Repeats)
+                c.command();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PlaybackKeys::act(const QKeyEvent &key)

@@ -21,21 +21,19 @@ bool takesText(const QWidget *widget)
 VolumeInput::VolumeInput(QWidget &window, QWidget &list, VideoArea &video, QWidget &muteButton, QObject *parent)
     : QObject(parent), m_window(window), m_list(list), m_video(video), m_muteButton(muteButton)
 {
-    // The application's filter sees each delivery, also a wheel's way up from
-    // the video's surface to the video area.
+    // The application's filter sees each delivery of a wheel, also its way up
+    // from the video's surface to the video area.
     qApp->installEventFilter(this);
 }
 
 bool VolumeInput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress)
-        return keyPressed(watched, *static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::Wheel)
         return wheelTurned(watched, *static_cast<QWheelEvent *>(event));
     return false;
 }
 
-bool VolumeInput::keyPressed(QObject *watched, const QKeyEvent &key)
+bool VolumeInput::takeKey(QObject *watched, const QKeyEvent &key)
 {
     // Only the press's first delivery, to the window's focused widget (or the
     // window when none has the focus), not its way up to the parents.

@@ -13,7 +13,8 @@ class QWidget;
 // digits find entries by their numbers, as list boxes do). The wheel steps
 // over the video and over the mute button, one step a notch (a touchpad's
 // small turns add up to notches). A key with Ctrl, Alt or Meta is left alone,
-// and so is any key while a text field holds the focus.
+// and so is any key while a text field holds the focus. The KeyRouter hands
+// the keys over (takeKey()); the wheel this class watches itself.
 class VolumeInput final : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ class VolumeInput final : public QObject
 public:
     VolumeInput(QWidget &window, QWidget &list, VideoArea &video, QWidget &muteButton,
                 QObject *parent = nullptr);
+
+    // Acts on a key press delivered to watched; true when it took the key.
+    bool takeKey(QObject *watched, const QKeyEvent &key);
 
 signals:
     // Louder for steps > 0, softer for steps < 0.
@@ -30,7 +34,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool keyPressed(QObject *watched, const QKeyEvent &key);
     int keySteps(const QKeyEvent &key, const QWidget *focus) const;
     bool wheelTurned(QObject *watched, const QWheelEvent &wheel);
 

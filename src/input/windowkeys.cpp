@@ -14,7 +14,6 @@ WindowKeys::WindowKeys(QWidget &window, MediaEngine &engine, const Targets &targ
 {
     for (const auto &[key, label] : labelKeys())
         label->setKeyBinding(QKeySequence(Qt::ALT | key));
-    qApp->installEventFilter(this);
 }
 
 std::array<std::pair<Qt::Key, MenuLabel *>, 5> WindowKeys::labelKeys() const
@@ -38,26 +37,26 @@ bool WindowKeys::continuesLastPress(QObject *watched, const QEvent *event) const
     return event == m_lastPress && m_lastReceiver && watched == m_lastReceiver->parentWidget();
 }
 
-bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
+void WindowKeys::observe(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     // A release ends no press: a press that opened a menu goes on up the
     // widgets once the menu has closed, after the releases the menu saw.
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        return false;
+        return;
     if (!belongsToWindow(watched))
-        return false;
+        return;
 
     auto *widget = qobject_cast<QWidget *>(watched);
     if (type != QEvent::KeyPress || !widget) {
         // The shortcut check or the window's own copy of a new press:
         // whatever follows is a press of its own.
         m_lastPress = nullptr;
-        return false;
+        return;
     }
     if (continuesLastPress(watched, event)) {
         m_lastReceiver = widget;
-        return false;
+        return;
     }
     // Remembered before acting: the action may run a dialog, and the press
     // goes on up the widgets once it returns.
@@ -65,8 +64,7 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
     m_lastReceiver = widget;
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (!key->isAutoRepeat())
-        KeyDown(*key);
-    return false; // the focused control still gets the key
+        KeyDown(*key); // and the focused control still gets the key
 }
 
 void WindowKeys::KeyDown(const QKeyEvent &key)

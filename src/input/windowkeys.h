@@ -18,7 +18,8 @@ class QWidget;
 // About box; with exactly Alt: Enter goes full screen, L, F, V, P and H pop up
 // the label menus (each label is told its key, for assistive technology);
 // with exactly Ctrl: A, L, O and S run the File menu items.
-// Each press acts once, however many widgets it passes on its way up.
+// Each press acts once, however many widgets it passes on its way up. The
+// KeyRouter shows it every key event (observe()).
 class WindowKeys final : public QObject
 {
     Q_OBJECT
@@ -39,11 +40,10 @@ public:
         MenuLabel *helpLabel;
     };
 
-    // Watches the application's events for the widgets of window.
     WindowKeys(QWidget &window, MediaEngine &engine, const Targets &targets, QObject *parent = nullptr);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Acts on a key event on its way to watched; it always goes on.
+    void observe(QObject *watched, QEvent *event);
 
 private:
     bool belongsToWindow(QObject *object) const;

@@ -19,6 +19,8 @@ struct MprisControls final
     QAction *repeatFileAction;
     QAction *repeatPlaylistAction;
     QAction *shuffleAction;
+    // The View menu's full screen, for the root's Fullscreen.
+    QAction *fullScreenAction;
     // OpenUri's way in: the window's own opening of files handed to it from
     // outside. Returns "" or what could not be opened. Empty: OpenUri refuses.
     std::function<QString(const QStringList &paths)> openFiles = {};

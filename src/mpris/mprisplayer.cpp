@@ -53,6 +53,18 @@ MprisPlayer::MprisPlayer(MediaEngine &engine, PlayModes &modes, const Transport 
     connect(&engine, &MediaEngine::seeked, this, [this](double seconds) { emit Seeked(microsecondsOf(seconds)); });
 }
 
+double MprisPlayer::rate() const { return m_engine.speed(); }
+
+void MprisPlayer::setRate(double rate)
+{
+    if (rate > 0 && std::isfinite(rate))
+        m_engine.setSpeed(rate);
+}
+
+double MprisPlayer::minimumRate() const { return MediaEngine::kMinSpeed; }
+
+double MprisPlayer::maximumRate() const { return MediaEngine::kMaxSpeed; }
+
 QString MprisPlayer::playbackStatus() const
 {
     switch (m_state.status()) {

@@ -16,7 +16,8 @@ class VolumeControl;
 // org.mpris.MediaPlayer2.Player: the transport runs the window's own menu
 // items, so the bus does exactly what the buttons do; the loop status and
 // shuffle are the play-mode check marks, switched as the menu switches them;
-// the volume is the window's own, saved as the wheel and keys save it.
+// the volume is the window's own, saved as the wheel and keys save it; the
+// rate is the engine's speed, as the speed keys set it.
 class MprisPlayer final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -25,9 +26,9 @@ class MprisPlayer final : public QDBusAbstractAdaptor
     Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
     Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
@@ -47,7 +48,11 @@ public:
     bool shuffle() const;
     void setShuffle(bool on);
     QVariantMap metadata() const;
-    double rate() const { return 1.0; }
+    double rate() const;
+    // Held to MinimumRate-MaximumRate; 0, below it or not a finite number changes nothing.
+    void setRate(double rate);
+    double minimumRate() const;
+    double maximumRate() const;
     double volume() const;
     // Any value: below 0 is 0, above 1 (the most the player gives) is 1, not a number changes nothing.
     void setVolume(double volume);

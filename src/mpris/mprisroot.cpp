@@ -3,9 +3,27 @@
 #include "common/desktopentry.h"
 #include "common/playingcaption.h"
 
+#include "engine/mediaengine.h"
+
+#include <QAction>
 #include <QWidget>
 
-MprisRoot::MprisRoot(QWidget &window, QObject *object) : QDBusAbstractAdaptor(object), m_window(window) {}
+MprisRoot::MprisRoot(QWidget &window, MediaEngine &engine, QAction &fullScreenAction, QObject *object)
+    : QDBusAbstractAdaptor(object), m_window(window), m_engine(engine), m_fullScreenAction(fullScreenAction)
+{
+}
+
+bool MprisRoot::fullscreen() const { return m_engine.isFullScreen(); }
+
+void MprisRoot::setFullscreen(bool on)
+{
+    if (on == m_engine.isFullScreen())
+        return;
+    if (on)
+        m_fullScreenAction.trigger();
+    else
+        m_engine.setFullScreen(false);
+}
 
 QString MprisRoot::identity() const
 {

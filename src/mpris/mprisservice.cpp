@@ -26,12 +26,11 @@ MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const Transpor
                            const MprisControls &controls, QWidget &window, QObject *parent)
     : QObject(parent), m_state(new PlaybackState(engine, this))
 {
-    new MprisRoot(window, this);
+    auto *root = new MprisRoot(window, engine, *controls.fullScreenAction, this);
     auto *player = new MprisPlayer(engine, modes, transport, volume, *m_state, controls, this);
     if (!registerOnBus())
         return;
-    // The root interface's properties never change; only the player's are watched.
-    m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {player}, this);
+    m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {root, player}, this);
     watchChanges(engine, transport, controls);
 }
 
@@ -73,6 +72,8 @@ void MprisService::watchChanges(MediaEngine &engine, const Transport &transport,
     connect(&transport, &Transport::abilitiesChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::volumeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::tagsChanged, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&engine, &MediaEngine::speedChanged, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&engine, &MediaEngine::fullScreenChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     for (QAction *mode : {controls.repeatFileAction, controls.repeatPlaylistAction, controls.shuffleAction})
         connect(mode, &QAction::toggled, m_notifier, &PropertiesChangedNotifier::schedule);
     // The length becomes known a moment after a file opens.

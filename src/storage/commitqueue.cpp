@@ -16,11 +16,40 @@ CommitQueue::~CommitQueue()
         m_worker.join(); // the worker ends once the queue is empty
 }
 
+namespace {
+
+// Writes the job's file if it is not yet, and commits it: "" or why not.
+QString finishFile(std::unique_ptr<AtomicFile> &file, const QString &target, const QByteArray &data)
+{
+    if (!file) {
+        file = std::make_unique<AtomicFile>(target);
+        if (!file->open() || !file->write(data))
+            return file->errorString();
+    }
+    return file->commit() ? QString() : file->errorString();
+}
+
+} // namespace
+
 void CommitQueue::commit(std::unique_ptr<AtomicFile> file, const QString &name)
+{
+    enqueue({std::move(file), name, {}, {}});
+}
+
+void CommitQueue::save(const QString &target, const QByteArray &data, const QString &name)
+{
+    enqueue({nullptr, name, target, data});
+}
+
+void CommitQueue::enqueue(Job job)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({std::move(file), name});
+        // A save still waiting is of no use once a newer one of its target comes.
+        if (!job.file) {
+            std::erase_if(m_jobs, [&](const Job &queued) { return !queued.file && queued.target == job.target; });
+        }
+        m_jobs.push_back(std::move(job));
         if (!m_worker.joinable())
             m_worker = std::thread(&CommitQueue::run, this);
     }
@@ -51,12 +80,11 @@ void CommitQueue::run()
         m_jobs.pop_front();
         m_busy = true;
         lock.unlock();
-        const bool committed = job.file->commit();
-        const QString reason = committed ? QString() : job.file->errorString();
+        const QString reason = finishFile(job.file, job.target, job.data);
         job.file.reset();
         lock.lock();
         m_busy = false;
-        if (!committed) {
+        if (!reason.isEmpty()) {
             m_failures.append({job.name, reason});
             QMetaObject::invokeMethod(this, &CommitQueue::tellFailures, Qt::QueuedConnection);
         }

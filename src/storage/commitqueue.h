@@ -18,7 +18,8 @@
 // another in the order they were handed over, so two saves of one file land
 // in the order they were made. The sync of a large file takes tens of
 // milliseconds of disk time that the window need not wait for; the target is
-// still replaced only by a complete, synced file.
+// still replaced only by a complete, synced file. save() hands over the text
+// itself, for a file the window's thread is not to write at all.
 //
 // A commit that fails is told by failed() in the queue's thread, and the
 // target stays as it was. finish() waits for every commit and hands back the
@@ -40,6 +41,10 @@ public:
 
     // name is the file as the user named it, for the message.
     void commit(std::unique_ptr<AtomicFile> file, const QString &name);
+    // Writes data whole in place of target (through an AtomicFile), all of it
+    // on the worker. A save of the same target still waiting is dropped: the
+    // newer text takes its place.
+    void save(const QString &target, const QByteArray &data, const QString &name);
     // Blocks until every commit handed over has ended; its failures are
     // still told by failed().
     void waitForAll();
@@ -52,10 +57,13 @@ signals:
 private:
     struct Job
     {
-        std::unique_ptr<AtomicFile> file;
+        std::unique_ptr<AtomicFile> file; // written, to commit; null: write data to target
         QString name;
+        QString target;
+        QByteArray data;
     };
 
+    void enqueue(Job job);
     void run();
     void tellFailures();
 

@@ -51,4 +51,10 @@ inline constexpr QLatin1StringView winPos{"WinPos"};
 inline constexpr QLatin1StringView onTop{"OnTop"};
 inline constexpr QLatin1StringView notOnTop{"NotOnTop"};
 
+// Whether a new file keeps the speed set for the one before: "1" keeps it.
+inline constexpr QLatin1StringView playback{"Playback"};
+inline constexpr QLatin1StringView keepSpeed{"KeepSpeed"};
+inline constexpr QLatin1StringView keepSpeedOn{"1"};
+inline constexpr QLatin1StringView keepSpeedOff{"0"};
+
 } // namespace settingskeys

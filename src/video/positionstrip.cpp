@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 
@@ -45,6 +46,7 @@ constexpr int kNoticeMs = 8000;
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
+      m_offer(new QPushButton(this)),
       m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
       m_flash(new QTimer(this))
 {
@@ -65,7 +67,15 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->addWidget(m_slider, 1);
+    m_offer->setObjectName(QStringLiteral("continueOffer"));
+    m_offer->setFlat(true);
+    m_offer->setFocusPolicy(Qt::NoFocus); // the keys go on to the window
+    m_offer->setCursor(Qt::PointingHandCursor);
+    m_offer->setStyleSheet(QStringLiteral("QPushButton { color: #9fd0ff; border: none; padding: 0 2px; }"));
+    m_offer->hide();
+    layout->addWidget(m_offer);
     layout->addWidget(m_time);
+    connect(m_offer, &QPushButton::clicked, this, &PositionStrip::offerClicked);
     // Ignored width: a long notice is cut at the strip's edge instead of widening the window.
     m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_notice->setAccessibleName(QStringLiteral("Notice"));
@@ -78,6 +88,7 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_flash->setSingleShot(true);
     m_flash->setInterval(kFlashMs);
     connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
+    connect(m_flash, &QTimer::timeout, this, &PositionStrip::messageChanged);
 
     connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
@@ -109,10 +120,32 @@ void PositionStrip::hideNotice()
     refresh(); // the slider, unless a live stream plays
 }
 
+void PositionStrip::showOffer(const QString &text)
+{
+    m_offer->setText(text);
+    m_offer->setAccessibleName(text);
+    m_offer->show();
+    emit messageChanged();
+}
+
+void PositionStrip::hideOffer()
+{
+    m_offer->hide();
+    m_offer->setText({});
+    emit messageChanged();
+}
+
+QString PositionStrip::offerText() const { return m_offer->isHidden() ? QString() : m_offer->text(); }
+
+bool PositionStrip::hasMessage() const { return !m_offer->isHidden() || m_flash->isActive(); }
+
 void PositionStrip::flashTimeText(const QString &text)
 {
     m_time->setText(text);
+    const bool wasShown = hasMessage();
     m_flash->start();
+    if (!wasShown)
+        emit messageChanged();
 }
 
 QString PositionStrip::bufferingText(int percent)

@@ -4,6 +4,7 @@
 
 class MediaEngine;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QTimer;
 
@@ -15,6 +16,9 @@ class QTimer;
 // A short text (the volume just set) can take the time text's place for a moment.
 // While a stream waits for data the time text reads "Buffering 40 %"; a live
 // stream (a web address of no length) shows its elapsed time and no slider.
+// An offer (continue from where the file was left) shows before the time while
+// it lasts: a flat button, clicked to accept, named by its text for assistive
+// technology.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -30,11 +34,22 @@ public:
     // Shows text in place of the time for a moment (kFlashMs), then the time again.
     void flashTimeText(const QString &text);
     static constexpr int kFlashMs = 1500;
+    void showOffer(const QString &text);
+    void hideOffer();
+    // The offer shown now, "" when none.
+    QString offerText() const;
+    // Whether an offer or a flashed text is shown: in full screen, where the
+    // strip is hidden otherwise, the video area shows it while it lasts.
+    bool hasMessage() const;
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
     static QString formatTime(double position, double duration);
     static QString bufferingText(int percent);
+
+signals:
+    void offerClicked();
+    void messageChanged();
 
 private:
     void refresh();
@@ -44,6 +59,7 @@ private:
     MediaEngine &m_engine;
     QSlider *m_slider;
     QLabel *m_time;
+    QPushButton *m_offer;
     QLabel *m_notice;
     QTimer *m_noticeTimer;
     QTimer *m_flash;

@@ -29,6 +29,7 @@ VideoArea::VideoArea(MediaEngine &engine, QWidget *parent, Surface surface)
     setAutoFillBackground(true);
     setSurface(createSurface(surface));
     connect(&engine, &MediaEngine::fullScreenChanged, this, &VideoArea::showFullScreen);
+    connect(m_strip, &PositionStrip::messageChanged, this, &VideoArea::layOut);
     // Esc leaves full screen here; the engine is told, which is the state.
     connect(m_fullScreen, &FullScreenSwitch::activeChanged, this, [this](bool on) {
         layOut();
@@ -107,8 +108,9 @@ void VideoArea::setSurface(QWidget *surface)
 
 QRect VideoArea::videoRect() const
 {
-    if (isFullScreen())
-        return rect();
+    if (isFullScreen()) // the strip only while it has a message
+        return m_strip->hasMessage() ? QRect(0, 0, width(), height() - twips::toPixelsY(kStripHeightTwips, *this))
+                                     : rect();
     const double bottomTwips = twips::fromPixelsY(height(), *this) - kStripHeightTwips - m_blackBelowStrip;
     return {0, 0, width(), std::max(0, twips::toPixelsY(bottomTwips, *this))};
 }
@@ -138,7 +140,7 @@ void VideoArea::layOut()
         m_surface->setGeometry(video);
     const int stripHeight = twips::toPixelsY(kStripHeightTwips, *this);
     m_strip->setGeometry(0, video.bottom() + 1, width(), stripHeight);
-    m_strip->setVisible(!isFullScreen());
+    m_strip->setVisible(!isFullScreen() || m_strip->hasMessage());
 }
 
 void VideoArea::resizeEvent(QResizeEvent *event)

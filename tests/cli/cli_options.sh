@@ -49,6 +49,24 @@ for option in --help -h; do
     untouched "$option"
 done
 
+# Every key of the window is told in --help, the manual page and the README.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run --help
+help=$out
+manual=$(MANWIDTH=200 man -l "$root/data/ondavia.1" 2>/dev/null)
+for key in Space Left Right Shift Ctrl+PgDn Ctrl+PgUp Ctrl+R Backspace Alt+Enter; do
+    for doc in help manual; do
+        grep -qF -- "$key" <<<"${!doc}" || fail "the $doc does not name $key"
+    done
+    grep -qF -- "$key" "$root/README.md" || fail "the README does not name $key"
+done
+grep -qE '^ +\] \[ Backspace' <<<"$help" || fail "--help does not name ] and ["
+for letter in s l m f; do
+    grep -qE "^  $letter  " <<<"$help" || fail "--help does not name the key $letter"
+    grep -qE "^ +$letter(,| ) " <<<"$manual" || fail "the manual does not name the key $letter"
+    grep -qF -- "\`$letter\`" "$root/README.md" || fail "the README does not name the key $letter"
+done
+
 for option in --version -v; do
     run "$option"
     [ "$rc" = 0 ] || fail "$option exited with $rc; stderr: $err"

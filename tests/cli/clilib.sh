@@ -27,15 +27,24 @@ cli_bus() {
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus")
     [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "no private session bus"
     export DBUS_SESSION_BUS_ADDRESS
-    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" \
-        "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'" >"$E2E_DIR/names.log" 2>&1 &
-    CLI_MONITOR_PID=$!
-    # Ready once it records: each call of dbus-send is a connection of its
-    # own, whose name coming and going it sees.
+    cli_monitor "$E2E_DIR/names.log" "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'"
+    CLI_MONITOR_PID=$CLI_MONITORED
+}
+
+# cli_monitor LOG RULE...: records the bus's messages matching RULE in LOG,
+# and returns once the monitor records (its pid in $CLI_MONITORED). Ready
+# once it sees names come and go: each call of dbus-send is a connection of
+# its own.
+cli_monitor() {
+    local log=$1
+    shift
+    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" "$@" \
+        "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'" >"$log" 2>&1 &
+    CLI_MONITORED=$!
     for _ in $(seq 100); do
         dbus-send --bus="$DBUS_SESSION_BUS_ADDRESS" --type=method_call --dest=org.freedesktop.DBus / \
             org.freedesktop.DBus.GetId 2>/dev/null
-        grep -q 'member=NameOwnerChanged' "$E2E_DIR/names.log" && return 0
+        grep -q 'member=NameOwnerChanged' "$log" && return 0
         sleep 0.05
     done
     fail "the bus monitor did not start"

@@ -44,7 +44,7 @@ dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondavia /org/mpr
 kill -TERM "$pid"
 wait "$pid"
 RUN
-    XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" QT_QPA_PLATFORM=xcb \
+    XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" XDG_STATE_HOME="$run/state" QT_QPA_PLATFORM=xcb \
         dbus-run-session -- "$xvfb" bash "$run/run.sh" "$1" 2>"$run/run.log" ||
         { cat "$run/run.log" >&2; fail "$1 did not start and end cleanly"; }
 }

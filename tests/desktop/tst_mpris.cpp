@@ -436,9 +436,9 @@ void tst_Mpris::badPropertyWritesAreRefused_data()
                                               << QVariant(QStringLiteral("None"));
     QTest::newRow("LoopStatus as a number") << "LoopStatus" << QVariant(5) << false
                                             << QVariant(QStringLiteral("None"));
-    // A fixed rate: the bus cannot change it.
-    for (const double rate : {0.0, -1.0, 2.0, nan, inf, 1e308})
-        QTest::addRow("Rate %g", rate) << "Rate" << QVariant(rate) << true << QVariant(1.0);
+    // No speed: the rate stays (a speed out of range is held to it instead).
+    for (const double rate : {0.0, -1.0, nan, inf})
+        QTest::addRow("Rate %g", rate) << "Rate" << QVariant(rate) << false << QVariant(1.0);
     QTest::newRow("Volume not a number") << "Volume" << QVariant(nan) << false << QVariant(1.0);
     QTest::newRow("Position") << "Position" << QVariant(qlonglong(-1)) << true << QVariant();
     QTest::newRow("no such property") << "Loudness" << QVariant(11) << true << QVariant();
@@ -527,8 +527,9 @@ void tst_Mpris::abilitiesFollowListAndHistory()
     };
     QVERIFY(start(0));
     QCOMPARE(abilities(), QStringLiteral("false false false"));
-    for (const char *rate : {"Rate", "MinimumRate", "MaximumRate"})
-        QCOMPARE(m_client->get(player, QString::fromLatin1(rate)).toDouble(), 1.0);
+    QCOMPARE(m_client->get(player, QStringLiteral("Rate")).toDouble(), 1.0);
+    QCOMPARE(m_client->get(player, QStringLiteral("MinimumRate")).toDouble(), 0.25);
+    QCOMPARE(m_client->get(player, QStringLiteral("MaximumRate")).toDouble(), 4.0);
 
     QCOMPARE(m_player->w.openFiles({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.wav")}), QString());
     QTRY_COMPARE(abilities(), QStringLiteral("true true false")); // a.wav plays, b.wav is next

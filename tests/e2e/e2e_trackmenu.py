@@ -25,6 +25,10 @@ from tst_atspi import Atspi, Role, State, centre, find, fresh, shown_windows, th
 FIRST_OPENING = ["(Audio)", "* Audio eng [eng]", "Audio deu [deu]", "--",
                  "(Subtitles)", "Off", "* Track 1 [fra]", "--", "Load subtitles…",
                  "--", "Open URL…", "* Hardware decoding"]
+# What follows the tracks, for this file (sound and subtitles, no chapters,
+# no pictures): the playback part.
+PLAYBACK_PART = ["--", "Speed", "(Chapters)", "(Screenshot)", "A-B loop", "Audio delay: 0 ms",
+                 "Subtitle delay: 0 ms", "Keep speed for the next files"]
 
 
 class Failure(Exception):
@@ -99,13 +103,14 @@ class Player:
     def closed(self, menu):
         return bool(wait_for(lambda: not (shown_windows(self.proc.pid) & menu), 5))
 
-    def read_menu(self, expected, what):
-        """Opens the menu until it reads as expected (the tracks come a moment
-        after the file has opened); Esc closes it."""
+    def read_menu(self, expected, what, part=slice(0, -len(PLAYBACK_PART))):
+        """Opens the menu until its part (the tracks, unless told) reads as
+        expected (the tracks come a moment after the file has opened); Esc
+        closes it."""
         got = None
         for _ in range(10):
             menu, item = self.open_menu()
-            got = shown(item.get_parent())
+            got = shown(item.get_parent())[part]
             xdotool("key", "Escape")
             expect(self.closed(menu), "Esc closes the menu")
             if got == expected:
@@ -164,6 +169,8 @@ def run(proc, folder):
     player = Player(proc, video)
 
     player.read_menu(FIRST_OPENING, "the menu lists the file's audio and subtitle tracks, Off and Load subtitles…")
+    player.read_menu(PLAYBACK_PART, "the playback part follows: speed, chapters and screenshot disabled here, "
+                     "A-B loop, the delays", slice(-len(PLAYBACK_PART), None))
 
     player.choose("Audio deu [deu]")
     player.read_menu(["(Audio)", "Audio eng [eng]", "* Audio deu [deu]"] + FIRST_OPENING[3:],

@@ -1,9 +1,10 @@
-# Shared steps of the end-to-end scripts: a private settings store, starting
+# Shared steps of the end-to-end scripts: a private settings store (and
+# state folder), starting
 # the program, finding its window and reading its outer geometry.
 
 e2e_setup() {
     E2E_DIR=$(mktemp -d)
-    export XDG_CONFIG_HOME=$E2E_DIR/config XDG_RUNTIME_DIR=$E2E_DIR/runtime
+    export XDG_CONFIG_HOME=$E2E_DIR/config XDG_RUNTIME_DIR=$E2E_DIR/runtime XDG_STATE_HOME=$E2E_DIR/state
     mkdir -p "$XDG_CONFIG_HOME/Ondavia" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     E2E_CONF=$XDG_CONFIG_HOME/Ondavia/Ondavia.conf

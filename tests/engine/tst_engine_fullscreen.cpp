@@ -118,6 +118,14 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     QCOMPARE(control->surface()->geometry(), control->rect());
     QCOMPARE(shownChildren(window), QStringList{QStringLiteral("videoArea")});
     QVERIFY(!control->strip()->isVisible());
+    if (way == Way::Call) { // a flash (or an offer) shows the strip below the video while it lasts
+        control->strip()->flashTimeText(QStringLiteral("Speed 1.10×"));
+        QVERIFY(control->strip()->isVisible());
+        QCOMPARE(control->surface()->geometry().bottom() + 1, control->strip()->geometry().top());
+        QCOMPARE(control->strip()->geometry().bottom(), control->rect().bottom());
+        QTRY_VERIFY_WITH_TIMEOUT(!control->strip()->isVisible(), PositionStrip::kFlashMs + 1000);
+        QCOMPARE(control->surface()->geometry(), control->rect());
+    }
     // The 4:3 video is fitted to the 5:4 screen, red over blue.
     const QPoint upper(screen.width() / 2, screen.height() / 4), lower(screen.width() / 2, screen.height() * 3 / 4);
     QTRY_VERIFY_WITH_TIMEOUT(redOverBlue(upper, lower), kTimeoutMs);

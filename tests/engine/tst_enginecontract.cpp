@@ -4,6 +4,9 @@
 #include "enginetestbase.h"
 #include "support/recordingengine.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
 
 namespace {
@@ -122,6 +125,88 @@ void fullScreenIsAStateWithASignal(Subject &s)
     QCOMPARE(changes.count(), 3);
 }
 
+void speedIsHeldToItsRangeAndStays(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QSignalSpy changes(&e, &MediaEngine::speedChanged);
+    QCOMPARE(e.speed(), 1.0);
+    const std::pair<double, double> cases[] = {{2, 2}, {5, MediaEngine::kMaxSpeed}, {0.1, MediaEngine::kMinSpeed},
+                                               {qQNaN(), MediaEngine::kMinSpeed}, {1.331, 1.331}};
+    for (const auto &[given, read] : cases) {
+        e.setSpeed(given);
+        QCOMPARE(e.speed(), read);
+    }
+    QCOMPARE(changes.count(), 4); // NaN changes nothing
+    e.openFile(s.file);
+    e.stop();
+    e.openFile(s.file);
+    QCOMPARE(e.speed(), 1.331); // the engine's, not the file's
+    e.setSpeed(1);
+}
+
+void abLoopAndDelaysBelongToTheFile(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    e.openFile(s.file);
+    QSignalSpy loops(&e, &MediaEngine::abLoopChanged);
+    QSignalSpy delays(&e, &MediaEngine::delaysChanged);
+    e.setAbLoop({0.2, 0.1});
+    QCOMPARE(e.abLoop(), (MediaEngine::AbLoop{0.1, 0.2})); // B before A: the other way round
+    e.setAudioDelay(0.1);
+    e.setSubtitleDelay(-0.3);
+    QCOMPARE(e.audioDelay(), 0.1);
+    QCOMPARE(e.subtitleDelay(), -0.3);
+    QCOMPARE(loops.count(), 1);
+    QCOMPARE(delays.count(), 2);
+    for (const auto &leave : {std::function<void()>([&] { e.openFile(s.file); }), std::function<void()>([&] { e.stop(); })}) {
+        e.setAbLoop({0.1, std::nullopt});
+        e.setAudioDelay(0.2);
+        leave();
+        QCOMPARE(e.abLoop(), MediaEngine::AbLoop{});
+        QCOMPARE(e.audioDelay(), 0.0);
+        QCOMPARE(e.subtitleDelay(), 0.0);
+    }
+    QCOMPARE(loops.count(), 5);
+}
+
+void aScreenshotWithoutVideoFails(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QSignalSpy saved(&e, &MediaEngine::screenshotSaved);
+    QSignalSpy failed(&e, &MediaEngine::screenshotFailed);
+    const QString picture = QFileInfo(s.file).absolutePath() + QStringLiteral("/picture.png");
+    e.saveScreenshot(picture); // nothing loaded
+    e.openFile(s.file);        // sound alone
+    e.saveScreenshot(picture);
+    QCOMPARE(failed.count(), 0); // told from the event loop
+    QTRY_COMPARE(failed.count(), 2);
+    QCOMPARE(failed.at(1).at(0).toString(), picture);
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(!QFile::exists(picture));
+}
+
+void aLeavingFileIsAnnouncedWithItsPlace(Subject &s)
+{
+    MediaEngine &e = s.engine;
+    QSignalSpy leaving(&e, &MediaEngine::fileLeaving);
+    QString loadedThen;
+    QObject::connect(&e, &MediaEngine::fileLeaving, &e, [&] { loadedThen = e.fileName(); });
+    e.openFile(s.missing); // never loaded: leaves unannounced
+    QTRY_COMPARE_WITH_TIMEOUT(e.fileName(), QString(), 10000);
+    const std::function<void()> leaves[] = {[&] { e.stop(); }, [&] { e.unload(); }, [&] { e.openFile(s.file); }};
+    for (const auto &leave : leaves) {
+        e.openFile(s.file);
+        e.setPosition(0.1);
+        leave();
+    }
+    QCOMPARE(leaving.count(), 3);
+    for (const QList<QVariant> &args : leaving) {
+        QCOMPARE(args.at(0).toString(), s.file);
+        QCOMPARE(args.at(1).toDouble(), 0.1);
+    }
+    QCOMPARE(loadedThen, s.file);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Rule)
@@ -147,6 +232,10 @@ void TestEngineContract::rules_data()
         {"3, 9: stop and unload", stopAndUnloadLeaveNothingLoaded},
         {"10: a failed open", aFileThatDoesNotOpenIsReported},
         {"12: full screen", fullScreenIsAStateWithASignal},
+        {"20: speed", speedIsHeldToItsRangeAndStays},
+        {"23, 24, 25: A-B loop and delays", abLoopAndDelaysBelongToTheFile},
+        {"22: a screenshot needs video", aScreenshotWithoutVideoFails},
+        {"26: a file leaving", aLeavingFileIsAnnouncedWithItsPlace},
     };
     for (const bool recording : {false, true}) {
         for (const auto &[name, rule] : rules)

@@ -12,6 +12,7 @@ private slots:
     void reportsAndSeeks_data();
     void reportsAndSeeks();
     void runsWhilePlayingUpToTheNextSecond();
+    void runsAtTheRateTheFilePlays();
 };
 
 // A step: a report of whole seconds (>= 0), a seek (seekTo(), landing at
@@ -77,6 +78,22 @@ void TestPlaybackClock::runsWhilePlayingUpToTheNextSecond()
     QCOMPARE(clock.position(), paused);
     clock.reset();
     QCOMPARE(clock.position(), 0.0);
+}
+
+void TestPlaybackClock::runsAtTheRateTheFilePlays()
+{
+    PlaybackClock clock;
+    clock.setPlaying(true);
+    clock.report(2);
+    clock.setRate(0.25);
+    QTest::qWait(400);
+    const double slow = clock.position();
+    QVERIFY2(slow > 2.08 && slow < 2.2, qPrintable(QString::number(slow))); // a quarter of 0.4 s
+    clock.report(5);
+    clock.setRate(4);
+    QTest::qWait(150);
+    const double fast = clock.position();
+    QVERIFY2(fast > 5.55 && fast < 6.0, qPrintable(QString::number(fast))); // four times 0.15 s, below 6
 }
 
 QTEST_MAIN(TestPlaybackClock)

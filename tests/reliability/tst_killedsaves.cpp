@@ -3,6 +3,7 @@
 #include "programnames.h"
 #include "recordingengine.h"
 #include "storage/playlistfile.h"
+#include "storage/resumestore.h"
 #include "userfolders.h"
 
 #include <QApplication>
@@ -47,6 +48,25 @@ int savePlaylistLoop(const QString &file, int count)
     for (int i = 0; i < count; ++i) {
         if (!playlistfile::write(file, version(i % 2)).isEmpty())
             return 1;
+        tellFirstSave(i);
+    }
+    return 0;
+}
+
+// The positions store of files 0 … 999 in mediaFolder; each cycle keeps
+// file 0 at 20 s or 21 s in turn (the first at 20), as the newest, and waits
+// for the write.
+int savePositionsLoop(const QString &stateFile, const QString &mediaFolder, int count)
+{
+    ResumeStore store(stateFile);
+    const auto media = [&](int i) { return mediaFolder + QStringLiteral("/file %1.mkv").arg(i); };
+    for (int i = 1; i < ResumeStore::kMaxFiles; ++i) {
+        if (!store.position(media(i)))
+            store.keep(media(i), 30);
+    }
+    for (int i = 0; i < count; ++i) {
+        store.keep(media(0), 20 + i % 2);
+        store.waitForWrites();
         tellFirstSave(i);
     }
     return 0;
@@ -102,6 +122,7 @@ private slots:
 
     void killedPlaylistSave();
     void killedSettingsSave();
+    void killedPositionsSave();
 
 private:
     // Runs the child with the arguments and, once its first save is done,
@@ -203,9 +224,43 @@ void tst_KilledSaves::killedSettingsSave()
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 
+void tst_KilledSaves::killedPositionsSave()
+{
+    const QString media = m_folders->path() + QStringLiteral("/media");
+    QVERIFY(QDir().mkpath(media));
+    for (int i = 0; i < ResumeStore::kMaxFiles; ++i)
+        QVERIFY(writeBytes(media + QStringLiteral("/file %1.mkv").arg(i), QByteArray(i, 'x')));
+    const QString file = m_folders->positionsFile();
+    const auto positions = [&](int count) {
+        return QStringList{QStringLiteral("--save-positions"), file, media, QString::number(count)};
+    };
+    QVERIFY(run(positions(1)));
+    const QByteArray at20 = readBytes(file);
+    QVERIFY(run(positions(2)));
+    const QByteArray at21 = readBytes(file);
+    QVERIFY(at20.contains("\n20.000\t0\t") && at20.endsWith("/file 0.mkv\n"));
+    QVERIFY(at21.contains("\n21.000\t0\t") && at20 != at21);
+    QCOMPARE(at21.count('\n'), ResumeStore::kMaxFiles + 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run(positions(100)));
+    const qint64 cycleUs = clock.nsecsElapsed() / 1000 / 100;
+    qInfo("a write of the positions takes %lld us (with the process's start)", cycleUs);
+    for (int round = 0; round < 30; ++round) {
+        QVERIFY(runAndKill(positions(100000), 2 * cycleUs + 1));
+        const QByteArray now = readBytes(file);
+        QVERIFY2(now == at20 || now == at21, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+    }
+}
+
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--save-positions" && argc == 5) {
+        QCoreApplication app(argc, argv);
+        return savePositionsLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    }
     if (mode == "--save-playlist" && argc == 4)
         return savePlaylistLoop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     QApplication app(argc, argv);

@@ -1,5 +1,7 @@
 #include "recordingengine.h"
 
+#include <QFile>
+
 namespace {
 QString onOff(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
@@ -7,6 +9,7 @@ QString onOff(bool b) { return b ? QStringLiteral("true") : QStringLiteral("fals
 void RecordingEngine::openFile(const QString &path)
 {
     record(QStringLiteral("openFile ") + path);
+    announceLeaving();
     if (failOpen || unopenable.contains(path)) {
         clearFile();
         emit openFailed(path, QStringLiteral("cannot open"));
@@ -14,8 +17,10 @@ void RecordingEngine::openFile(const QString &path)
     }
     m_fileName = path;
     m_position = 0;
+    m_chapters.clear();
     setTags({});
     setPlaysVideo(false);
+    clearFileSettings();
     emit loadedChanged();
     setPlaybackState(PlaybackState::Playing);
 }
@@ -39,20 +44,24 @@ void RecordingEngine::pause()
 void RecordingEngine::stop()
 {
     record(QStringLiteral("stop"));
+    announceLeaving();
     clearFile();
 }
 
 void RecordingEngine::unload()
 {
     record(QStringLiteral("unload"));
+    announceLeaving();
     clearFile();
 }
 
 void RecordingEngine::clearFile()
 {
     m_position = 0;
+    m_chapters.clear();
     setTags({});
     setPlaysVideo(false);
+    clearFileSettings();
     if (!m_fileName.isEmpty()) {
         m_fileName.clear();
         emit loadedChanged();
@@ -72,6 +81,22 @@ void RecordingEngine::setPosition(double seconds)
 void RecordingEngine::applyVolume(int percent)
 {
     record(QStringLiteral("setVolume %1").arg(percent));
+}
+
+void RecordingEngine::applySpeed(double factor)
+{
+    record(QStringLiteral("setSpeed %1").arg(factor));
+}
+
+void RecordingEngine::applyAbLoop(const AbLoop &loop)
+{
+    const auto point = [](const std::optional<double> &p) { return p ? QString::number(*p) : QStringLiteral("-"); };
+    record(QStringLiteral("setAbLoop %1 %2").arg(point(loop.a), point(loop.b)));
+}
+
+void RecordingEngine::applyDelays(double audioSeconds, double subtitleSeconds)
+{
+    record(QStringLiteral("setDelays %1 %2").arg(audioSeconds).arg(subtitleSeconds));
 }
 
 void RecordingEngine::setMuted(bool muted)
@@ -128,4 +153,17 @@ void RecordingEngine::selectTrack(Track::Kind kind, qint64 id)
 void RecordingEngine::addSubtitles(const QString &path)
 {
     record(QStringLiteral("addSubtitles ") + path);
+}
+
+void RecordingEngine::saveScreenshot(const QString &path)
+{
+    record(QStringLiteral("saveScreenshot ") + path);
+    QFile file(path);
+    const bool saved = playsVideo() && file.open(QIODevice::NewOnly);
+    QMetaObject::invokeMethod(this, [this, path, saved] {
+        if (saved)
+            emit screenshotSaved(path);
+        else
+            emit screenshotFailed(path, QStringLiteral("no video"));
+    }, Qt::QueuedConnection);
 }

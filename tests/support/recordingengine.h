@@ -6,7 +6,8 @@
 
 // A media engine double for window tests: it records every call as a line
 // ("openFile /a.mp3", "play", "setMuted true" …), reads back what was written,
-// can be told to fail, and emits endOfStream() on demand.
+// can be told to fail, and emits endOfStream() on demand. A screenshot is
+// saved (an empty file written) while the file shows video, and fails otherwise.
 class RecordingEngine final : public MediaEngine
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     QList<Track> tracks() const override { return m_fileName.isEmpty() ? QList<Track>{} : m_tracks; }
     void selectTrack(Track::Kind kind, qint64 id) override;
     void addSubtitles(const QString &path) override;
+    QList<Chapter> chapters() const override { return m_fileName.isEmpty() ? QList<Chapter>{} : m_chapters; }
+    void saveScreenshot(const QString &path) override;
 
     // What the tests look at and steer.
     QStringList calls;
@@ -62,9 +65,18 @@ public:
     void tagsRead(const Tags &tags) { setTags(tags); }
     // The loaded file turns out to show moving pictures, or not.
     void videoFound(bool playsVideo) { setPlaysVideo(playsVideo); }
+    // The loaded file's chapters become known.
+    void chaptersFound(const QList<Chapter> &chapters)
+    {
+        m_chapters = chapters;
+        emit chaptersChanged();
+    }
 
 protected:
     void applyVolume(int percent) override;
+    void applySpeed(double factor) override;
+    void applyAbLoop(const AbLoop &loop) override;
+    void applyDelays(double audioSeconds, double subtitleSeconds) override;
 
     // The loaded file's tracks, as a playing engine reports them.
     void setTracks(const QList<Track> &tracks)
@@ -82,4 +94,5 @@ private:
     double m_duration = 0;
     bool m_muted = false;
     QList<Track> m_tracks;
+    QList<Chapter> m_chapters;
 };

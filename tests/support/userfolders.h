@@ -2,8 +2,9 @@
 
 #include <QTemporaryDir>
 
-// Points the settings store (XDG_CONFIG_HOME) and the single-instance lock
-// (XDG_RUNTIME_DIR) at a fresh temporary folder for as long as it lives.
+// Points the settings store (XDG_CONFIG_HOME), the single-instance lock
+// (XDG_RUNTIME_DIR) and the kept positions (XDG_STATE_HOME) at a fresh
+// temporary folder for as long as it lives.
 class UserFolders final
 {
 public:
@@ -14,9 +15,11 @@ public:
 
     QString path() const { return m_dir.path(); }
     QString settingsFile() const;
+    QString positionsFile() const;
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldConfig;
     QByteArray m_oldRuntime;
+    QByteArray m_oldState;
 };

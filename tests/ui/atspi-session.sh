@@ -5,7 +5,7 @@
 # Usage: atspi-session.sh command [args...]
 set -u
 dir=$(mktemp -d)
-export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
+export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 

@@ -147,6 +147,13 @@ def main():
     media = os.path.join(folder, "silence.wav")
     write_silence(media, 3)
     conf = os.path.join(os.environ["XDG_CONFIG_HOME"], "Ondavia", "Ondavia.conf")
+    # The file was left at 12:34 last time (as the positions file knows files:
+    # size and modification time in milliseconds): its opening offers to continue.
+    state = os.environ["XDG_STATE_HOME"] = os.path.join(folder, "state")
+    os.makedirs(os.path.join(state, "Ondavia"))
+    with open(os.path.join(state, "Ondavia", "positions"), "w") as f:
+        info = os.stat(media)
+        f.write(f"# Ondavia positions 1\n754.000\t{info.st_size}\t{info.st_mtime_ns // 1000000}\t{media}\n")
 
     events = Events("object:state-changed:focused", "object:state-changed:checked")
     log = open(os.path.join(folder, "program.log"), "w")
@@ -188,6 +195,7 @@ def run(proc, events, media):
         return
 
     names(window, media)
+    continue_offer(window)
     label_menus(window, events, proc.pid)
     mute(window, events)
     compact_list(window, events, proc.pid)
@@ -207,7 +215,8 @@ def names(window, media):
     check(all(action_names(i)[:1] == ["Press"] and i.get_key_binding(0) == f"Alt+{i.get_name()[0]}" for i in items),
           "each item has a Press action and its Alt key")
 
-    buttons = [b.get_name() for b in descendants(window) if b.get_role() == Role.PUSH_BUTTON]
+    buttons = [b.get_name() for b in descendants(window)
+               if b.get_role() == Role.PUSH_BUTTON and not b.get_name().startswith("Continue from")]
     check(sorted(buttons) == sorted(["Play Previous", "Play", "Pause", "Stop", "Play next", "Open file",
                                      "Add file to playlist", "Remove file from playlist"]),
           f"the eight command buttons are named (got {buttons})")
@@ -230,6 +239,16 @@ def names(window, media):
     clock = find(window, Role.LABEL, "Time")
     check(clock is not None and time_text.match(fresh(clock).get_description() or ""),
           "the time text is named Time and reads the time")
+
+
+def continue_offer(window):
+    offer = wait_for(lambda: find(window, Role.PUSH_BUTTON, "Continue from 12:34 — Ctrl+R"), 5)
+    check(offer is not None, "the offer to continue from where the file was left reads its text")
+    if offer is None:
+        return
+    check(do_action(offer, "Press"), "it can be pressed")
+    check(bool(wait_for(lambda: not fresh(offer).get_state_set().contains(State.SHOWING), 5)),
+          "pressed, the offer is gone")
 
 
 def label_menus(window, events, pid):

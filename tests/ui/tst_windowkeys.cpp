@@ -91,6 +91,8 @@ private slots:
     void eachDeliveryActsOnce_data();
     void eachDeliveryActsOnce();
     void autoRepeatDoesNotActAgain();
+    void heldCommandKeys_data();
+    void heldCommandKeys();
     void releaseWhileTheMenuIsOpenDoesNotOpenItAgain();
     void enterInTheList_data();
     void enterInTheList();
@@ -108,6 +110,7 @@ void tst_WindowKeys::keyTable_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("fired");  // the actions run, once each
     QTest::addColumn<QStringList>("opened"); // the menus and windows that popped up
+    QTest::addColumn<bool>("taken");         // a playback command takes it: the list does not get it
 
     struct KeyRow
     {
@@ -116,18 +119,21 @@ void tst_WindowKeys::keyTable_data()
         Qt::KeyboardModifiers modifiers = None; // extra, as the keypad flag
         // What the key does with exactly Alt and with exactly Ctrl.
         const char *alt = nullptr, *altOpens = nullptr, *ctrl = nullptr, *ctrlOpens = nullptr;
+        // Alone, the key is a playback command (A-B loop, full screen through
+        // the View menu's item, screenshot): none of the actions counted here.
+        bool command = false;
     };
     const KeyRow keys[] = {
         {"Enter", Qt::Key_Return, None, "fullScreen"},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "fullScreen"},
-        {"L", Qt::Key_L, None, "listLabel", nullptr, "loadPlaylistAction", "QFileDialog"},
-        {"F", Qt::Key_F, None, "fileLabel", "fileMenu"},
+        {"L", Qt::Key_L, None, "listLabel", nullptr, "loadPlaylistAction", "QFileDialog", true},
+        {"F", Qt::Key_F, None, "fileLabel", "fileMenu", nullptr, nullptr, true},
         {"V", Qt::Key_V, None, "viewLabel", "viewMenu"},
         {"P", Qt::Key_P, None, "playLabel", "playMenu"},
         {"H", Qt::Key_H, None, "helpLabel", "helpMenu"},
         {"A", Qt::Key_A, None, nullptr, nullptr, "addAction", "QFileDialog"},
         {"O", Qt::Key_O, None, nullptr, nullptr, "openAction", "QFileDialog"},
-        {"S", Qt::Key_S, None, nullptr, nullptr, "savePlaylistAction", "QFileDialog"},
+        {"S", Qt::Key_S, None, nullptr, nullptr, "savePlaylistAction", "QFileDialog", true},
         {"X", Qt::Key_X},
         {"Delete", Qt::Key_Delete},
     };
@@ -136,21 +142,25 @@ void tst_WindowKeys::keyTable_data()
         for (const auto &[stateName, state] : shiftStates) {
             const char *does = state == Alt ? k.alt : state == Ctrl ? k.ctrl : nullptr;
             const char *opens = state == Alt ? k.altOpens : state == Ctrl ? k.ctrlOpens : nullptr;
-            QTest::addRow("%s %s", stateName, k.name) << k.key << (state | k.modifiers) << list(does) << list(opens);
+            QTest::addRow("%s %s", stateName, k.name)
+                << k.key << (state | k.modifiers) << list(does) << list(opens) << (k.command && state == None);
         }
     }
     for (const auto &[stateName, state] : shiftStates)
-        QTest::addRow("%s F1", stateName) << int(Qt::Key_F1) << state << list("aboutAction") << list("AboutBox");
+        QTest::addRow("%s F1", stateName) << int(Qt::Key_F1) << state << list("aboutAction") << list("AboutBox")
+                                          << false;
 }
 
 // Every key of the window with every shift state, pressed with the focus in
-// the list: it runs its action once or nothing, and the list still gets it.
+// the list: it runs its action once or nothing, and the list still gets it
+// unless a playback command took it.
 void tst_WindowKeys::keyTable()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, fired);
     QFETCH(QStringList, opened);
+    QFETCH(bool, taken);
 
     TestWindow win;
     QVERIFY(win.started && win.active);
@@ -162,7 +172,7 @@ void tst_WindowKeys::keyTable()
 
     QCOMPARE(actions.fired(), fired);
     QCOMPARE(closer.names(), opened);
-    QCOMPARE(reaching.count, 1);
+    QCOMPARE(reaching.count, taken ? 0 : 1);
 }
 
 void tst_WindowKeys::eachDeliveryActsOnce_data()
@@ -231,6 +241,32 @@ void tst_WindowKeys::autoRepeatDoesNotActAgain()
         QTest::simulateEvent(win.w.windowHandle(), true, Qt::Key_F1, None, QString(), true);
     QTest::keyRelease(win.w.windowHandle(), Qt::Key_F1);
     QCOMPARE(triggered.count(), 1);
+}
+
+void tst_WindowKeys::heldCommandKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("] steps on while held") << int(Qt::Key_BracketRight) << 1.1 * 1.1 * 1.1 * 1.1 << false;
+    QTest::newRow("m switches once a press") << int(Qt::Key_M) << 1.0 << true;
+}
+
+// A held playback key: the speed steps repeat, a switch does not.
+void tst_WindowKeys::heldCommandKeys()
+{
+    QFETCH(int, key);
+    QFETCH(double, speed);
+    QFETCH(bool, muted);
+    TestWindow win;
+    QVERIFY(win.started && win.active);
+    win.list()->setFocus();
+    QTest::keyPress(win.w.windowHandle(), Qt::Key(key));
+    for (int i = 0; i < 3; ++i)
+        QTest::simulateEvent(win.w.windowHandle(), true, key, None, QString(), true);
+    QTest::keyRelease(win.w.windowHandle(), Qt::Key(key));
+    QVERIFY2(qAbs(win.engine.speed() - speed) < 1e-9, qPrintable(QString::number(win.engine.speed())));
+    QCOMPARE(win.engine.isMuted(), muted);
 }
 
 // Alt+V pops the View menu up while its press is on its way up the widgets;

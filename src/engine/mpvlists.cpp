@@ -1,4 +1,4 @@
-#include "mpvtracklist.h"
+#include "mpvlists.h"
 
 #include <cstring>
 #include <optional>
@@ -58,6 +58,21 @@ QList<MediaEngine::Track> tracksFromTrackList(const mpv_node &trackList)
             tracks.append(*t);
     }
     return tracks;
+}
+
+QList<MediaEngine::Chapter> chaptersFromChapterList(const mpv_node &chapterList)
+{
+    QList<MediaEngine::Chapter> chapters;
+    if (chapterList.format != MPV_FORMAT_NODE_ARRAY)
+        return chapters;
+    for (int i = 0; i < chapterList.u.list->num; ++i) {
+        const mpv_node &entry = chapterList.u.list->values[i];
+        if (entry.format != MPV_FORMAT_NODE_MAP)
+            continue;
+        if (const mpv_node *time = field(*entry.u.list, "time", MPV_FORMAT_DOUBLE))
+            chapters.append({text(*entry.u.list, "title"), time->u.double_});
+    }
+    return chapters;
 }
 
 bool hasVideoTrack(const mpv_node &trackList)
