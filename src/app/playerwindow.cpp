@@ -33,18 +33,21 @@
 #include "video/trackmenu.h"
 #include "window/alwaysontop.h"
 #include "window/compactview.h"
+#include "window/presentationstate.h"
 #include "window/windowcaption.h"
 #include "window/windowgeometry.h"
 #include "window/windowplacement.h"
 #include "window/zoom.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sk = settingskeys;
 
@@ -71,6 +74,7 @@ PlayerWindow::PlayerWindow(MediaEngine &engine, QWidget *parent)
     m_caption = new WindowCaption(*this, this);
     m_placement = new WindowPlacement(*this, this);
     connect(m_placement, &WindowPlacement::outerGeometryChanged, this, &PlayerWindow::arrangeControls);
+    m_presentation = new PresentationState(*this, *m_placement, m_engine, this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -121,6 +125,7 @@ void PlayerWindow::composePlayback()
         if (m_engine.fileName().isEmpty())
             m_caption->showIdle();
     }, Qt::QueuedConnection);
+    connect(&m_engine, &MediaEngine::openFailed, this, &PlayerWindow::tellPlayFailure);
     m_transport->bind(m_controls.playButton, m_menus.playAction, &Transport::play);
     m_transport->bind(m_controls.pauseButton, m_menus.pauseAction, &Transport::pause);
     m_transport->bind(m_controls.stopButton, m_menus.stopAction, &Transport::stop);
@@ -165,7 +170,10 @@ void PlayerWindow::composeViews()
     connect(m_editor, &PlaylistEditor::addFinished, m_compactView, &CompactView::entriesAdded);
     connect(m_editor, &PlaylistEditor::playlistReplacedFromMenu, m_compactView, &CompactView::playlistReplaced);
 
-    m_zoom = new Zoom(m_engine,
+    VideoArea *video = m_controls.videoArea;
+    connect(m_presentation, &PresentationState::fullScreenChanged, video, &VideoArea::setFullScreen);
+    connect(video, &VideoArea::leaveFullScreenAsked, m_presentation, [this] { m_presentation->setFullScreen(false); });
+    m_zoom = new Zoom(m_engine, *m_presentation,
                       {m_menus.halfSizeAction, m_menus.normalSizeAction, m_menus.doubleSizeAction, m_menus.fitToSizeAction,
                        m_menus.fullScreenAction},
                       m_layout, this);
@@ -183,7 +191,7 @@ void PlayerWindow::composeKeysAndHelp()
     m_labelMenus = new LabelMenuBar(*this, *m_controls.videoArea, {m_controls.fileLabel, m_menus.fileMenu},
                                     {m_controls.viewLabel, m_menus.viewMenu}, {m_controls.playLabel, m_menus.playMenu},
                                     {m_controls.helpLabel, m_menus.helpMenu}, {m_controls.listLabel, m_menus.listMenu}, this);
-    new WindowKeys(*this, m_engine,
+    new WindowKeys(*this, *m_presentation,
                    {m_menus.aboutAction, m_menus.addAction, m_menus.loadPlaylistAction, m_menus.openAction, m_menus.savePlaylistAction,
                     m_controls.listLabel, m_controls.fileLabel, m_controls.viewLabel, m_controls.playLabel,
                     m_controls.helpLabel},
@@ -313,6 +321,17 @@ void PlayerWindow::applySavedGeometry(bool compactView)
                      std::min(twips::toPixelsY(height, *this), desktop.height()));
     m_placement->setOuterGeometry(QRect(twips::toPixels(left, top, *this), size.expandedTo(m_layout.minimumSize())));
     arrangeControls();
+}
+
+void PlayerWindow::tellPlayFailure(const QString &path, const QString &reason)
+{
+    // Whoever started the program from a terminal sees the whole path there.
+    std::fprintf(stderr, "Ondavia: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
+    std::fflush(stderr);
+    // A web address is shown whole: its last part may say little.
+    const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
+    m_controls.videoArea->strip()->showNotice(
+        QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
 }
 
 void PlayerWindow::restoreMute()

@@ -18,6 +18,7 @@ class MediaEngine;
 class MuteControl;
 class PlayModes;
 class PlaylistEditor;
+class PresentationState;
 class Transport;
 class VolumeControl;
 class WindowCaption;
@@ -53,6 +54,7 @@ public:
     PlaylistModel &playlist() { return m_playlist; }
     const PlayerControls &controls() const { return m_controls; }
     const PlayerMenus &menus() const { return m_menus; }
+    PresentationState &presentation() { return *m_presentation; }
     // The selected entry, -1 when none.
     int selectedIndex() const;
 
@@ -84,6 +86,8 @@ private:
     void tellStoreProblem(const QString &text);
     void restoreMute();
     void arrangeControls();
+    // A file did not play: the strip says so for a while, and so does stderr.
+    void tellPlayFailure(const QString &path, const QString &reason);
 
     MediaEngine &m_engine;
     SettingsStore m_store;
@@ -95,6 +99,7 @@ private:
     // Children of the window, made by the compose steps.
     WindowCaption *m_caption = nullptr;
     WindowPlacement *m_placement = nullptr;
+    PresentationState *m_presentation = nullptr;
     MuteControl *m_mute = nullptr;
     VolumeControl *m_volume = nullptr;
     HardwareDecoding *m_hardwareDecoding = nullptr;

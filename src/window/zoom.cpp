@@ -1,13 +1,15 @@
 #include "window/zoom.h"
 
 #include "window/controllayout.h"
+#include "window/presentationstate.h"
 
 #include <QAction>
 #include <QActionGroup>
 
 #include <utility>
 
-Zoom::Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObject *parent)
+Zoom::Zoom(MediaEngine &engine, PresentationState &presentation, const Items &items, ControlLayout &layout,
+           QObject *parent)
     : QObject(parent), m_engine(engine), m_layout(layout)
 {
     using Size = MediaEngine::DisplaySize;
@@ -21,7 +23,8 @@ Zoom::Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObje
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, size = size] { zoomTo(size); });
     }
-    connect(items.fullScreenAction, &QAction::triggered, this, &Zoom::fullScreen);
+    connect(items.fullScreenAction, &QAction::triggered, &presentation,
+            [&presentation] { presentation.enterFullScreen(PresentationState::EngineOrder::ScalingFirst); });
 }
 
 void Zoom::zoomTo(MediaEngine::DisplaySize size)
@@ -29,10 +32,4 @@ void Zoom::zoomTo(MediaEngine::DisplaySize size)
     m_engine.setDisplaySize(size);
     if (size == MediaEngine::DisplaySize::Normal)
         m_layout.arrangeControls();
-}
-
-void Zoom::fullScreen()
-{
-    m_engine.setFullScreen(true);
-    m_engine.setDisplaySize(MediaEngine::DisplaySize::FullScreen);
 }

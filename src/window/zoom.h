@@ -5,11 +5,13 @@
 #include <QObject>
 
 class ControlLayout;
+class PresentationState;
 class QAction;
 
 // The Zoom items and Full screen of the View menu. Exactly one zoom item
 // carries the check mark, the one that set the engine's display size last;
-// "100%" also lays the window out again. Full screen changes no mark.
+// "100%" also lays the window out again. Full screen, asked of the window's
+// presentation, changes no mark.
 class Zoom final : public QObject
 {
     Q_OBJECT
@@ -24,11 +26,11 @@ public:
         QAction *fullScreenAction;
     };
 
-    Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObject *parent = nullptr);
+    Zoom(MediaEngine &engine, PresentationState &presentation, const Items &items, ControlLayout &layout,
+         QObject *parent = nullptr);
 
 private:
     void zoomTo(MediaEngine::DisplaySize size);
-    void fullScreen();
 
     MediaEngine &m_engine;
     ControlLayout &m_layout;

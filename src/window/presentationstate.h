@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class MediaEngine;
+class QWidget;
+class WindowPlacement;
+
+// How the window is presented: whether it shows the video alone over the
+// whole screen. This is the one owner of that state; it emits each change
+// once, and the View menu's item, Alt+Enter and the video area only ask it.
+// Entering makes the engine's two writes (the picture scaled to the screen,
+// display size FullScreen) in the order the caller gives, then the window goes
+// full screen through WindowPlacement; leaving gives the window back the state
+// it had, and WindowPlacement its normal geometry.
+class PresentationState final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The order of the engine's two writes on entering full screen: the View
+    // menu's item scales first, Alt+Enter sets the display size first.
+    enum class EngineOrder { ScalingFirst, DisplaySizeFirst };
+
+    PresentationState(QWidget &window, WindowPlacement &placement, MediaEngine &engine, QObject *parent = nullptr);
+
+    bool isFullScreen() const { return m_fullScreen; }
+    // On as the View menu's item asks; off back to the window's state before.
+    void setFullScreen(bool on);
+    // A request made again while full screen writes to the engine and changes nothing else.
+    void enterFullScreen(EngineOrder order);
+
+signals:
+    void fullScreenChanged(bool fullScreen);
+
+private:
+    void writeFullScreenToEngine(EngineOrder order);
+
+    QWidget &m_window;
+    WindowPlacement &m_placement;
+    MediaEngine &m_engine;
+    bool m_fullScreen = false;
+    Qt::WindowStates m_stateBefore; // the window's state when full screen was entered
+};
