@@ -1,0 +1,75 @@
+// The window's one owner of full screen, under a window manager: the View
+// menu's item, Alt+Enter and a direct request all reach it, each change is
+// emitted once, and Esc on the video leaves through it.
+
+#include "testwindow.h"
+
+#include "app/playermenus.h"
+#include "video/videoarea.h"
+#include "window/presentationstate.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+class tst_PresentationWm final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyWayInReachesTheOwnerOnce_data();
+    void everyWayInReachesTheOwnerOnce();
+};
+
+enum class WayIn { MenuItem, AltEnter, Request };
+
+void tst_PresentationWm::everyWayInReachesTheOwnerOnce_data()
+{
+    QTest::addColumn<WayIn>("way");
+    QTest::addColumn<QStringList>("engineWrites"); // one way in's writes
+    const QStringList menuOrder{QStringLiteral("setFullScreen true"), QStringLiteral("setDisplaySize 3")};
+    QTest::newRow("View menu item") << WayIn::MenuItem << menuOrder;
+    QTest::newRow("Alt+Enter") << WayIn::AltEnter
+                               << QStringList{QStringLiteral("setDisplaySize 3"), QStringLiteral("setFullScreen true")};
+    QTest::newRow("request") << WayIn::Request << menuOrder;
+}
+
+void tst_PresentationWm::everyWayInReachesTheOwnerOnce()
+{
+    QFETCH(WayIn, way);
+    QFETCH(QStringList, engineWrites);
+    TestWindow win;
+    QVERIFY(win.started && win.active);
+    PresentationState &owner = win.w.presentation();
+    QSignalSpy changes(&owner, &PresentationState::fullScreenChanged);
+    const QRect normal = win.w.geometry();
+    const auto goIn = [&] {
+        switch (way) {
+        case WayIn::MenuItem: win.w.menus().fullScreenAction->trigger(); break;
+        case WayIn::AltEnter: win.press(win.list(), Qt::Key_Return, Qt::AltModifier); break;
+        case WayIn::Request: owner.setFullScreen(true); break;
+        }
+    };
+    goIn();
+    QTRY_VERIFY(win.w.isFullScreen());
+    goIn(); // asked again while full screen: the engine hears it, nothing else changes
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toBool(), true);
+    QVERIFY(owner.isFullScreen());
+    QVERIFY(win.w.controls().videoArea->isFullScreen());
+    QCOMPARE(win.engine.calls, engineWrites + engineWrites);
+    QVERIFY(!win.w.menus().fullScreenAction->isChecked());
+
+    QTest::keyClick(win.w.windowHandle(), Qt::Key_Escape);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.at(1).at(0).toBool(), false);
+    QVERIFY(!owner.isFullScreen());
+    QVERIFY(!win.w.controls().videoArea->isFullScreen());
+    QCOMPARE(win.engine.calls.last(), QStringLiteral("setFullScreen false"));
+    QTRY_VERIFY(!win.w.isFullScreen());
+    QTRY_COMPARE(win.w.geometry(), normal);
+    owner.setFullScreen(false); // leaving again changes nothing
+    QCOMPARE(changes.count(), 2);
+}
+
+QTEST_MAIN(tst_PresentationWm)
+#include "tst_presentation_wm.moc"
