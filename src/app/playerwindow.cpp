@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace sk = settingskeys;
 
@@ -126,19 +127,27 @@ void PlayerWindow::composePlayback()
             m_caption->showIdle();
     }, Qt::QueuedConnection);
     connect(&m_engine, &MediaEngine::openFailed, this, &PlayerWindow::tellPlayFailure);
-    m_transport->bind(m_controls.playButton, m_menus.playAction, &Transport::play);
-    m_transport->bind(m_controls.pauseButton, m_menus.pauseAction, &Transport::pause);
-    m_transport->bind(m_controls.stopButton, m_menus.stopAction, &Transport::stop);
-    m_transport->bind(m_controls.nextButton, m_menus.nextAction, &Transport::playNext);
-    m_transport->bind(m_controls.previousButton, m_menus.previousAction, &Transport::playPrevious);
+    // Each operation runs from its button and from its Play menu item.
+    const std::tuple<QAbstractButton *, QAction *, void (Transport::*)()> operations[] = {
+        {m_controls.playButton, m_menus.playAction, &Transport::play},
+        {m_controls.pauseButton, m_menus.pauseAction, &Transport::pause},
+        {m_controls.stopButton, m_menus.stopAction, &Transport::stop},
+        {m_controls.nextButton, m_menus.nextAction, &Transport::playNext},
+        {m_controls.previousButton, m_menus.previousAction, &Transport::playPrevious}};
+    for (const auto &[button, item, operation] : operations) {
+        connect(button, &QAbstractButton::clicked, m_transport, operation);
+        connect(item, &QAction::triggered, m_transport, operation);
+    }
     connect(m_controls.playlistView, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
     connect(m_controls.playlistView, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
 
     new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
                      {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction, m_menus.previousAction,
                       m_menus.repeatFileAction, m_menus.repeatPlaylistAction, m_menus.shuffleAction,
-                      [this](const QStringList &paths) { return openFiles(paths); }},
-                     *this, this);
+                      [this](const QStringList &paths) { return openFiles(paths); }, [this] { raiseWindow(); },
+                      // As File → Exit: the close saves the settings and ends the program.
+                      [this] { close(); }},
+                     this);
     new ScreenSaverInhibitor(m_engine, this);
 }
 
@@ -332,6 +341,15 @@ void PlayerWindow::tellPlayFailure(const QString &path, const QString &reason)
     const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
     m_controls.videoArea->strip()->showNotice(
         QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
+}
+
+void PlayerWindow::raiseWindow()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void PlayerWindow::restoreMute()

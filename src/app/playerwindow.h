@@ -88,6 +88,8 @@ private:
     void arrangeControls();
     // A file did not play: the strip says so for a while, and so does stderr.
     void tellPlayFailure(const QString &path, const QString &reason);
+    // The media controls' Raise: the window, minimised or not, to the front.
+    void raiseWindow();
 
     MediaEngine &m_engine;
     SettingsStore m_store;

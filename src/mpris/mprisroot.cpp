@@ -3,9 +3,12 @@
 #include "common/desktopentry.h"
 #include "common/playingcaption.h"
 
-#include <QWidget>
+#include <utility>
 
-MprisRoot::MprisRoot(QWidget &window, QObject *object) : QDBusAbstractAdaptor(object), m_window(window) {}
+MprisRoot::MprisRoot(std::function<void()> raise, std::function<void()> quit, QObject *object)
+    : QDBusAbstractAdaptor(object), m_raise(std::move(raise)), m_quit(std::move(quit))
+{
+}
 
 QString MprisRoot::identity() const
 {
@@ -33,15 +36,12 @@ QStringList MprisRoot::supportedMimeTypes() const
 
 void MprisRoot::Raise()
 {
-    if (m_window.isMinimized())
-        m_window.showNormal();
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    if (m_raise)
+        m_raise();
 }
 
 void MprisRoot::Quit()
 {
-    // As File → Exit: the window's close saves the settings and ends the program.
-    m_window.close();
+    if (m_quit)
+        m_quit();
 }

@@ -3,7 +3,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 
-class QWidget;
+#include <functional>
 
 // org.mpris.MediaPlayer2: who the player is, and raising and closing its window.
 class MprisRoot final : public QDBusAbstractAdaptor
@@ -19,7 +19,8 @@ class MprisRoot final : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
 public:
-    MprisRoot(QWidget &window, QObject *object);
+    // Raise and Quit run what the window gives; either may be empty.
+    MprisRoot(std::function<void()> raise, std::function<void()> quit, QObject *object);
 
     bool canQuit() const { return true; }
     bool canRaise() const { return true; }
@@ -34,5 +35,6 @@ public slots:
     void Quit();
 
 private:
-    QWidget &m_window;
+    std::function<void()> m_raise;
+    std::function<void()> m_quit;
 };

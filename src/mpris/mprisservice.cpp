@@ -23,10 +23,10 @@ const QString serviceName = QStringLiteral("org.mpris.MediaPlayer2.ondavia");
 } // namespace
 
 MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
-                           const MprisControls &controls, QWidget &window, QObject *parent)
+                           const MprisControls &controls, QObject *parent)
     : QObject(parent), m_state(new PlaybackState(engine, this))
 {
-    new MprisRoot(window, this);
+    new MprisRoot(controls.raise, controls.quit, this);
     auto *player = new MprisPlayer(engine, modes, transport, volume, *m_state, controls, this);
     if (!registerOnBus())
         return;

@@ -11,7 +11,6 @@ class PlayModes;
 class Transport;
 class VolumeControl;
 class PropertiesChangedNotifier;
-class QWidget;
 
 // The player's media controls on the session bus (MPRIS), so the desktop's
 // media keys, panel widgets and playerctl drive the window. It takes the name
@@ -27,7 +26,7 @@ class MprisService final : public QObject
 
 public:
     MprisService(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
-                 const MprisControls &controls, QWidget &window, QObject *parent = nullptr);
+                 const MprisControls &controls, QObject *parent = nullptr);
     ~MprisService() override;
 
     // The bus name held, empty when there is no session bus.
