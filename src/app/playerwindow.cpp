@@ -182,7 +182,7 @@ void PlayerWindow::composeViews()
     VideoArea *video = m_controls.videoArea;
     connect(m_presentation, &PresentationState::fullScreenChanged, video, &VideoArea::setFullScreen);
     connect(video, &VideoArea::leaveFullScreenAsked, m_presentation, [this] { m_presentation->setFullScreen(false); });
-    m_zoom = new Zoom(m_engine, *m_presentation,
+    m_zoom = new Zoom(*m_presentation,
                       {m_menus.halfSizeAction, m_menus.normalSizeAction, m_menus.doubleSizeAction, m_menus.fitToSizeAction,
                        m_menus.fullScreenAction},
                       m_layout, this);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 PresentationState::PresentationState(QWidget &window, WindowPlacement &placement, MediaEngine &engine,
                                      QObject *parent)
     : QObject(parent), m_window(window), m_placement(placement), m_engine(engine)
@@ -39,6 +41,13 @@ void PresentationState::enterFullScreen(EngineOrder order)
     emit fullScreenChanged(true);
     m_placement.setWindowState((m_stateBefore & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
                                Qt::WindowFullScreen);
+}
+
+void PresentationState::setZoom(MediaEngine::DisplaySize zoom)
+{
+    m_engine.setDisplaySize(zoom);
+    if (std::exchange(m_zoom, zoom) != zoom)
+        emit zoomChanged(zoom);
 }
 
 void PresentationState::writeFullScreenToEngine(EngineOrder order)

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "engine/mediaengine.h"
+
 #include <QObject>
 
-class MediaEngine;
 class QWidget;
 class WindowPlacement;
 
 // How the window is presented: whether it shows the video alone over the
-// whole screen. This is the one owner of that state; it emits each change
-// once, and the View menu's item, Alt+Enter and the video area only ask it.
+// whole screen, and the zoom of the picture. This is the one owner of that
+// state; it emits each change once, and the View menu's items, Alt+Enter and
+// the video area only ask it and show it.
 // Entering makes the engine's two writes (the picture scaled to the screen,
 // display size FullScreen) in the order the caller gives, then the window goes
 // full screen through WindowPlacement; leaving gives the window back the state
@@ -30,8 +32,14 @@ public:
     // A request made again while full screen writes to the engine and changes nothing else.
     void enterFullScreen(EngineOrder order);
 
+    // Half, Normal, Double or Fit; Fit when the window is made.
+    MediaEngine::DisplaySize zoom() const { return m_zoom; }
+    // Written to the engine even when it is the zoom already.
+    void setZoom(MediaEngine::DisplaySize zoom);
+
 signals:
     void fullScreenChanged(bool fullScreen);
+    void zoomChanged(MediaEngine::DisplaySize zoom);
 
 private:
     void writeFullScreenToEngine(EngineOrder order);
@@ -40,5 +48,6 @@ private:
     WindowPlacement &m_placement;
     MediaEngine &m_engine;
     bool m_fullScreen = false;
+    MediaEngine::DisplaySize m_zoom = MediaEngine::DisplaySize::Fit;
     Qt::WindowStates m_stateBefore; // the window's state when full screen was entered
 };

@@ -18,6 +18,7 @@ class tst_PresentationWm final : public QObject
 private slots:
     void everyWayInReachesTheOwnerOnce_data();
     void everyWayInReachesTheOwnerOnce();
+    void zoomMarksMirrorTheOwner();
 };
 
 enum class WayIn { MenuItem, AltEnter, Request };
@@ -69,6 +70,35 @@ void tst_PresentationWm::everyWayInReachesTheOwnerOnce()
     QTRY_COMPARE(win.w.geometry(), normal);
     owner.setFullScreen(false); // leaving again changes nothing
     QCOMPARE(changes.count(), 2);
+}
+
+// The zoom items show the owner's zoom, whoever set it; each change is told once.
+void tst_PresentationWm::zoomMarksMirrorTheOwner()
+{
+    using Size = MediaEngine::DisplaySize;
+    TestWindow win;
+    QVERIFY(win.started);
+    PresentationState &owner = win.w.presentation();
+    const PlayerMenus &m = win.w.menus();
+    const auto marked = [&] {
+        QStringList out;
+        for (QAction *a : {m.halfSizeAction, m.normalSizeAction, m.doubleSizeAction, m.fitToSizeAction})
+            if (a->isChecked())
+                out.append(a->objectName());
+        return out;
+    };
+    QCOMPARE(marked(), QStringList{QStringLiteral("fitToSizeAction")});
+    QSignalSpy changes(&owner, &PresentationState::zoomChanged);
+    owner.setZoom(Size::Double);
+    QCOMPARE(marked(), QStringList{QStringLiteral("doubleSizeAction")});
+    m.halfSizeAction->trigger();
+    QCOMPARE(owner.zoom(), Size::Half);
+    QCOMPARE(marked(), QStringList{QStringLiteral("halfSizeAction")});
+    m.halfSizeAction->trigger(); // the item that has the mark: written again, no change told
+    QCOMPARE(marked(), QStringList{QStringLiteral("halfSizeAction")});
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(win.engine.calls, (QStringList{QStringLiteral("setDisplaySize 2"), QStringLiteral("setDisplaySize 1"),
+                                            QStringLiteral("setDisplaySize 1")}));
 }
 
 QTEST_MAIN(tst_PresentationWm)
