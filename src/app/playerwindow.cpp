@@ -143,7 +143,6 @@ void PlayerWindow::composePlayback()
 
     new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
                      {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction, m_menus.previousAction,
-                      m_menus.repeatFileAction, m_menus.repeatPlaylistAction, m_menus.shuffleAction,
                       [this](const QStringList &paths) { return openFiles(paths); }, [this] { raiseWindow(); },
                       // As File → Exit: the close saves the settings and ends the program.
                       [this] { close(); }},

@@ -7,8 +7,8 @@
 
 class QAction;
 
-// The window's controls the media controls run and watch: the Play menu's
-// transport and play-mode items, and what raising and quitting do.
+// The window's controls the media controls run: the Play menu's transport
+// items, and what opening, raising and quitting do.
 struct MprisControls final
 {
     QAction *playAction;
@@ -16,9 +16,6 @@ struct MprisControls final
     QAction *stopAction;
     QAction *nextAction;
     QAction *previousAction;
-    QAction *repeatFileAction;
-    QAction *repeatPlaylistAction;
-    QAction *shuffleAction;
     // OpenUri's way in: the window's own opening of files handed to it from
     // outside. Returns "" or what could not be opened. Empty: OpenUri refuses.
     std::function<QString(const QStringList &paths)> openFiles = {};

@@ -5,9 +5,9 @@
 #include "mpris/mprisroot.h"
 #include "mpris/playbackstate.h"
 #include "mpris/propertieschangednotifier.h"
+#include "playback/playmodes.h"
 #include "playback/transport.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -32,7 +32,7 @@ MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const Transpor
         return;
     // The root interface's properties never change; only the player's are watched.
     m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {player}, this);
-    watchChanges(engine, transport, controls);
+    watchChanges(engine, transport, modes);
 }
 
 MprisService::~MprisService()
@@ -67,14 +67,13 @@ bool MprisService::registerOnBus()
     return false;
 }
 
-void MprisService::watchChanges(MediaEngine &engine, const Transport &transport, const MprisControls &controls)
+void MprisService::watchChanges(MediaEngine &engine, const Transport &transport, const PlayModes &modes)
 {
     connect(m_state, &PlaybackState::changed, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&transport, &Transport::abilitiesChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::volumeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::tagsChanged, m_notifier, &PropertiesChangedNotifier::schedule);
-    for (QAction *mode : {controls.repeatFileAction, controls.repeatPlaylistAction, controls.shuffleAction})
-        connect(mode, &QAction::toggled, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&modes, &PlayModes::modeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     // The length becomes known a moment after a file opens.
     connect(&engine, &MediaEngine::timeChanged, this, [this](double, double duration) {
         if (duration != m_duration) {

@@ -34,7 +34,7 @@ public:
 
 private:
     bool registerOnBus();
-    void watchChanges(MediaEngine &engine, const Transport &transport, const MprisControls &controls);
+    void watchChanges(MediaEngine &engine, const Transport &transport, const PlayModes &modes);
 
     PlaybackState *m_state;
     PropertiesChangedNotifier *m_notifier = nullptr;
