@@ -168,7 +168,7 @@ void PlayerWindow::composePlaylistEditing()
 
 void PlayerWindow::composeViews()
 {
-    m_onTop = new AlwaysOnTop(*this, m_menus.onTopAction, m_store, this);
+    m_onTop = new AlwaysOnTop(*this, *m_presentation, m_menus.onTopAction, m_store, this);
 
     m_compactView = new CompactView(*this, *m_placement, m_layout, *m_menus.compactAction, *m_menus.listMenu,
                                     *m_menus.firstFileAction, m_playlist, *m_controls.playlistView->selectionModel(), this);

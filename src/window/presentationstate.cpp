@@ -50,6 +50,12 @@ void PresentationState::setZoom(MediaEngine::DisplaySize zoom)
         emit zoomChanged(zoom);
 }
 
+void PresentationState::setOnTop(bool on)
+{
+    if (std::exchange(m_onTop, on) != on)
+        emit onTopChanged(on);
+}
+
 void PresentationState::writeFullScreenToEngine(EngineOrder order)
 {
     if (order == EngineOrder::DisplaySizeFirst)

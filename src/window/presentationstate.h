@@ -8,7 +8,7 @@ class QWidget;
 class WindowPlacement;
 
 // How the window is presented: whether it shows the video alone over the
-// whole screen, and the zoom of the picture. This is the one owner of that
+// whole screen, the zoom of the picture, and whether it stays on top. This is the one owner of that
 // state; it emits each change once, and the View menu's items, Alt+Enter and
 // the video area only ask it and show it.
 // Entering makes the engine's two writes (the picture scaled to the screen,
@@ -37,9 +37,14 @@ public:
     // Written to the engine even when it is the zoom already.
     void setZoom(MediaEngine::DisplaySize zoom);
 
+    // The state alone: AlwaysOnTop applies it to the window and saves it.
+    bool isOnTop() const { return m_onTop; }
+    void setOnTop(bool on);
+
 signals:
     void fullScreenChanged(bool fullScreen);
     void zoomChanged(MediaEngine::DisplaySize zoom);
+    void onTopChanged(bool onTop);
 
 private:
     void writeFullScreenToEngine(EngineOrder order);
@@ -49,5 +54,6 @@ private:
     MediaEngine &m_engine;
     bool m_fullScreen = false;
     MediaEngine::DisplaySize m_zoom = MediaEngine::DisplaySize::Fit;
+    bool m_onTop = false;
     Qt::WindowStates m_stateBefore; // the window's state when full screen was entered
 };

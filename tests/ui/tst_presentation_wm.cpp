@@ -19,6 +19,7 @@ private slots:
     void everyWayInReachesTheOwnerOnce_data();
     void everyWayInReachesTheOwnerOnce();
     void zoomMarksMirrorTheOwner();
+    void onTopMarkMirrorsTheOwner();
 };
 
 enum class WayIn { MenuItem, AltEnter, Request };
@@ -99,6 +100,28 @@ void tst_PresentationWm::zoomMarksMirrorTheOwner()
     QCOMPARE(changes.count(), 2);
     QCOMPARE(win.engine.calls, (QStringList{QStringLiteral("setDisplaySize 2"), QStringLiteral("setDisplaySize 1"),
                                             QStringLiteral("setDisplaySize 1")}));
+}
+
+// Always on top: the item's clicks invert the owner's state, and the mark shows
+// the owner's state whoever set it.
+void tst_PresentationWm::onTopMarkMirrorsTheOwner()
+{
+    TestWindow win;
+    QVERIFY(win.started && win.active);
+    PresentationState &owner = win.w.presentation();
+    QAction *item = win.w.menus().onTopAction;
+    QSignalSpy changes(&owner, &PresentationState::onTopChanged);
+    item->trigger();
+    QVERIFY(owner.isOnTop());
+    QVERIFY(item->isChecked());
+    QTRY_VERIFY(win.w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    owner.setOnTop(false); // the state alone: the mark follows
+    QVERIFY(!item->isChecked());
+    owner.setOnTop(false);
+    QCOMPARE(changes.count(), 2);
+    item->trigger();
+    QVERIFY(owner.isOnTop() && item->isChecked());
+    QCOMPARE(changes.count(), 3);
 }
 
 QTEST_MAIN(tst_PresentationWm)
