@@ -69,13 +69,13 @@ ControlLayout::Controls layoutControls(const PlayerControls &c)
 
 PlayerWindow::PlayerWindow(MediaEngine &engine, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_controls(*this, engine), m_menus(*this),
-      m_layout(*this, layoutControls(m_controls), *m_menus.compactAction)
+      m_placement(new WindowPlacement(*this, this)),
+      m_presentation(new PresentationState(*this, *m_placement, engine, this)),
+      m_layout(*this, layoutControls(m_controls), *m_presentation)
 {
     setObjectName(QStringLiteral("PlayerWindow"));
     m_caption = new WindowCaption(*this, this);
-    m_placement = new WindowPlacement(*this, this);
     connect(m_placement, &WindowPlacement::outerGeometryChanged, this, &PlayerWindow::arrangeControls);
-    m_presentation = new PresentationState(*this, *m_placement, m_engine, this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -170,7 +170,7 @@ void PlayerWindow::composeViews()
 {
     m_onTop = new AlwaysOnTop(*this, *m_presentation, m_menus.onTopAction, m_store, this);
 
-    m_compactView = new CompactView(*this, *m_placement, m_layout, *m_menus.compactAction, *m_menus.listMenu,
+    m_compactView = new CompactView(*this, *m_placement, *m_presentation, m_layout, *m_menus.compactAction, *m_menus.listMenu,
                                     *m_menus.firstFileAction, m_playlist, *m_controls.playlistView->selectionModel(), this);
     connect(m_controls.listLabel, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
     connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);
@@ -254,8 +254,7 @@ bool PlayerWindow::start(const QStringList &arguments)
     // The full view's geometry first: the compact view keeps it to return to.
     applySavedGeometry(false);
     if (startCompact) {
-        m_menus.compactAction->setChecked(true);
-        compact(false);
+        m_presentation->setCompact(true);
         applySavedGeometry(true);
     }
     show();
@@ -385,7 +384,7 @@ void PlayerWindow::saveSession()
 void PlayerWindow::saveSettings(Geometry geometry)
 {
     m_store.writePlaylist(m_playlist.pathList());
-    const bool compactView = m_menus.compactAction->isChecked();
+    const bool compactView = m_presentation->isCompact();
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
     if (geometry == Geometry::Save)
         saveGeometry(compactView);

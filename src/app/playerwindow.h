@@ -97,11 +97,12 @@ private:
     PlaylistModel m_playlist;
     PlayerControls m_controls;
     PlayerMenus m_menus;
+    // Children of the window; the layout reads the presentation's view.
+    WindowPlacement *m_placement;
+    PresentationState *m_presentation;
     ControlLayout m_layout;
     // Children of the window, made by the compose steps.
     WindowCaption *m_caption = nullptr;
-    WindowPlacement *m_placement = nullptr;
-    PresentationState *m_presentation = nullptr;
     MuteControl *m_mute = nullptr;
     VolumeControl *m_volume = nullptr;
     HardwareDecoding *m_hardwareDecoding = nullptr;

@@ -50,6 +50,12 @@ void PresentationState::setZoom(MediaEngine::DisplaySize zoom)
         emit zoomChanged(zoom);
 }
 
+void PresentationState::setCompact(bool compact)
+{
+    if (std::exchange(m_compact, compact) != compact)
+        emit compactChanged(compact);
+}
+
 void PresentationState::setOnTop(bool on)
 {
     if (std::exchange(m_onTop, on) != on)

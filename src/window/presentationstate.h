@@ -7,8 +7,9 @@
 class QWidget;
 class WindowPlacement;
 
-// How the window is presented: whether it shows the video alone over the
-// whole screen, the zoom of the picture, and whether it stays on top. This is the one owner of that
+// How the window is presented: the full or the compact view, whether it
+// shows the video alone over the whole screen, the zoom of the picture, and
+// whether it stays on top. This is the one owner of that
 // state; it emits each change once, and the View menu's items, Alt+Enter and
 // the video area only ask it and show it.
 // Entering makes the engine's two writes (the picture scaled to the screen,
@@ -37,6 +38,10 @@ public:
     // Written to the engine even when it is the zoom already.
     void setZoom(MediaEngine::DisplaySize zoom);
 
+    // The view alone: CompactView follows it, and the layout reads it.
+    bool isCompact() const { return m_compact; }
+    void setCompact(bool compact);
+
     // The state alone: AlwaysOnTop applies it to the window and saves it.
     bool isOnTop() const { return m_onTop; }
     void setOnTop(bool on);
@@ -45,6 +50,7 @@ signals:
     void fullScreenChanged(bool fullScreen);
     void zoomChanged(MediaEngine::DisplaySize zoom);
     void onTopChanged(bool onTop);
+    void compactChanged(bool compact);
 
 private:
     void writeFullScreenToEngine(EngineOrder order);
@@ -55,5 +61,6 @@ private:
     bool m_fullScreen = false;
     MediaEngine::DisplaySize m_zoom = MediaEngine::DisplaySize::Fit;
     bool m_onTop = false;
+    bool m_compact = false;
     Qt::WindowStates m_stateBefore; // the window's state when full screen was entered
 };

@@ -5,6 +5,7 @@
 #include "testwindow.h"
 
 #include "app/playermenus.h"
+#include "widgets/menulabel.h"
 #include "video/videoarea.h"
 #include "window/presentationstate.h"
 
@@ -20,6 +21,7 @@ private slots:
     void everyWayInReachesTheOwnerOnce();
     void zoomMarksMirrorTheOwner();
     void onTopMarkMirrorsTheOwner();
+    void compactViewFollowsTheOwner();
 };
 
 enum class WayIn { MenuItem, AltEnter, Request };
@@ -122,6 +124,28 @@ void tst_PresentationWm::onTopMarkMirrorsTheOwner()
     item->trigger();
     QVERIFY(owner.isOnTop() && item->isChecked());
     QCOMPARE(changes.count(), 3);
+}
+
+// The compact view: asked of the owner, the window shows it and the item's
+// mark follows; the item's click asks the owner back to the full view.
+void tst_PresentationWm::compactViewFollowsTheOwner()
+{
+    TestWindow win;
+    QVERIFY(win.started && win.active);
+    PresentationState &owner = win.w.presentation();
+    QAction *item = win.w.menus().compactAction;
+    QSignalSpy changes(&owner, &PresentationState::compactChanged);
+    owner.setCompact(true);
+    owner.setCompact(true);
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(item->isChecked());
+    QVERIFY(!win.list()->isVisible());
+    QVERIFY(win.w.controls().listLabel->isVisible());
+    item->trigger();
+    QVERIFY(!owner.isCompact());
+    QVERIFY(!item->isChecked());
+    QVERIFY(win.list()->isVisible());
+    QCOMPARE(changes.count(), 2);
 }
 
 QTEST_MAIN(tst_PresentationWm)
