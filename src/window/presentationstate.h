@@ -9,10 +9,12 @@ class WindowPlacement;
 
 // How the window is presented: the full or the compact view, whether it
 // shows the video alone over the whole screen, the zoom of the picture, and
-// whether it stays on top. This is the one owner of that
-// state; it emits each change once, and the View menu's items, Alt+Enter and
-// the video area only ask it and show it.
-// Entering makes the engine's two writes (the picture scaled to the screen,
+// whether it stays on top. This is the one owner of that state; it emits each
+// change once, and the View menu's items, Alt+Enter and the video area only
+// ask it and show it. The normal geometry is WindowPlacement's, which follows
+// the window's events.
+//
+// Entering full screen makes the engine's two writes (the picture scaled to the screen,
 // display size FullScreen) in the order the caller gives, then the window goes
 // full screen through WindowPlacement; leaving gives the window back the state
 // it had, and WindowPlacement its normal geometry.
