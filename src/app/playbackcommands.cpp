@@ -8,6 +8,7 @@
 #include "video/positionstrip.h"
 #include "video/screenshots.h"
 #include "video/trackmenu.h"
+#include "window/presentationstate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,11 +42,9 @@ void PlaybackCommands::showOffer()
 
 void PlaybackCommands::toggleFullScreen()
 {
-    // On as Alt+Enter and the View menu go there; off as Esc leaves.
-    if (m_engine.isFullScreen())
-        m_engine.setFullScreen(false);
-    else
-        m_window.fullScreenAction->trigger();
+    // On as the View menu's item goes there; off as Esc leaves.
+    PresentationState &presentation = *m_window.presentation;
+    presentation.setFullScreen(!presentation.isFullScreen());
 }
 
 void PlaybackCommands::bindKeys(PlaybackKeys &keys)

@@ -6,6 +6,7 @@ class MediaEngine;
 class PlaybackKeys;
 class PlaybackMenu;
 class PositionStrip;
+class PresentationState;
 class QAbstractButton;
 class QAction;
 class ResumeKeeper;
@@ -30,7 +31,7 @@ public:
         TrackMenu *videoMenu;
         PositionStrip *strip;
         QAbstractButton *muteButton;
-        QAction *fullScreenAction;
+        PresentationState *presentation;
     };
 
     PlaybackCommands(MediaEngine &engine, SettingsStore &store, const Window &window, QObject *parent = nullptr);

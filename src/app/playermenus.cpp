@@ -55,7 +55,6 @@ PlayerMenus::PlayerMenus(QWidget &window)
     normalSizeAction = item(zoomMenu, "normalSizeAction", QStringLiteral("100%"), true);
     doubleSizeAction = item(zoomMenu, "doubleSizeAction", QStringLiteral("200%"), true);
     fitToSizeAction = item(zoomMenu, "fitToSizeAction", QStringLiteral("Fit to size"), true);
-    fitToSizeAction->setChecked(true);
 
     playMenu = menu(window, "playMenu", "&Play");
     playAction = item(playMenu, "playAction", QStringLiteral("Play"));

@@ -35,18 +35,22 @@
 #include "video/trackmenu.h"
 #include "window/alwaysontop.h"
 #include "window/compactview.h"
+#include "window/presentationstate.h"
 #include "window/windowcaption.h"
 #include "window/windowgeometry.h"
 #include "window/windowplacement.h"
 #include "window/zoom.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 
 namespace sk = settingskeys;
 
@@ -67,11 +71,12 @@ ControlLayout::Controls layoutControls(const PlayerControls &c)
 
 PlayerWindow::PlayerWindow(MediaEngine &engine, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_controls(*this, engine), m_menus(*this),
-      m_layout(*this, layoutControls(m_controls), *m_menus.compactAction)
+      m_placement(new WindowPlacement(*this, this)),
+      m_presentation(new PresentationState(*this, *m_placement, engine, this)),
+      m_layout(*this, layoutControls(m_controls), *m_presentation)
 {
     setObjectName(QStringLiteral("PlayerWindow"));
     m_caption = new WindowCaption(*this, this);
-    m_placement = new WindowPlacement(*this, this);
     connect(m_placement, &WindowPlacement::outerGeometryChanged, this, &PlayerWindow::arrangeControls);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ondavia.svg")));
     setAutoFillBackground(true);
@@ -123,20 +128,29 @@ void PlayerWindow::composePlayback()
         if (m_engine.fileName().isEmpty())
             m_caption->showIdle();
     }, Qt::QueuedConnection);
-    m_transport->bind(m_controls.playButton, m_menus.playAction, &Transport::play);
-    m_transport->bind(m_controls.pauseButton, m_menus.pauseAction, &Transport::pause);
-    m_transport->bind(m_controls.stopButton, m_menus.stopAction, &Transport::stop);
-    m_transport->bind(m_controls.nextButton, m_menus.nextAction, &Transport::playNext);
-    m_transport->bind(m_controls.previousButton, m_menus.previousAction, &Transport::playPrevious);
+    connect(&m_engine, &MediaEngine::openFailed, this, &PlayerWindow::tellPlayFailure);
+    // Each operation runs from its button and from its Play menu item.
+    const std::tuple<QAbstractButton *, QAction *, void (Transport::*)()> operations[] = {
+        {m_controls.playButton, m_menus.playAction, &Transport::play},
+        {m_controls.pauseButton, m_menus.pauseAction, &Transport::pause},
+        {m_controls.stopButton, m_menus.stopAction, &Transport::stop},
+        {m_controls.nextButton, m_menus.nextAction, &Transport::playNext},
+        {m_controls.previousButton, m_menus.previousAction, &Transport::playPrevious}};
+    for (const auto &[button, item, operation] : operations) {
+        connect(button, &QAbstractButton::clicked, m_transport, operation);
+        connect(item, &QAction::triggered, m_transport, operation);
+    }
     connect(m_controls.playlistView, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
     connect(m_controls.playlistView, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
 
-    new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
+    m_mpris = new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
                      {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction, m_menus.previousAction,
-                      m_menus.repeatFileAction, m_menus.repeatPlaylistAction, m_menus.shuffleAction,
-                      m_menus.fullScreenAction,
-                      [this](const QStringList &paths) { return openFiles(paths); }},
-                     *this, this);
+                      [this](const QStringList &paths) { return openFiles(paths); }, [this] { raiseWindow(); },
+                      // As File → Exit: the close saves the settings and ends the program.
+                      [this] { close(); },
+                      [this] { return m_presentation->isFullScreen(); },
+                      [this](bool on) { m_presentation->setFullScreen(on); }},
+                     this);
     new ScreenSaverInhibitor(m_engine, this);
 }
 
@@ -158,9 +172,9 @@ void PlayerWindow::composePlaylistEditing()
 
 void PlayerWindow::composeViews()
 {
-    m_onTop = new AlwaysOnTop(*this, m_menus.onTopAction, m_store, this);
+    m_onTop = new AlwaysOnTop(*this, *m_presentation, m_menus.onTopAction, m_store, this);
 
-    m_compactView = new CompactView(*this, *m_placement, m_layout, *m_menus.compactAction, *m_menus.listMenu,
+    m_compactView = new CompactView(*this, *m_placement, *m_presentation, m_layout, *m_menus.compactAction, *m_menus.listMenu,
                                     *m_menus.firstFileAction, m_playlist, *m_controls.playlistView->selectionModel(), this);
     connect(m_controls.listLabel, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
     connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);
@@ -168,7 +182,11 @@ void PlayerWindow::composeViews()
     connect(m_editor, &PlaylistEditor::addFinished, m_compactView, &CompactView::entriesAdded);
     connect(m_editor, &PlaylistEditor::playlistReplacedFromMenu, m_compactView, &CompactView::playlistReplaced);
 
-    m_zoom = new Zoom(m_engine,
+    VideoArea *video = m_controls.videoArea;
+    connect(m_presentation, &PresentationState::fullScreenChanged, video, &VideoArea::setFullScreen);
+    connect(m_presentation, &PresentationState::fullScreenChanged, m_mpris, &MprisService::fullScreenChanged);
+    connect(video, &VideoArea::leaveFullScreenAsked, m_presentation, [this] { m_presentation->setFullScreen(false); });
+    m_zoom = new Zoom(*m_presentation,
                       {m_menus.halfSizeAction, m_menus.normalSizeAction, m_menus.doubleSizeAction, m_menus.fitToSizeAction,
                        m_menus.fullScreenAction},
                       m_layout, this);
@@ -186,7 +204,7 @@ void PlayerWindow::composeKeysAndHelp()
     m_labelMenus = new LabelMenuBar(*this, *m_controls.videoArea, {m_controls.fileLabel, m_menus.fileMenu},
                                     {m_controls.viewLabel, m_menus.viewMenu}, {m_controls.playLabel, m_menus.playMenu},
                                     {m_controls.helpLabel, m_menus.helpMenu}, {m_controls.listLabel, m_menus.listMenu}, this);
-    m_windowKeys = new WindowKeys(*this, m_engine,
+    m_windowKeys = new WindowKeys(*this, *m_presentation,
                    {m_menus.aboutAction, m_menus.addAction, m_menus.loadPlaylistAction, m_menus.openAction, m_menus.savePlaylistAction,
                     m_controls.listLabel, m_controls.fileLabel, m_controls.viewLabel, m_controls.playLabel,
                     m_controls.helpLabel},
@@ -194,7 +212,7 @@ void PlayerWindow::composeKeysAndHelp()
     m_playbackKeys = new PlaybackKeys(*this, m_engine, *m_menus.playAction, *m_menus.pauseAction, this);
     auto *commands = new PlaybackCommands(m_engine, m_store,
                                           {m_controls.videoArea->trackMenu(), m_controls.videoArea->strip(),
-                                           m_controls.muteButton, m_menus.fullScreenAction},
+                                           m_controls.muteButton, m_presentation},
                                           this);
     commands->bindKeys(*m_playbackKeys);
     connect(m_menus.aboutAction, &QAction::triggered, this,
@@ -247,8 +265,7 @@ bool PlayerWindow::start(const QStringList &arguments)
     // The full view's geometry first: the compact view keeps it to return to.
     applySavedGeometry(false);
     if (startCompact) {
-        m_menus.compactAction->setChecked(true);
-        compact(false);
+        m_presentation->setCompact(true);
         applySavedGeometry(true);
     }
     show();
@@ -324,6 +341,26 @@ void PlayerWindow::applySavedGeometry(bool compactView)
     arrangeControls();
 }
 
+void PlayerWindow::tellPlayFailure(const QString &path, const QString &reason)
+{
+    // Whoever started the program from a terminal sees the whole path there.
+    std::fprintf(stderr, "Ondavia: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
+    std::fflush(stderr);
+    // A web address is shown whole: its last part may say little.
+    const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
+    m_controls.videoArea->strip()->showNotice(
+        QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
+}
+
+void PlayerWindow::raiseWindow()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
 void PlayerWindow::restoreMute()
 {
     m_mute->restoreMute();
@@ -358,7 +395,7 @@ void PlayerWindow::saveSession()
 void PlayerWindow::saveSettings(Geometry geometry)
 {
     m_store.writePlaylist(m_playlist.pathList());
-    const bool compactView = m_menus.compactAction->isChecked();
+    const bool compactView = m_presentation->isCompact();
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
     if (geometry == Geometry::Save)
         saveGeometry(compactView);

@@ -15,10 +15,12 @@ class HardwareDecoding;
 class CompactView;
 class LabelMenuBar;
 class MediaEngine;
+class MprisService;
 class MuteControl;
 class PlayModes;
 class PlaybackKeys;
 class PlaylistEditor;
+class PresentationState;
 class Transport;
 class VolumeControl;
 class WindowCaption;
@@ -55,6 +57,7 @@ public:
     PlaylistModel &playlist() { return m_playlist; }
     const PlayerControls &controls() const { return m_controls; }
     const PlayerMenus &menus() const { return m_menus; }
+    PresentationState &presentation() { return *m_presentation; }
     // The selected entry, -1 when none.
     int selectedIndex() const;
 
@@ -86,6 +89,10 @@ private:
     void tellStoreProblem(const QString &text);
     void restoreMute();
     void arrangeControls();
+    // A file did not play: the strip says so for a while, and so does stderr.
+    void tellPlayFailure(const QString &path, const QString &reason);
+    // The media controls' Raise: the window, minimised or not, to the front.
+    void raiseWindow();
 
     MediaEngine &m_engine;
     SettingsStore m_store;
@@ -93,10 +100,12 @@ private:
     PlaylistModel m_playlist;
     PlayerControls m_controls;
     PlayerMenus m_menus;
+    // Children of the window; the layout reads the presentation's view.
+    WindowPlacement *m_placement;
+    PresentationState *m_presentation;
     ControlLayout m_layout;
     // Children of the window, made by the compose steps.
     WindowCaption *m_caption = nullptr;
-    WindowPlacement *m_placement = nullptr;
     MuteControl *m_mute = nullptr;
     VolumeControl *m_volume = nullptr;
     HardwareDecoding *m_hardwareDecoding = nullptr;
@@ -108,6 +117,7 @@ private:
     CompactView *m_compactView = nullptr;
     Zoom *m_zoom = nullptr;
     WindowKeys *m_windowKeys = nullptr;
+    MprisService *m_mpris = nullptr;
     PlaybackKeys *m_playbackKeys = nullptr;
 
     bool m_sessionSaved = false;

@@ -11,14 +11,6 @@ void MediaEngine::setPlaybackState(PlaybackState state)
     emit playbackStateChanged(state);
 }
 
-void MediaEngine::setFullScreenState(bool fullScreen)
-{
-    if (fullScreen == m_fullScreen)
-        return;
-    m_fullScreen = fullScreen;
-    emit fullScreenChanged(fullScreen);
-}
-
 void MediaEngine::setVolume(int percent)
 {
     percent = std::clamp(percent, 0, kMaxVolume);

@@ -32,9 +32,10 @@ class VideoOutput;
 //     returns Ok; Paused after pause() while a file is loaded and when a
 //     played file reaches its end (before endOfStream() is emitted); Stopped
 //     while nothing is loaded. playbackStateChanged() is emitted on each change.
-// 12. setFullScreen() and setDisplaySize(FullScreen) switch full screen on,
-//     setFullScreen(false) off; isFullScreen() reads it back and
-//     fullScreenChanged() is emitted on each change. The video area shows it.
+// 12. setFullScreen(true) and setDisplaySize(FullScreen) scale the picture to
+//     fit the area it is drawn in, whatever the zoom, until setFullScreen(false)
+//     brings the zoom back; isScaledToScreen() reads it back. This is scaling
+//     only: whether the window is full screen is the window's own state.
 // 13. tracks() lists the loaded file's audio and subtitle tracks, from what
 //     the engine last heard (it never waits for it); tracksChanged() is
 //     emitted when the list or a selection changes, and it is empty while
@@ -163,9 +164,9 @@ public:
     virtual void setLoopFile(bool loop) = 0;
     // Whether a file that ends goes back to its start, paused (Stop writes false).
     virtual void setAutoRewind(bool rewind) = 0;
-    // Full screen of the video alone, over the whole screen.
+    // How the picture is scaled while the window shows it full screen.
     virtual void setFullScreen(bool fullScreen) = 0;
-    bool isFullScreen() const { return m_fullScreen; }
+    bool isScaledToScreen() const { return m_scaledToScreen; }
 
     PlaybackState playbackState() const { return m_playbackState; }
 
@@ -211,7 +212,6 @@ signals:
     // Something was loaded or unloaded (fileName() changed).
     void loadedChanged();
     void playbackStateChanged(MediaEngine::PlaybackState state);
-    void fullScreenChanged(bool fullScreen);
     void tracksChanged();
     void subtitlesFailed(const QString &path, const QString &reason);
     void volumeChanged(int percent);
@@ -230,10 +230,10 @@ signals:
 protected:
     // Each emits its signal when the value changes.
     void setPlaybackState(PlaybackState state);
-    void setFullScreenState(bool fullScreen);
     void setTags(const Tags &tags);
     void setPlaysVideo(bool playsVideo);
     void setBufferingPercent(int percent);
+    void setScaledToScreen(bool scaled) { m_scaledToScreen = scaled; }
     // Gives the level, already held to 0-100, to the sound output.
     virtual void applyVolume(int percent) = 0;
     // Decodes on the hardware from now on, or not; an engine that decodes
@@ -252,7 +252,7 @@ private:
     void setDelay(double &delay, double seconds);
 
     PlaybackState m_playbackState = PlaybackState::Stopped;
-    bool m_fullScreen = false;
+    bool m_scaledToScreen = false;
     int m_volume = kMaxVolume;
     Tags m_tags;
     bool m_playsVideo = false;

@@ -301,13 +301,13 @@ void MpvEngine::setDisplaySize(DisplaySize size)
         setFullScreen(true);
         return;
     }
-    m_zoom = size;
+    m_zoom = size; // shown once the picture is no longer scaled to the screen
     applyZoom();
 }
 
 void MpvEngine::applyZoom()
 {
-    const DisplaySize shown = isFullScreen() ? DisplaySize::Fit : m_zoom;
+    const DisplaySize shown = isScaledToScreen() ? DisplaySize::Fit : m_zoom;
     m_core.setString("video-unscaled", shown == DisplaySize::Fit ? "no" : "yes");
     const char *zoom = shown == DisplaySize::Half ? "-1" : shown == DisplaySize::Double ? "1" : "0";
     m_core.setString("video-zoom", zoom); // a power of two
@@ -319,7 +319,7 @@ void MpvEngine::setLoopFile(bool loop) { m_core.setString("loop-file", loop ? "i
 
 void MpvEngine::setFullScreen(bool fullScreen)
 {
-    setFullScreenState(fullScreen);
+    setScaledToScreen(fullScreen);
     applyZoom();
 }
 

@@ -1,16 +1,16 @@
 #include "input/windowkeys.h"
 
-#include "engine/mediaengine.h"
-#include "widgets/menulabel.h"
 #include "common/shiftstate.h"
+#include "widgets/menulabel.h"
+#include "window/presentationstate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
-WindowKeys::WindowKeys(QWidget &window, MediaEngine &engine, const Targets &targets, QObject *parent)
-    : QObject(parent), m_window(window), m_engine(engine), m_targets(targets)
+WindowKeys::WindowKeys(QWidget &window, PresentationState &presentation, const Targets &targets, QObject *parent)
+    : QObject(parent), m_window(window), m_presentation(presentation), m_targets(targets)
 {
     for (const auto &[key, label] : labelKeys())
         label->setKeyBinding(QKeySequence(Qt::ALT | key));
@@ -82,8 +82,7 @@ void WindowKeys::KeyDown(const QKeyEvent &key)
 void WindowKeys::altKey(const QKeyEvent &key)
 {
     if (isEnter(key)) {
-        m_engine.setDisplaySize(MediaEngine::DisplaySize::FullScreen);
-        m_engine.setFullScreen(true);
+        m_presentation.enterFullScreen(PresentationState::EngineOrder::DisplaySizeFirst);
         return;
     }
     for (const auto &[letter, label] : labelKeys()) {

@@ -6,8 +6,8 @@
 #include <array>
 #include <utility>
 
-class MediaEngine;
 class MenuLabel;
+class PresentationState;
 class QAction;
 class QKeyEvent;
 class QWidget;
@@ -40,7 +40,8 @@ public:
         MenuLabel *helpLabel;
     };
 
-    WindowKeys(QWidget &window, MediaEngine &engine, const Targets &targets, QObject *parent = nullptr);
+    // Watches the application's events for the widgets of window.
+    WindowKeys(QWidget &window, PresentationState &presentation, const Targets &targets, QObject *parent = nullptr);
 
     // Acts on a key event on its way to watched; it always goes on.
     void observe(QObject *watched, QEvent *event);
@@ -57,7 +58,7 @@ private:
     void ctrlKey(int key);
 
     QWidget &m_window;
-    MediaEngine &m_engine;
+    PresentationState &m_presentation;
     Targets m_targets;
 
     const QEvent *m_lastPress = nullptr; // compared by address only, never read

@@ -3,26 +3,20 @@
 #include "common/desktopentry.h"
 #include "common/playingcaption.h"
 
-#include "engine/mediaengine.h"
+#include "mpris/mpriscontrols.h"
 
-#include <QAction>
-#include <QWidget>
-
-MprisRoot::MprisRoot(QWidget &window, MediaEngine &engine, QAction &fullScreenAction, QObject *object)
-    : QDBusAbstractAdaptor(object), m_window(window), m_engine(engine), m_fullScreenAction(fullScreenAction)
+MprisRoot::MprisRoot(const MprisControls &controls, QObject *object)
+    : QDBusAbstractAdaptor(object), m_raise(controls.raise), m_quit(controls.quit),
+      m_isFullScreen(controls.isFullScreen), m_setFullScreen(controls.setFullScreen)
 {
 }
 
-bool MprisRoot::fullscreen() const { return m_engine.isFullScreen(); }
+bool MprisRoot::fullscreen() const { return m_isFullScreen && m_isFullScreen(); }
 
 void MprisRoot::setFullscreen(bool on)
 {
-    if (on == m_engine.isFullScreen())
-        return;
-    if (on)
-        m_fullScreenAction.trigger();
-    else
-        m_engine.setFullScreen(false);
+    if (m_setFullScreen && on != fullscreen())
+        m_setFullScreen(on);
 }
 
 QString MprisRoot::identity() const
@@ -51,15 +45,12 @@ QStringList MprisRoot::supportedMimeTypes() const
 
 void MprisRoot::Raise()
 {
-    if (m_window.isMinimized())
-        m_window.showNormal();
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    if (m_raise)
+        m_raise();
 }
 
 void MprisRoot::Quit()
 {
-    // As File → Exit: the window's close saves the settings and ends the program.
-    m_window.close();
+    if (m_quit)
+        m_quit();
 }

@@ -3,12 +3,12 @@
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 
-class MediaEngine;
-class QAction;
-class QWidget;
+#include <functional>
+
+struct MprisControls;
 
 // org.mpris.MediaPlayer2: who the player is, raising and closing its window,
-// and its full screen (the engine's, switched on as the View menu's item does).
+// and its full screen (the window's).
 class MprisRoot final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -24,7 +24,8 @@ class MprisRoot final : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
 public:
-    MprisRoot(QWidget &window, MediaEngine &engine, QAction &fullScreenAction, QObject *object);
+    // Raise, Quit and Fullscreen run what the window gives; each may be empty.
+    MprisRoot(const MprisControls &controls, QObject *object);
 
     bool canQuit() const { return true; }
     bool canRaise() const { return true; }
@@ -42,7 +43,8 @@ public slots:
     void Quit();
 
 private:
-    QWidget &m_window;
-    MediaEngine &m_engine;
-    QAction &m_fullScreenAction;
+    std::function<void()> m_raise;
+    std::function<void()> m_quit;
+    std::function<bool()> m_isFullScreen;
+    std::function<void(bool)> m_setFullScreen;
 };

@@ -5,9 +5,9 @@
 #include "mpris/mprisroot.h"
 #include "mpris/playbackstate.h"
 #include "mpris/propertieschangednotifier.h"
+#include "playback/playmodes.h"
 #include "playback/transport.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -23,15 +23,15 @@ const QString serviceName = QStringLiteral("org.mpris.MediaPlayer2.ondavia");
 } // namespace
 
 MprisService::MprisService(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
-                           const MprisControls &controls, QWidget &window, QObject *parent)
+                           const MprisControls &controls, QObject *parent)
     : QObject(parent), m_state(new PlaybackState(engine, this))
 {
-    auto *root = new MprisRoot(window, engine, *controls.fullScreenAction, this);
+    auto *root = new MprisRoot(controls, this);
     auto *player = new MprisPlayer(engine, modes, transport, volume, *m_state, controls, this);
     if (!registerOnBus())
         return;
     m_notifier = new PropertiesChangedNotifier(QDBusConnection::sessionBus(), objectPath, {root, player}, this);
-    watchChanges(engine, transport, controls);
+    watchChanges(engine, transport, modes);
 }
 
 MprisService::~MprisService()
@@ -66,16 +66,14 @@ bool MprisService::registerOnBus()
     return false;
 }
 
-void MprisService::watchChanges(MediaEngine &engine, const Transport &transport, const MprisControls &controls)
+void MprisService::watchChanges(MediaEngine &engine, const Transport &transport, const PlayModes &modes)
 {
     connect(m_state, &PlaybackState::changed, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&transport, &Transport::abilitiesChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::volumeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::tagsChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     connect(&engine, &MediaEngine::speedChanged, m_notifier, &PropertiesChangedNotifier::schedule);
-    connect(&engine, &MediaEngine::fullScreenChanged, m_notifier, &PropertiesChangedNotifier::schedule);
-    for (QAction *mode : {controls.repeatFileAction, controls.repeatPlaylistAction, controls.shuffleAction})
-        connect(mode, &QAction::toggled, m_notifier, &PropertiesChangedNotifier::schedule);
+    connect(&modes, &PlayModes::modeChanged, m_notifier, &PropertiesChangedNotifier::schedule);
     // The length becomes known a moment after a file opens.
     connect(&engine, &MediaEngine::timeChanged, this, [this](double, double duration) {
         if (duration != m_duration) {
@@ -83,4 +81,10 @@ void MprisService::watchChanges(MediaEngine &engine, const Transport &transport,
             m_notifier->schedule();
         }
     });
+}
+
+void MprisService::fullScreenChanged()
+{
+    if (m_notifier)
+        m_notifier->schedule();
 }

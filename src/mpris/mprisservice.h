@@ -11,7 +11,6 @@ class PlayModes;
 class Transport;
 class VolumeControl;
 class PropertiesChangedNotifier;
-class QWidget;
 
 // The player's media controls on the session bus (MPRIS), so the desktop's
 // media keys, panel widgets and playerctl drive the window. It takes the name
@@ -27,15 +26,18 @@ class MprisService final : public QObject
 
 public:
     MprisService(MediaEngine &engine, PlayModes &modes, const Transport &transport, VolumeControl &volume,
-                 const MprisControls &controls, QWidget &window, QObject *parent = nullptr);
+                 const MprisControls &controls, QObject *parent = nullptr);
     ~MprisService() override;
 
     // The bus name held, empty when there is no session bus.
     QString busName() const { return m_busName; }
 
+    // The window's full screen changed: the root's Fullscreen is told.
+    void fullScreenChanged();
+
 private:
     bool registerOnBus();
-    void watchChanges(MediaEngine &engine, const Transport &transport, const MprisControls &controls);
+    void watchChanges(MediaEngine &engine, const Transport &transport, const PlayModes &modes);
 
     PlaybackState *m_state;
     PropertiesChangedNotifier *m_notifier = nullptr;

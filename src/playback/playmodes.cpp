@@ -29,9 +29,10 @@ PlayModes::PlayModes(QAction *repeatFileAction, QAction *repeatPlaylistAction, Q
     : QObject(parent), m_repCurFile(repeatFileAction), m_repPlayList(repeatPlaylistAction), m_shuffle(shuffleAction),
       m_store(store)
 {
-    // A click has inverted the item's check mark already; settle the others and save.
+    // A click has inverted the item's check mark already; the marks show the mode again.
     for (Mode m : {Mode::RepeatCurrentFile, Mode::RepeatPlaylist, Mode::Shuffle})
-        connect(action(m), &QAction::triggered, this, [this, m] { settle(m); });
+        connect(action(m), &QAction::triggered, this, [this, m] { toggle(m); });
+    showMode();
 }
 
 QAction *PlayModes::action(Mode mode) const
@@ -49,23 +50,12 @@ QAction *PlayModes::action(Mode mode) const
     return nullptr;
 }
 
-PlayModes::Mode PlayModes::mode() const
-{
-    if (m_repCurFile->isChecked())
-        return Mode::RepeatCurrentFile;
-    if (m_shuffle->isChecked())
-        return Mode::Shuffle;
-    if (m_repPlayList->isChecked())
-        return Mode::RepeatPlaylist;
-    return Mode::ListOrder;
-}
-
 void PlayModes::restore()
 {
     const QString saved = m_store.read(settingskeys::playMode, settingskeys::playMode);
     for (Mode m : {Mode::RepeatCurrentFile, Mode::Shuffle, Mode::RepeatPlaylist}) {
         if (saved == savedName(m)) {
-            action(m)->setChecked(true);
+            setMode(m);
             return;
         }
     }
@@ -73,22 +63,23 @@ void PlayModes::restore()
 
 void PlayModes::toggle(Mode mode)
 {
-    QAction *clicked = action(mode);
-    if (!clicked)
+    if (mode == Mode::ListOrder)
         return;
-    clicked->setChecked(!clicked->isChecked());
-    settle(mode);
+    setMode(m_mode == mode ? Mode::ListOrder : mode);
+    m_store.write(settingskeys::playMode, settingskeys::playMode, savedName(m_mode));
 }
 
-void PlayModes::settle(Mode mode)
+void PlayModes::setMode(Mode mode)
 {
-    QAction *clicked = action(mode);
-    if (clicked->isChecked()) {
-        for (Mode other : {Mode::RepeatCurrentFile, Mode::RepeatPlaylist, Mode::Shuffle}) {
-            if (other != mode)
-                action(other)->setChecked(false);
-        }
-    }
-    m_store.write(settingskeys::playMode, settingskeys::playMode,
-                  clicked->isChecked() ? savedName(mode) : settingskeys::notChecked);
+    const bool changed = mode != m_mode;
+    m_mode = mode;
+    showMode(); // also after a click on the item of the mode already on
+    if (changed)
+        emit modeChanged(mode);
+}
+
+void PlayModes::showMode()
+{
+    for (Mode m : {Mode::RepeatCurrentFile, Mode::RepeatPlaylist, Mode::Shuffle})
+        action(m)->setChecked(m == m_mode);
 }

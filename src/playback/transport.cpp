@@ -6,8 +6,6 @@
 #include "playlist/listselection.h"
 #include "playlist/playlistmodel.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QItemSelectionModel>
 
 Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectionModel &selection, PlayModes &modes,
@@ -58,12 +56,6 @@ bool Transport::canGoNext() const
 bool Transport::canGoPrevious() const
 {
     return !m_playlist.isEmpty() && (!m_history.isEmpty() || selectedIndex() > 0);
-}
-
-void Transport::bind(QAbstractButton *button, QAction *item, void (Transport::*operation)())
-{
-    connect(button, &QAbstractButton::clicked, this, operation);
-    connect(item, &QAction::triggered, this, operation);
 }
 
 int Transport::selectedIndex() const

@@ -9,8 +9,6 @@ class MediaEngine;
 class MuteControl;
 class PlaylistModel;
 class PlayModes;
-class QAbstractButton;
-class QAction;
 class QItemSelectionModel;
 
 // The transport: Play, Pause, Stop, Next, Previous and opening the selected
@@ -29,9 +27,6 @@ class Transport final : public QObject
 public:
     Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectionModel &selection, PlayModes &modes,
               MuteControl &mute, QObject *parent = nullptr);
-
-    // Runs the operation from a button and from a menu item.
-    void bind(QAbstractButton *button, QAction *item, void (Transport::*operation)());
 
     void play();
     void pause();

@@ -2,17 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
-
-namespace {
-
-// How long after leaving the window system may still resize the window.
-constexpr int kSettleMs = 2000;
-
-} // namespace
 
 // The application's filter sees the events of every widget: Esc wherever the
 // focus is, and the window's and the placed widgets' moves and resizes. It is
@@ -20,10 +12,8 @@ constexpr int kSettleMs = 2000;
 // key that asks for full screen) makes Qt run the other filters on that event
 // again.
 FullScreenSwitch::FullScreenSwitch(QWidget *widget)
-    : QObject(widget), m_widget(widget), m_settleTimer(new QTimer(this))
+    : QObject(widget), m_widget(widget)
 {
-    m_settleTimer->setSingleShot(true);
-    m_settleTimer->setInterval(kSettleMs);
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -38,12 +28,8 @@ void FullScreenSwitch::enter()
 {
     if (m_active)
         return;
-    m_settleTimer->stop();
     m_window = m_widget->window();
     m_focus = m_window->focusWidget();
-    m_windowGeometry = m_window->saveGeometry();
-    m_windowSize = m_window->size();
-    m_windowState = m_window->windowState();
     m_chain.clear();
     m_hidden.clear();
     for (QWidget *w = m_widget; w != m_window; w = w->parentWidget()) {
@@ -57,12 +43,6 @@ void FullScreenSwitch::enter()
         }
     }
     m_active = true;
-    const bool framed = !m_window->windowHandle() || !m_window->windowHandle()->frameMargins().isNull();
-    m_window->showFullScreen();
-    // Without a window manager nobody acts on the full-screen state: the
-    // window takes the screen itself.
-    if (!framed && m_window->screen())
-        m_window->setGeometry(m_window->screen()->geometry());
     fill();
     m_widget->setFocus(Qt::OtherFocusReason);
     emit activeChanged(true);
@@ -84,38 +64,9 @@ void FullScreenSwitch::leave()
         if (sibling)
             sibling->show();
     }
-    if (m_window)
-        restoreWindow();
     if (m_focus)
         m_focus->setFocus(Qt::OtherFocusReason);
     emit activeChanged(false);
-}
-
-void FullScreenSwitch::restoreWindow()
-{
-    const Qt::WindowStates state = m_windowState & ~Qt::WindowFullScreen;
-    m_window->setWindowState(state);
-    // A maximised window gets its size from the window manager. Restoring the
-    // saved geometry would also send the normal size, which a window manager
-    // may take as the end of maximised if it arrives after the state.
-    if (state & Qt::WindowMaximized)
-        return;
-    m_window->restoreGeometry(m_windowGeometry);
-    // Where the program draws the frame itself (Wayland), the frame is gone
-    // in full screen, and the saved geometry comes back less the frame, now
-    // or when the compositor answers the state change.
-    if (m_window->size() != m_windowSize)
-        m_window->resize(m_windowSize);
-    m_settleTimer->start();
-}
-
-void FullScreenSwitch::undoShrinkByFrame()
-{
-    // Only the shrink by exactly the frame: a size the user chose stays.
-    const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
-    if (!frame.isNull() && m_window->windowState() == Qt::WindowNoState &&
-        m_window->size() == m_windowSize.shrunkBy(frame))
-        m_window->resize(m_windowSize);
 }
 
 QWidget *FullScreenSwitch::siblingAbove(const QWidget *w)
@@ -170,11 +121,8 @@ bool FullScreenSwitch::escapeLeaves(const QObject *receiver) const
 
 bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_active) {
-        if (m_settleTimer->isActive() && watched == m_window && event->type() == QEvent::Resize)
-            undoShrinkByFrame();
+    if (!m_active)
         return false;
-    }
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
@@ -182,7 +130,7 @@ bool FullScreenSwitch::eventFilter(QObject *watched, QEvent *event)
             // Claim Esc before any shortcut of the window can take it.
             event->accept();
             if (event->type() == QEvent::KeyPress)
-                leave();
+                emit leaveAsked();
             return true;
         }
         break;

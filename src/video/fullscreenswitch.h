@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QTimer>
 #include <QWidget>
 
-// Shows one widget alone over the whole screen, on the top-level window it
-// sits in: the window goes full screen, the widget and its parents fill it
+// Shows one widget alone over the whole of the top-level window it sits in,
+// while the window is full screen: the widget and its parents fill the window
 // and every sibling on the way is hidden. Nothing is reparented, so an OpenGL
-// child keeps its context. Esc leaves; leaving puts back the window's
-// geometry and state, the widgets' geometry and stacking, and the siblings
-// that were shown.
+// child keeps its context. Leaving puts back the widgets' geometry and
+// stacking, the siblings that were shown and the keyboard focus. The window's
+// own state is not changed here: whoever owns it asks for full screen. Esc,
+// pressed in the window while nothing is in front of it, asks to leave.
 class FullScreenSwitch final : public QObject
 {
     Q_OBJECT
@@ -28,6 +27,8 @@ public:
 
 signals:
     void activeChanged(bool active);
+    // Esc was pressed while the widget is shown alone.
+    void leaveAsked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,9 +41,7 @@ private:
         QPointer<QWidget> above; // the sibling stacked right above it, if any
     };
 
-    void restoreWindow();
     bool escapeLeaves(const QObject *receiver) const;
-    void undoShrinkByFrame();
     static QWidget *siblingAbove(const QWidget *w);
     void fill();
     void scheduleFill();
@@ -53,10 +52,6 @@ private:
     bool m_fillQueued = false;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus; // where the keyboard focus was
-    QByteArray m_windowGeometry;
-    QSize m_windowSize; // the client size, which the saved geometry may not give back
-    QTimer *m_settleTimer; // runs after leaving: a late shrink by the frame is undone
-    Qt::WindowStates m_windowState;
-    QList<Placed> m_chain;              // the widget and its parents below the window
-    QList<QPointer<QWidget>> m_hidden;  // siblings hidden on the way in
+    QList<Placed> m_chain;             // the widget and its parents below the window
+    QList<QPointer<QWidget>> m_hidden; // siblings hidden on the way in
 };

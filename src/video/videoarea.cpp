@@ -1,7 +1,6 @@
 #include "video/videoarea.h"
 
 #include "common/twips.h"
-#include "common/webaddress.h"
 #include "engine/mediaengine.h"
 #include "engine/videooutput.h"
 #include "video/fullscreenswitch.h"
@@ -13,11 +12,8 @@
 #include <QContextMenuEvent>
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-
-#include <cstdio>
 
 VideoArea::VideoArea(MediaEngine &engine, QWidget *parent, Surface surface)
     : QWidget(parent), m_engine(engine), m_strip(new PositionStrip(engine, this)),
@@ -28,26 +24,9 @@ VideoArea::VideoArea(MediaEngine &engine, QWidget *parent, Surface surface)
     setPalette(black);
     setAutoFillBackground(true);
     setSurface(createSurface(surface));
-    connect(&engine, &MediaEngine::fullScreenChanged, this, &VideoArea::showFullScreen);
+    connect(m_fullScreen, &FullScreenSwitch::activeChanged, this, &VideoArea::layOut);
+    connect(m_fullScreen, &FullScreenSwitch::leaveAsked, this, &VideoArea::leaveFullScreenAsked);
     connect(m_strip, &PositionStrip::messageChanged, this, &VideoArea::layOut);
-    // Esc leaves full screen here; the engine is told, which is the state.
-    connect(m_fullScreen, &FullScreenSwitch::activeChanged, this, [this](bool on) {
-        layOut();
-        if (m_engine.isFullScreen() != on)
-            m_engine.setFullScreen(on);
-    });
-    showFullScreen(engine.isFullScreen());
-    connect(&engine, &MediaEngine::openFailed, this, &VideoArea::reportFailure);
-}
-
-void VideoArea::reportFailure(const QString &path, const QString &reason)
-{
-    // Whoever started the program from a terminal sees the whole path there.
-    std::fprintf(stderr, "Ondavia: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
-    std::fflush(stderr);
-    // A web address is shown whole: its last part may say little.
-    const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
-    m_strip->showNotice(QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
 }
 
 QWidget *VideoArea::createSurface(Surface surface)
@@ -125,7 +104,7 @@ void VideoArea::setBlackBelowStrip(double tw)
 
 bool VideoArea::isFullScreen() const { return m_fullScreen->isActive(); }
 
-void VideoArea::showFullScreen(bool on)
+void VideoArea::setFullScreen(bool on)
 {
     if (on)
         m_fullScreen->enter();
@@ -157,7 +136,7 @@ void VideoArea::contextMenuEvent(QContextMenuEvent *event)
 bool VideoArea::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_surface && event->type() == QEvent::MouseButtonDblClick && isFullScreen()) {
-        m_engine.setFullScreen(false);
+        emit leaveFullScreenAsked();
         return true;
     }
     return QWidget::eventFilter(watched, event);

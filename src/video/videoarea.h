@@ -13,10 +13,11 @@ class TrackMenu;
 // surface is drawn from the top down to 695 twips above the control's bottom
 // edge (the extent of the window's black backdrop); the position strip takes
 // the 300 twips below it; the lowest part, which lies behind the window's
-// transport row or below its client area, stays black. In full screen, which
-// follows the engine's isFullScreen(), the surface covers the whole control,
-// which covers the whole screen. The right button (or the menu key) opens
-// the track menu, in full screen too.
+// transport row or below its client area, stays black. Shown full screen (as
+// the window's owner of full screen says), the surface covers the whole
+// control, which covers the whole window; Esc and a double-click on the
+// picture ask to leave. The right button (or the menu key) opens the track
+// menu, in full screen too.
 class VideoArea final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +43,12 @@ public:
     QRect videoRect() const;
 
     bool isFullScreen() const;
+    // Shows the video alone over the window, or the window's layout again.
+    void setFullScreen(bool on);
+
+signals:
+    // Esc or a double-click on the picture while it is shown full screen.
+    void leaveFullScreenAsked();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,10 +65,7 @@ private:
     void fallBackToSoftware(const QString &reason);
     // Takes the surface the video is drawn on; the previous one is deleted.
     void setSurface(QWidget *surface);
-    void showFullScreen(bool on);
     void layOut();
-    // A file did not play: the strip says so for a while, and so does stderr.
-    void reportFailure(const QString &path, const QString &reason);
 
     MediaEngine &m_engine;
     bool m_probeOpenGL = false; // Automatic: whether OpenGL works is found out when video first plays

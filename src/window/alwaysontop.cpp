@@ -2,6 +2,7 @@
 
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
+#include "window/presentationstate.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -9,17 +10,20 @@
 #include <QWidget>
 #include <QWindow>
 
-AlwaysOnTop::AlwaysOnTop(QWidget &window, QAction *onTopAction, SettingsStore &store, QObject *parent)
-    : QObject(parent), m_window(window), m_itmOnTop(onTopAction), m_store(store)
+AlwaysOnTop::AlwaysOnTop(QWidget &window, PresentationState &presentation, QAction *onTopAction,
+                         SettingsStore &store, QObject *parent)
+    : QObject(parent), m_window(window), m_presentation(presentation), m_store(store)
 {
-    connect(m_itmOnTop, &QAction::triggered, this, &AlwaysOnTop::clicked);
+    connect(onTopAction, &QAction::triggered, this, &AlwaysOnTop::clicked);
+    connect(&presentation, &PresentationState::onTopChanged, onTopAction, &QAction::setChecked);
+    onTopAction->setChecked(presentation.isOnTop());
 }
 
 void AlwaysOnTop::restore()
 {
     if (m_store.read(settingskeys::winPos, settingskeys::winPos, settingskeys::notOnTop) == settingskeys::onTop) {
-        m_itmOnTop->setChecked(true);
-        // Where it cannot be done, the mark alone is restored: the user was
+        m_presentation.setOnTop(true);
+        // Where it cannot be done, the state alone is restored: the user was
         // told when they set it.
         if (isSupported())
             setOnTop();
@@ -29,13 +33,13 @@ void AlwaysOnTop::restore()
 void AlwaysOnTop::setOnTop()
 {
     if (!isSupported()) {
-        if (m_itmOnTop->isChecked() && !m_toldUnsupported) {
+        if (m_presentation.isOnTop() && !m_toldUnsupported) {
             m_toldUnsupported = true;
             reportFailure(QStringLiteral("This desktop does not let a window keep itself above the others."));
         }
         return;
     }
-    if (!setTopMost(m_itmOnTop->isChecked() ? 1 : 0, &m_window))
+    if (!setTopMost(m_presentation.isOnTop() ? 1 : 0, &m_window))
         reportFailure();
 }
 
@@ -75,8 +79,9 @@ bool AlwaysOnTop::setTopMost(int mode, QWidget *window)
 
 void AlwaysOnTop::clicked()
 {
-    // The click has inverted the check mark already.
+    // The click has inverted the check mark already; the state follows, and the mark shows it.
+    m_presentation.setOnTop(!m_presentation.isOnTop());
     setOnTop();
     m_store.write(settingskeys::winPos, settingskeys::winPos,
-                  m_itmOnTop->isChecked() ? settingskeys::onTop : settingskeys::notOnTop);
+                  m_presentation.isOnTop() ? settingskeys::onTop : settingskeys::notOnTop);
 }

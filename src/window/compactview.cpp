@@ -4,6 +4,7 @@
 #include "playlist/listselection.h"
 #include "playlist/playlistmodel.h"
 #include "window/controllayout.h"
+#include "window/presentationstate.h"
 #include "video/videoarea.h"
 #include "window/windowplacement.h"
 
@@ -12,21 +13,27 @@
 #include <QMenu>
 #include <QWidget>
 
-CompactView::CompactView(QWidget &window, WindowPlacement &placement, ControlLayout &layout, QAction &compactAction,
-                         QMenu &listMenu, QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
-                         QObject *parent)
-    : QObject(parent), m_window(window), m_placement(placement), m_layout(layout), m_itmCompact(compactAction), m_playlist(playlist),
-      m_selection(selection), m_files(listMenu, element0)
+CompactView::CompactView(QWidget &window, WindowPlacement &placement, PresentationState &presentation,
+                         ControlLayout &layout, QAction &compactAction, QMenu &listMenu, QAction &element0,
+                         PlaylistModel &playlist, QItemSelectionModel &selection, QObject *parent)
+    : QObject(parent), m_window(window), m_placement(placement), m_layout(layout), m_presentation(presentation),
+      m_playlist(playlist), m_selection(selection), m_files(listMenu, element0)
 {
-    // The click has inverted the check mark already.
-    connect(&m_itmCompact, &QAction::triggered, this, [this] { compact(false); });
+    // The click has inverted the check mark already; the mark shows the view again.
+    connect(&compactAction, &QAction::triggered, &presentation,
+            [&presentation] { presentation.setCompact(!presentation.isCompact()); });
+    connect(&presentation, &PresentationState::compactChanged, this, [this, &compactAction](bool compact) {
+        compactAction.setChecked(compact);
+        this->compact(false);
+    });
+    compactAction.setChecked(presentation.isCompact());
     connect(&m_files, &FilesMenu::chosen, this, &CompactView::choose);
 }
 
 void CompactView::compact(bool adding)
 {
     if (!adding) {
-        if (!m_itmCompact.isChecked()) {
+        if (!m_presentation.isCompact()) {
             leave();
             return;
         }
@@ -94,7 +101,7 @@ void CompactView::unloadFileItems()
 
 void CompactView::popUpList()
 {
-    if (!m_itmCompact.isChecked())
+    if (!m_presentation.isCompact())
         return;
     const double x = twips::fromPixelsX(m_layout.controls().listLabel->x(), m_window) + 470;
     m_files.menu().exec(m_window.mapToGlobal(twips::toPixels(x, -350, m_window)));
@@ -102,13 +109,13 @@ void CompactView::popUpList()
 
 void CompactView::entriesAdded()
 {
-    if (m_itmCompact.isChecked())
+    if (m_presentation.isCompact())
         compact(true);
 }
 
 void CompactView::playlistReplaced()
 {
-    if (m_itmCompact.isChecked()) {
+    if (m_presentation.isCompact()) {
         unloadFileItems();
         compact(true);
     }

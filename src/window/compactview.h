@@ -9,6 +9,7 @@
 
 class ControlLayout;
 class PlaylistModel;
+class PresentationState;
 class QAction;
 class QItemSelectionModel;
 class QMenu;
@@ -17,19 +18,22 @@ class WindowPlacement;
 
 // The compact view: the window shrinks to the size its video area had, the
 // transport row, the list and its buttons are hidden, and the label "List"
-// pops up the playlist as a menu of files. compactAction's check mark is the
-// view; each size or state change made here lays the window out at once.
+// pops up the playlist as a menu of files. The view is the presentation's:
+// this follows it, compactAction's check mark shows it and a click on it asks
+// for the other view; each size or state change made here lays the window out
+// at once.
 class CompactView final : public QObject
 {
     Q_OBJECT
 
 public:
-    CompactView(QWidget &window, WindowPlacement &placement, ControlLayout &layout, QAction &compactAction,
+    CompactView(QWidget &window, WindowPlacement &placement, PresentationState &presentation, ControlLayout &layout,
+                QAction &compactAction,
                 QMenu &listMenu, QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
                 QObject *parent = nullptr);
 
     // adding: build the files menu. Otherwise enter the view (and build the
-    // menu) or leave it, as compactAction's check mark now says.
+    // menu) or leave it, as the presentation's view now says.
     void compact(bool adding);
     // Removes the file items but the first.
     void unloadFileItems();
@@ -61,7 +65,7 @@ private:
     QWidget &m_window;
     WindowPlacement &m_placement;
     ControlLayout &m_layout;
-    QAction &m_itmCompact;
+    PresentationState &m_presentation;
     PlaylistModel &m_playlist;
     QItemSelectionModel &m_selection;
     FilesMenu m_files;

@@ -1,5 +1,7 @@
 #include "window/controllayout.h"
 
+#include "window/presentationstate.h"
+
 #include "common/twips.h"
 #include "video/videoarea.h"
 #include "window/windowgeometry.h"
@@ -36,8 +38,8 @@ constexpr double compactVideoShorterBy = 300; // the frame's part, where the win
 
 } // namespace
 
-ControlLayout::ControlLayout(QWidget &window, const Controls &controls, const QAction &compactAction)
-    : m_window(window), m_c(controls), m_itmCompact(compactAction)
+ControlLayout::ControlLayout(QWidget &window, const Controls &controls, const PresentationState &presentation)
+    : m_window(window), m_c(controls), m_presentation(presentation)
 {
 }
 
@@ -47,7 +49,7 @@ void ControlLayout::arrangeControls()
     const double W = windowgeometry::outerWidth(m_window);
     const double H = windowgeometry::outerHeight(m_window);
     setLeft(m_c.listLabel, W - listLabelFromRight);
-    if (m_itmCompact.isChecked())
+    if (m_presentation.isCompact())
         arrangeCompactView(W, H);
     else
         arrangeFullView(W, H);
@@ -55,7 +57,7 @@ void ControlLayout::arrangeControls()
 
 QSize ControlLayout::minimumSize() const
 {
-    const bool compact = m_itmCompact.isChecked();
+    const bool compact = m_presentation.isCompact();
     return {twips::toPixelsX(compact ? compactMinimumWidth : fullMinimumWidth, m_window),
             twips::toPixelsY(compact ? compactMinimumHeight : fullMinimumHeight, m_window)};
 }

@@ -4,8 +4,8 @@
 
 #include <array>
 
+class PresentationState;
 class VideoArea;
-class QAction;
 class QWidget;
 
 // Places the window's controls for its current outer size, in twips, with no
@@ -40,8 +40,8 @@ public:
         }
     };
 
-    // compactAction's check mark chooses the view.
-    ControlLayout(QWidget &window, const Controls &controls, const QAction &compactAction);
+    // The presentation's view chooses the layout.
+    ControlLayout(QWidget &window, const Controls &controls, const PresentationState &presentation);
 
     // Idempotent: every run recomputes everything from the outer size. The
     // window's minimum size follows the view and the frame first.
@@ -72,6 +72,6 @@ private:
 
     QWidget &m_window;
     Controls m_c;
-    const QAction &m_itmCompact;
+    const PresentationState &m_presentation;
     QSize m_minimumClientSize;
 };

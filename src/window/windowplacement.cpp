@@ -12,12 +12,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -59,16 +56,12 @@ QScreen *screenFor(const QRect &outer)
 WindowPlacement::WindowPlacement(QWidget &window, QObject *parent)
     : QObject(parent), m_window(window), m_normal(windowgeometry::outerGeometry(window))
 {
-    // A last resort only: a window manager that gives the window back the
-    // very frame it left never reports an answer. A second covers a busy one.
-    m_answerLimit.setSingleShot(true);
-    m_answerLimit.setInterval(1s);
-    connect(&m_answerLimit, &QTimer::timeout, this, &WindowPlacement::stateLeftAnswered);
     m_window.installEventFilter(this);
     // Other platforms may offer the interface too, without a display.
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && x11->connection()) {
         m_frameExtentsAtom = x11Atom(x11->connection(), "_NET_FRAME_EXTENTS");
+        m_stateAtom = x11Atom(x11->connection(), "_NET_WM_STATE");
         qGuiApp->installNativeEventFilter(this);
     }
 }
@@ -87,25 +80,29 @@ void WindowPlacement::setOuterSize(const QSize &outer)
 
 void WindowPlacement::setWindowState(Qt::WindowStates state, std::optional<QRect> normalOuter)
 {
-    const bool leaving = (m_window.windowState() & notNormal) && !(state & notNormal);
+    // Without a window manager the window that takes the screen is no longer
+    // full screen for Qt; it still leaves it here.
+    const bool leaving = ((m_window.windowState() & notNormal) || m_fullScreenAsked) && !(state & notNormal);
+    m_fullScreenAsked = state.testFlag(Qt::WindowFullScreen);
     if (state & notNormal) {
         // The normal geometry goes first: a window manager takes the size a
         // window has when it is maximised as the one to give back later.
         if (normalOuter && !m_window.isMaximized() && !m_window.isFullScreen())
             setOuterGeometry(*normalOuter);
         m_leftFrame.reset();
-        m_answerLimit.stop();
         m_target.reset();
         if (normalOuter)
             m_normal = fittedOnScreen(*normalOuter);
+        const QWindow *handle = m_window.windowHandle();
+        const bool unframed = handle && handle->frameMargins().isNull();
         m_window.setWindowState(state);
+        if ((state & Qt::WindowFullScreen) && unframed && m_window.screen())
+            m_window.setGeometry(m_window.screen()->geometry());
         return;
     }
     const QRect normal = normalOuter.value_or(normalOuterGeometry());
-    if (leaving && isManaged()) {
+    if (leaving && isManaged())
         m_leftFrame = windowgeometry::outerGeometry(m_window);
-        m_answerLimit.start();
-    }
     m_window.setWindowState(state);
     if (leaving || normalOuter)
         setOuterGeometry(normal);
@@ -120,23 +117,42 @@ void WindowPlacement::apply()
 {
     const QRect outer = *m_target;
     m_appliedMargins = windowgeometry::frameMargins(m_window);
-    const QSize client = outer.size().shrunkBy(m_appliedMargins);
+    const QSize client = outer.size().shrunkBy(m_appliedMargins).expandedTo(QSize(1, 1));
     // A window of no size is never shown; the window's minimum size applies.
-    m_window.resize(client.expandedTo(QSize(1, 1)));
-    m_window.move(outer.topLeft()); // a window's position is its frame's
+    if (m_appliedMargins.isNull()) {
+        m_window.resize(client);
+        m_window.move(outer.topLeft()); // a window's position is its frame's
+        return;
+    }
+    // Framed, the client's place is given: Qt moves a frame by the borders it
+    // last read, which are stale just after a state without borders.
+    m_window.setGeometry(QRect(outer.topLeft() + QPoint(m_appliedMargins.left(), m_appliedMargins.top()), client));
 }
 
 void WindowPlacement::stateLeftAnswered()
 {
     m_leftFrame.reset();
-    m_answerLimit.stop();
     if (m_target)
         apply();
 }
 
+void WindowPlacement::stateReported()
+{
+    // The window manager has taken the state away; with the normal state's
+    // borders back, it has answered, whether it moved the window or not.
+    if (m_leftFrame && !(m_window.windowState() & notNormal) && hasNormalBorders())
+        stateLeftAnswered();
+}
+
+bool WindowPlacement::hasNormalBorders() const
+{
+    return m_normalMargins.isNull() || windowgeometry::frameMargins(m_window) == m_normalMargins;
+}
+
 bool WindowPlacement::isManaged() const
 {
-    return m_window.isVisible() && !windowgeometry::frameMargins(m_window).isNull();
+    // A full-screen window has no borders, but had them in the normal state.
+    return m_window.isVisible() && (!windowgeometry::frameMargins(m_window).isNull() || !m_normalMargins.isNull());
 }
 
 void WindowPlacement::frameReported()
@@ -146,8 +162,7 @@ void WindowPlacement::frameReported()
         // The window manager's answer: the normal state with a frame of its
         // own and the normal state's borders (those of the state left may
         // still come late).
-        const bool normalBorders = m_normalMargins.isNull() || margins == m_normalMargins;
-        if (!(m_window.windowState() & notNormal) && normalBorders &&
+        if (!(m_window.windowState() & notNormal) && hasNormalBorders() &&
             windowgeometry::outerGeometry(m_window) != *m_leftFrame)
             stateLeftAnswered();
     } else if (m_target) {
@@ -162,7 +177,8 @@ void WindowPlacement::frameReported()
             m_target.reset(); // the frame it was applied with is the frame it has
     }
     const QRect frame = windowgeometry::outerGeometry(m_window);
-    if (!m_target && !m_leftFrame && m_window.isVisible() && !(m_window.windowState() & notNormal)) {
+    if (!m_target && !m_leftFrame && !m_fullScreenAsked && m_window.isVisible() &&
+        !(m_window.windowState() & notNormal)) {
         m_normal = frame;
         m_normalMargins = margins;
     }
@@ -223,8 +239,12 @@ bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *messa
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
-    // Qt takes the new borders once it has handled this event.
-    if (m_frameExtentsAtom && notify->atom == m_frameExtentsAtom && notify->window == m_window.internalWinId())
+    if (notify->window != m_window.internalWinId())
+        return false;
+    // Qt takes the new borders and state once it has handled this event.
+    if (m_frameExtentsAtom && notify->atom == m_frameExtentsAtom)
         QMetaObject::invokeMethod(this, &WindowPlacement::frameReported, Qt::QueuedConnection);
+    else if (m_stateAtom && notify->atom == m_stateAtom)
+        QMetaObject::invokeMethod(this, &WindowPlacement::stateReported, Qt::QueuedConnection);
     return false;
 }

@@ -4,7 +4,6 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
-#include <QTimer>
 
 #include <optional>
 
@@ -22,7 +21,12 @@ class QWidget;
 // Leaving maximised or full screen, a window manager answers with a geometry
 // of its own, after the state change has been reported: a target set then
 // waits for that answer, a frame other than the one the window left with the
-// normal state's borders, so that it is not undone by it.
+// normal state's borders, so that it is not undone by it. One that gives the
+// window back the very frame it left moves nothing; under X11 its answer is
+// then the window's state property, rewritten without the state left.
+//
+// Without a window manager nobody acts on the full-screen state: the window
+// takes the screen itself.
 //
 // Under X11 a window manager may change the frame's borders after the last
 // move or resize the window was told of (say, once a maximised window has
@@ -63,6 +67,8 @@ private:
     void apply();
     void stateLeftAnswered();
     void frameReported();
+    void stateReported();
+    bool hasNormalBorders() const;
     bool isManaged() const;
     QRect fittedOnScreen(const QRect &outer) const;
 
@@ -71,8 +77,10 @@ private:
     // The frame of the maximised or full-screen window just left, while the
     // window manager's answer is awaited.
     std::optional<QRect> m_leftFrame;
-    QTimer m_answerLimit;
-    quint32 m_frameExtentsAtom = 0; // the X11 property of the frame's borders, where there is one
+    bool m_fullScreenAsked = false;
+    // The X11 properties of the frame's borders and of the window's state, where there are some.
+    quint32 m_frameExtentsAtom = 0;
+    quint32 m_stateAtom = 0;
     QMargins m_appliedMargins;
     QRect m_normal;
     QMargins m_normalMargins; // the frame's borders in the normal state, where known

@@ -1,38 +1,41 @@
 #include "window/zoom.h"
 
 #include "window/controllayout.h"
+#include "window/presentationstate.h"
 
 #include <QAction>
 #include <QActionGroup>
 
 #include <utility>
 
-Zoom::Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObject *parent)
-    : QObject(parent), m_engine(engine), m_layout(layout)
+Zoom::Zoom(PresentationState &presentation, const Items &items, ControlLayout &layout, QObject *parent)
+    : QObject(parent), m_presentation(presentation), m_layout(layout),
+      m_items{{{items.halfSizeAction, MediaEngine::DisplaySize::Half},
+               {items.normalSizeAction, MediaEngine::DisplaySize::Normal},
+               {items.doubleSizeAction, MediaEngine::DisplaySize::Double},
+               {items.fitToSizeAction, MediaEngine::DisplaySize::Fit}}}
 {
-    using Size = MediaEngine::DisplaySize;
     // An exclusive group: the clicked item takes the mark, even when it had it.
     auto *group = new QActionGroup(this);
-    const std::pair<QAction *, Size> zooms[] = {{items.halfSizeAction, Size::Half},
-                                                {items.normalSizeAction, Size::Normal},
-                                                {items.doubleSizeAction, Size::Double},
-                                                {items.fitToSizeAction, Size::Fit}};
-    for (const auto &[item, size] : zooms) {
+    for (const auto &[item, size] : m_items) {
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, size = size] { zoomTo(size); });
     }
-    connect(items.fullScreenAction, &QAction::triggered, this, &Zoom::fullScreen);
+    connect(&presentation, &PresentationState::zoomChanged, this, &Zoom::showZoom);
+    showZoom(presentation.zoom());
+    connect(items.fullScreenAction, &QAction::triggered, &presentation,
+            [&presentation] { presentation.enterFullScreen(PresentationState::EngineOrder::ScalingFirst); });
 }
 
 void Zoom::zoomTo(MediaEngine::DisplaySize size)
 {
-    m_engine.setDisplaySize(size);
+    m_presentation.setZoom(size);
     if (size == MediaEngine::DisplaySize::Normal)
         m_layout.arrangeControls();
 }
 
-void Zoom::fullScreen()
+void Zoom::showZoom(MediaEngine::DisplaySize size)
 {
-    m_engine.setFullScreen(true);
-    m_engine.setDisplaySize(MediaEngine::DisplaySize::FullScreen);
+    for (const auto &[item, itemSize] : m_items)
+        item->setChecked(itemSize == size);
 }

@@ -4,12 +4,17 @@
 
 #include <QObject>
 
+#include <array>
+#include <utility>
+
 class ControlLayout;
+class PresentationState;
 class QAction;
 
-// The Zoom items and Full screen of the View menu. Exactly one zoom item
-// carries the check mark, the one that set the engine's display size last;
-// "100%" also lays the window out again. Full screen changes no mark.
+// The Zoom items and Full screen of the View menu, which ask the window's
+// presentation. Exactly one zoom item carries the check mark, the one of the
+// presentation's zoom; "100%" also lays the window out again. Full screen
+// changes no mark.
 class Zoom final : public QObject
 {
     Q_OBJECT
@@ -24,12 +29,13 @@ public:
         QAction *fullScreenAction;
     };
 
-    Zoom(MediaEngine &engine, const Items &items, ControlLayout &layout, QObject *parent = nullptr);
+    Zoom(PresentationState &presentation, const Items &items, ControlLayout &layout, QObject *parent = nullptr);
 
 private:
     void zoomTo(MediaEngine::DisplaySize size);
-    void fullScreen();
+    void showZoom(MediaEngine::DisplaySize size);
 
-    MediaEngine &m_engine;
+    PresentationState &m_presentation;
     ControlLayout &m_layout;
+    std::array<std::pair<QAction *, MediaEngine::DisplaySize>, 4> m_items;
 };

@@ -7,6 +7,7 @@
 #include "widgets/picturebutton.h"
 #include "video/glvideowindow.h"
 #include "video/videoarea.h"
+#include "window/presentationstate.h"
 #include "video/positionstrip.h"
 
 #include <QAction>
@@ -142,7 +143,7 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
         break;
     }
     case Way::Call:
-        engine.setFullScreen(false);
+        window.presentation().setFullScreen(false);
         break;
     }
     QTRY_VERIFY(!window.isFullScreen());
@@ -155,9 +156,9 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     QCOMPARE(window.children(), stacking);
     QCOMPARE(shownChildren(window), shown);
     QVERIFY(control->strip()->isVisible());
-    QVERIFY(!engine.isFullScreen());
+    QVERIFY(!window.presentation().isFullScreen());
     QCOMPARE(window.focusWidget(), button);
-    engine.setFullScreen(false); // leaving twice changes nothing
+    window.presentation().setFullScreen(false); // leaving twice changes nothing
     QCOMPARE(window.geometry(), geometry);
 
     // The video goes on in the window: its GL context survived.

@@ -1,10 +1,12 @@
 #include "playerfixture.h"
 
 #include "app/playermenus.h"
+#include "playback/playmodes.h"
 #include "storage/settingsstore.h"
 #include "widgets/picturebutton.h"
 
 #include <QAction>
+#include <QSignalSpy>
 
 namespace {
 
@@ -41,6 +43,7 @@ private slots:
 
     void modeClick_data();
     void modeClick();
+    void marksShowTheOwnersMode();
     void muteTwiceRestoresSound();
     void muteIsRestoredAtNextStart();
 
@@ -95,6 +98,29 @@ void tst_PlayModes::modeClick()
     Player next;
     QVERIFY(next.started);
     QCOMPARE(checks(next.w), after);
+}
+
+// The mode is PlayModes' own: asked for outside the menu (as the media
+// controls do), the marks follow; each change is told once.
+void tst_PlayModes::marksShowTheOwnersMode()
+{
+    using Mode = PlayModes::Mode;
+    Player p;
+    QVERIFY(p.started);
+    auto *modes = p.w.findChild<PlayModes *>();
+    QVERIFY(modes);
+    QSignalSpy changes(modes, &PlayModes::modeChanged);
+    modes->toggle(Mode::Shuffle);
+    QCOMPARE(checks(p.w), (QList<bool>{false, false, true}));
+    QCOMPARE(saved("PlayMode/PlayMode"), QStringLiteral("Shuffle"));
+    p.w.menus().repeatFileAction->trigger();
+    QCOMPARE(modes->mode(), Mode::RepeatCurrentFile);
+    QCOMPARE(checks(p.w), (QList<bool>{true, false, false}));
+    modes->toggle(Mode::RepeatCurrentFile);
+    QCOMPARE(modes->mode(), Mode::ListOrder);
+    QCOMPARE(checks(p.w), (QList<bool>{false, false, false}));
+    QCOMPARE(changes.count(), 3);
+    QCOMPARE(changes.at(1).at(0).value<Mode>(), Mode::RepeatCurrentFile);
 }
 
 void tst_PlayModes::muteTwiceRestoresSound()

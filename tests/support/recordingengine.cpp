@@ -109,7 +109,7 @@ void RecordingEngine::setDisplaySize(DisplaySize size)
 {
     record(QStringLiteral("setDisplaySize %1").arg(int(size)));
     if (size == DisplaySize::FullScreen)
-        setFullScreenState(true);
+        setScaledToScreen(true);
 }
 
 void RecordingEngine::setStartPosition(double seconds)
@@ -130,7 +130,7 @@ void RecordingEngine::setAutoRewind(bool rewind)
 void RecordingEngine::setFullScreen(bool on)
 {
     record(QStringLiteral("setFullScreen ") + onOff(on));
-    setFullScreenState(on);
+    setScaledToScreen(on);
 }
 
 QStringList RecordingEngine::opened() const

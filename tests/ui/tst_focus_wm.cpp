@@ -8,6 +8,7 @@
 #include "widgets/aboutbox.h"
 #include "widgets/picturebutton.h"
 #include "video/videoarea.h"
+#include "window/presentationstate.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -103,7 +104,7 @@ void tst_FocusWm::escInFullScreenClosesWhatIsInFrontFirst()
     QFETCH(QString, inFront);
     TestWindow win;
     QVERIFY(win.started && win.active);
-    win.engine.setFullScreen(true);
+    win.w.presentation().setFullScreen(true);
     QTRY_VERIFY(win.w.isFullScreen() && win.w.controls().videoArea->isFullScreen());
     bool closedByEsc = false;
     QTimer::singleShot(300, &win.w, [&] {
@@ -124,10 +125,10 @@ void tst_FocusWm::escInFullScreenClosesWhatIsInFrontFirst()
     QVERIFY(closedByEsc);
     QTest::qWait(100);
     QVERIFY(win.w.isFullScreen());
-    QVERIFY(win.engine.isFullScreen());
+    QVERIFY(win.w.presentation().isFullScreen());
     // Esc on the window itself then leaves full screen.
     QTest::keyClick(win.w.windowHandle(), Qt::Key_Escape);
-    QTRY_VERIFY(!win.engine.isFullScreen());
+    QTRY_VERIFY(!win.w.presentation().isFullScreen());
 }
 
 QTEST_MAIN(tst_FocusWm)

@@ -6,6 +6,7 @@
 
 #include "widgets/picturebutton.h"
 #include "video/videoarea.h"
+#include "window/presentationstate.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -52,7 +53,7 @@ QWidget *giveFocus(TestWindow &win, Focus focus)
     case Focus::Window:
         return nullptr;
     case Focus::FullScreen:
-        win.engine.setFullScreen(true);
+        win.w.presentation().setFullScreen(true);
         if (!QTest::qWaitFor([&] { return win.w.isFullScreen(); }))
             return nullptr;
         win.engine.calls.clear();

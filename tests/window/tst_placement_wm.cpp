@@ -5,6 +5,7 @@
 #include "viewsfixture.h"
 
 #include "userfolders.h"
+#include "window/presentationstate.h"
 
 #include <QScreen>
 
@@ -185,7 +186,7 @@ void tst_PlacementWm::quittingInFullScreenStoresTheGeometryBefore()
     {
         Player p;
         QVERIFY(settled(p));
-        p.engine.setFullScreen(true);
+        p.w.presentation().setFullScreen(true);
         QTRY_VERIFY(p.w.isFullScreen() && p.w.width() == p.w.screen()->geometry().width());
         QTest::qWait(200);
         p.w.close();

@@ -4,6 +4,7 @@
 
 #include "userfolders.h"
 #include "video/videoarea.h"
+#include "window/presentationstate.h"
 #include "video/positionstrip.h"
 
 #include <QScreen>
@@ -61,10 +62,10 @@ void tst_ViewsNoWm::fullScreenCoversTheScreen()
     Player p;
     QVERIFY(p.started && QTest::qWaitForWindowExposed(&p.w));
     const QRect before = p.w.geometry();
-    p.engine.setFullScreen(true);
+    p.w.presentation().setFullScreen(true);
     QTRY_COMPARE(p.w.geometry(), p.w.screen()->geometry());
     QTRY_COMPARE(inWindow(p.c().videoArea).size(), p.w.size());
-    p.engine.setFullScreen(false);
+    p.w.presentation().setFullScreen(false);
     QTRY_COMPARE(p.w.geometry(), before);
 }
 
