@@ -110,26 +110,25 @@ void print(std::FILE *stream, const QString &text)
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: ondavia [OPTION] [FILE...]\n"
-        "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
-        "in one window.\n"
-        "\n"
-        "  FILE            a media file or a web address (http://, https://) to\n"
-        "                  play, or a playlist to load in place of the list; several\n"
-        "                  are listed and the first one plays. Without FILE, the\n"
-        "                  playlist of the last exit is back.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help      show this help and exit\n"
-        "  -v, --version   show the version and exit\n"
-        "\n"
-        "Only one Ondavia runs at a time: while one runs, another start hands its\n"
-        "files to the running window, which appends them and plays the first one,\n"
-        "and ends at once.\n"
-        "\n"
-        "Exit status: 0 on success, 1 when the files could not be handed to a\n"
-        "running Ondavia, 2 for a mistake in the options.\n");
+    return QStringLiteral("Usage: ondavia [OPTION] [FILE...]\n"
+                          "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
+                          "in one window.\n"
+                          "\n"
+                          "  FILE            a media file or a web address (http://, https://) to\n"
+                          "                  play, or a playlist to load in place of the list; several\n"
+                          "                  are listed and the first one plays. Without FILE, the\n"
+                          "                  playlist of the last exit is back.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help      show this help and exit\n"
+                          "  -v, --version   show the version and exit\n"
+                          "\n"
+                          "Only one Ondavia runs at a time: while one runs, another start hands its\n"
+                          "files to the running window, which appends them and plays the first one,\n"
+                          "and ends at once.\n"
+                          "\n"
+                          "Exit status: 0 on success, 1 when the files could not be handed to a\n"
+                          "running Ondavia, 2 for a mistake in the options.\n");
 }
 
 QString versionText()
