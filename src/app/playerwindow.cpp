@@ -194,7 +194,8 @@ void PlayerWindow::composeViews()
     auto *subtitles = new SubtitleLoader(m_engine, *this, this);
     TrackMenu *menu = m_controls.videoArea->trackMenu();
     connect(menu, &TrackMenu::loadSubtitlesChosen, subtitles, &SubtitleLoader::load);
-    auto *urls = new UrlOpener(*this, [this](const QStringList &paths) { openFiles(paths); }, this);
+    auto *urls = new UrlOpener(
+        *this, [this](const QStringList &paths) { openFiles(paths); }, this);
     connect(menu, &TrackMenu::openUrlChosen, urls, &UrlOpener::open);
     connect(menu, &TrackMenu::hardwareDecodingChosen, m_hardwareDecoding, &HardwareDecoding::set);
 }

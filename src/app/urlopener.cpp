@@ -25,7 +25,8 @@ void UrlOpener::open()
     if (address.isEmpty()) {
         QMessageBox::warning(&m_window, appTitle,
                              QStringLiteral("\"%1\" is not a web address: Ondavia opens addresses that begin "
-                                            "with http:// or https://.").arg(text.trimmed()));
+                                            "with http:// or https://.")
+                                 .arg(text.trimmed()));
         return;
     }
     m_open({address});

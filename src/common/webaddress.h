@@ -13,7 +13,7 @@ namespace webaddress {
 inline bool isWebAddress(const QString &path)
 {
     return path.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
-           path.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive);
+        path.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive);
 }
 
 // The address text names, spaces around it left out: an http or https URL

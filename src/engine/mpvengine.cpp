@@ -65,10 +65,18 @@ MpvEngine::~MpvEngine()
 QList<MpvCore::Option> MpvEngine::coreOptions(const Options &options)
 {
     QList<MpvCore::Option> list{
-        {"config", "no"}, {"load-scripts", "no"}, {"osc", "no"}, {"ytdl", "no"},
-        {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
-        {"terminal", "no"}, {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"},
-        {"osd-level", "0"}, {"idle", "yes"},
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"osc", "no"},
+        {"ytdl", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"osd-level", "0"},
+        {"idle", "yes"},
         // A finished file stays loaded, so "position 0, then play" restarts it.
         {"keep-open", "yes"},
         // ... without pausing itself there: that pause can land after the next
@@ -159,10 +167,13 @@ void MpvEngine::failStreamLater(const QString &reason)
     // The core's log messages come after its events: those of this open once
     // the events read now are handled.
     m_failed = true;
-    QMetaObject::invokeMethod(this, [this, generation = m_generation, reason] {
-        if (generation == m_generation)
-            fail(m_stream.failure(reason));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = m_generation, reason] {
+            if (generation == m_generation)
+                fail(m_stream.failure(reason));
+        },
+        Qt::QueuedConnection);
 }
 
 void MpvEngine::fail(const QString &reason)

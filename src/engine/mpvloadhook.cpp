@@ -65,7 +65,8 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
         return refuse(tr("%1 cannot be opened: %2").arg(shown, target.error));
     if (origin.fromWeb && !target.localPath.isEmpty())
         return refuse(tr("%1 is a file on this computer, named by a playlist from the web; such entries are "
-                         "not opened.").arg(shown));
+                         "not opened.")
+                          .arg(shown));
     if (target.localPath.isEmpty())
         return {Action::OpenWithReferences, {}}; // a web address: its playlists and streams
     const QByteArray head = headOf(target.localPath);

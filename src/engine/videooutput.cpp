@@ -172,9 +172,8 @@ void VideoOutput::applyDecoding()
 
 void VideoOutput::decoderRead(const mpv_event_property &property)
 {
-    m_hardwareDecoder = property.format == MPV_FORMAT_STRING
-                            ? QString::fromUtf8(*static_cast<char **>(property.data))
-                            : QString();
+    m_hardwareDecoder =
+        property.format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char **>(property.data)) : QString();
     if (qEnvironmentVariableIntValue("ONDAVIA_DEBUG") == 1 && !m_hardwareDecoder.isEmpty())
         std::fprintf(stderr, "ondavia: hwdec-current=%s\n", qPrintable(m_hardwareDecoder));
 }

@@ -1,5 +1,6 @@
 #include "mpris/mprisplayer.h"
 
+#include "common/webaddress.h"
 #include "engine/mediaengine.h"
 #include "engine/mpvpath.h"
 #include "mpris/playbackstate.h"
@@ -143,7 +144,9 @@ QVariantMap MprisPlayer::metadata() const
     if (path.isEmpty())
         return data;
     const MediaEngine::Tags &tags = m_engine.tags();
-    data.insert(QStringLiteral("xesam:title"), tags.title.isEmpty() ? FileTitle(path) : tags.title);
+    // A stream that names nothing is titled by its address's last part, as in the list.
+    const QString named = webaddress::isWebAddress(path) ? webaddress::title(path) : path;
+    data.insert(QStringLiteral("xesam:title"), tags.title.isEmpty() ? FileTitle(named) : tags.title);
     if (!tags.artist.isEmpty())
         data.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
     if (!tags.album.isEmpty())

@@ -57,8 +57,10 @@ void PlaylistModel::setStreamTitle(const QString &address, const QString &title)
         m_streamTitles.remove(address);
     else
         m_streamTitles.insert(address, title);
+    // Compared as the stored bytes: a radio's titles change often, the list may be long.
+    const QByteArray bytes = address.toUtf8();
     for (int row = 0; row < count(); ++row) {
-        if (m_paths.at(row) == address)
+        if (m_paths.utf8At(row) == bytes)
             emit dataChanged(index(row), index(row), {Qt::DisplayRole});
     }
 }

@@ -166,7 +166,7 @@ void PositionStrip::refresh()
     const double duration = loaded ? m_engine.duration() : 0;
     const int buffering = loaded ? m_engine.bufferingPercent() : -1;
     const QString time = buffering >= 0 ? bufferingText(buffering)
-                         : loaded       ? formatTime(m_engine.position(), duration)
+        : loaded                        ? formatTime(m_engine.position(), duration)
                                         : QString();
     if (time != m_time->text() && !m_flash->isActive()) { // the time text, told to assistive technology as well
         m_time->setText(time);

@@ -74,7 +74,7 @@ void answerDrag(QDragMoveEvent *event)
     const QMimeData *data = event->mimeData();
     const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
     const bool wanted = std::any_of(urls.cbegin(), urls.cend(), isLocalFile) ||
-                        std::any_of(urls.cbegin(), urls.cend(), isWebAddress) || !textAddresses(data).isEmpty();
+        std::any_of(urls.cbegin(), urls.cend(), isWebAddress) || !textAddresses(data).isEmpty();
     if (!wanted || !takeAsCopyOrLink(event))
         event->ignore();
 }

@@ -20,10 +20,10 @@ private slots:
 void tst_UrlOpener::asksAndOpens_data()
 {
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("preset");   // what the dialog holds when it opens
-    QTest::addColumn<QString>("typed");    // what the user leaves in it; null: Cancel
+    QTest::addColumn<QString>("preset"); // what the dialog holds when it opens
+    QTest::addColumn<QString>("typed");  // what the user leaves in it; null: Cancel
     QTest::addColumn<QStringList>("opened");
-    QTest::addColumn<QString>("told");     // a part of the message shown, "" for none
+    QTest::addColumn<QString>("told"); // a part of the message shown, "" for none
 
     const QString radio = QStringLiteral("https://radio.example/live?id=3");
     QTest::newRow("the clipboard's address, taken") << radio << radio << radio << QStringList{radio} << QString();
@@ -37,7 +37,7 @@ void tst_UrlOpener::asksAndOpens_data()
     QTest::newRow("a local path") << QString() << QString() << QStringLiteral("/etc/passwd") << QStringList()
                                   << QStringLiteral("not a web address");
     QTest::newRow("an address with no host") << QString() << QString() << QStringLiteral("http:///a.mp3")
-                                              << QStringList() << QStringLiteral("not a web address");
+                                             << QStringList() << QStringLiteral("not a web address");
     QTest::newRow("nothing typed") << QString() << QString() << QString("") << QStringList() << QString();
     QTest::newRow("cancelled") << radio << radio << QString() << QStringList() << QString();
 }

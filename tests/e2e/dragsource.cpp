@@ -4,7 +4,9 @@
 // chose ("move", "copy", "link" or "ignore") and, after a move, deletes the
 // files as a source that moved them does. It stays two seconds more, as a
 // file manager stays: the target reads the dropped data from it after the
-// drag has returned. Usage: dragsource FILE...
+// drag has returned. A web address goes as it is; with --text the names go
+// as plain text alone, one a line, as a browser drags a selected address.
+// Usage: dragsource [--text] FILE...|URL...
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -32,6 +34,9 @@ class DragSource final : public QWidget
 public:
     explicit DragSource(QStringList files) : m_files(std::move(files))
     {
+        m_asText = !m_files.isEmpty() && m_files.first() == QLatin1StringView("--text");
+        if (m_asText)
+            m_files.removeFirst();
         setWindowTitle(QStringLiteral("Drag source"));
         resize(120, 120);
     }
@@ -41,23 +46,29 @@ protected:
     {
         QList<QUrl> urls;
         for (const QString &file : m_files)
-            urls.append(QUrl::fromLocalFile(file));
+            urls.append(file.startsWith(QLatin1StringView("http")) ? QUrl(file) : QUrl::fromLocalFile(file));
         auto *data = new QMimeData;
-        data->setUrls(urls);
+        if (m_asText)
+            data->setText(m_files.join(QLatin1Char('\n')));
+        else
+            data->setUrls(urls);
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
         std::printf("%s\n", actionName(action));
         std::fflush(stdout);
         if (action == Qt::MoveAction) {
-            for (const QString &file : m_files)
-                QFile::remove(file);
+            for (const QString &file : m_files) {
+                if (!file.startsWith(QLatin1StringView("http")))
+                    QFile::remove(file);
+            }
         }
         QTimer::singleShot(2000, qApp, &QApplication::quit);
     }
 
 private:
     QStringList m_files;
+    bool m_asText = false;
 };
 
 } // namespace

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             const auto *m = reinterpret_cast<xcb_client_message_event_t *>(e);
             const bool answer = (e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m->type == protocols &&
-                                m->data.data32[0] == ping && m->data.data32[1] == stamp;
+                m->data.data32[0] == ping && m->data.data32[1] == stamp;
             std::free(e);
             if (answer) {
                 std::printf("answered\n");

@@ -74,8 +74,10 @@ void TestEngineStreams::radioIsLiveWithItsTitle_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("title");
-    QTest::newRow("stream title") << "title=Song%20One&station=Radio%20X" << "Song One";
-    QTest::newRow("station name alone") << "station=Radio%20X" << "Radio X";
+    QTest::newRow("stream title") << "title=Song%20One&station=Radio%20X"
+                                  << "Song One";
+    QTest::newRow("station name alone") << "station=Radio%20X"
+                                        << "Radio X";
 }
 
 // The radio's title shows in the tags; it plays on with no length to seek in.
@@ -96,7 +98,7 @@ void TestEngineStreams::radioIsLiveWithItsTitle()
 
 void TestEngineStreams::refused_data()
 {
-    QTest::addColumn<QString>("path"); // on the server, or a whole address
+    QTest::addColumn<QString>("path");   // on the server, or a whole address
     QTest::addColumn<QString>("reason"); // a part of what openFailed says
     QTest::newRow("nothing listens") << "http://127.0.0.1:1/a.mp3" << QStringLiteral("Connection refused");
     QTest::newRow("404") << "missing.mp3" << QStringLiteral("HTTP error 404");
@@ -148,9 +150,7 @@ void TestEngineStreams::stallTellsBufferingAndBlocksNothing()
     qint64 longestGap = 0;
     QTimer tick;
     tick.setInterval(10);
-    connect(&tick, &QTimer::timeout, this, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    connect(&tick, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
     sinceTick.start();
     tick.start();
     QTest::qWait(2000);

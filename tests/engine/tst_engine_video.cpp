@@ -144,10 +144,10 @@ void TestEngineVideo::hardwareDecodingFallsBackToSoftware()
 {
     const QString h264 = path(QStringLiteral("redblue.mp4"));
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"),
-                                            QStringLiteral("-i"), m_video, QStringLiteral("-c:v"),
-                                            QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
-                                            QStringLiteral("yuv420p"), h264});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-i"),
+                  m_video, QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
+                  QStringLiteral("yuv420p"), h264});
     QVERIFY2(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0, "ffmpeg made no H.264 file");
     m_engine->setHardwareDecoding(true);
     m_engine->setDisplaySize(MediaEngine::DisplaySize::Fit);

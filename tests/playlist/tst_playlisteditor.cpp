@@ -415,7 +415,8 @@ void tst_PlaylistEditor::dropOfTextTakesItsWebAddresses()
 {
     EditorWindow win({}, -1);
     QMimeData text;
-    text.setText(QStringLiteral("  https://example.com/a.mp3 \nnot an address\nfile:///etc/passwd\nhttp://example.org/"));
+    text.setText(
+        QStringLiteral("  https://example.com/a.mp3 \nnot an address\nfile:///etc/passwd\nhttp://example.org/"));
     QCOMPARE(win.drop(text), Qt::CopyAction);
     QCOMPARE(win.texts(), (QStringList{"1.A.mp3", "2.Example.org"}));
     QCOMPARE(win.w.playlist().paths(), (QStringList{"https://example.com/a.mp3", "http://example.org/"}));

@@ -20,6 +20,7 @@ private slots:
     void textsFollowEveryChange();
     void emptyPathsMakeNoEntry();
     void titlesFollowTheirEntries();
+    void webAddressesTakeTheirStreamsTitle();
 };
 
 void tst_PlaylistModel::fileTitle_data()
@@ -64,6 +65,9 @@ void tst_PlaylistModel::playlistPath_data()
     QTest::newRow("other players' lists in any case") << "/l/A.M3u8" << true << true;
     QTest::newRow("pls") << "/l/radio.pls" << true << true;
     QTest::newRow("extension needs its full stop") << "/l/radiopls" << false << false;
+    // A list on the web is a stream to play, never a file to read.
+    QTest::newRow("a web address") << "http://radio.example/live.pls" << false << false;
+    QTest::newRow("a web address in capitals") << "HTTPS://radio.example/list.odv" << false << false;
 }
 
 void tst_PlaylistModel::playlistPath()
@@ -138,6 +142,28 @@ void tst_PlaylistModel::titlesFollowTheirEntries()
     model.clear();
     model.append(QStringLiteral("/m/e.mp3"));
     QVERIFY(model.titles().isEmpty());
+}
+
+// A web address is listed by its path's last part (decoded, or its host) until
+// its stream names itself; every entry of that address follows, files never.
+void tst_PlaylistModel::webAddressesTakeTheirStreamsTitle()
+{
+    PlaylistModel model;
+    QAbstractItemModelTester tester(&model);
+    const QString radio = QStringLiteral("https://radio.example/Live%20ONE?id=3");
+    model.append(QStringList{radio, QStringLiteral("/m/Live ONE"), QStringLiteral("http://radio.example/"), radio});
+    const QStringList before{QStringLiteral("1. Live one"), QStringLiteral("2. Live one"),
+                             QStringLiteral("3. Radio.example"), QStringLiteral("4. Live one")};
+    QCOMPARE(rowTexts(model), before);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setStreamTitle(radio, QStringLiteral("Artist - Song"));
+    QCOMPARE(
+        rowTexts(model),
+        (QStringList{QStringLiteral("1. Artist - Song"), before[1], before[2], QStringLiteral("4. Artist - Song")}));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(model.paths().first(), radio); // the address itself is kept, and saved
+    model.setStreamTitle(radio, QString());
+    QCOMPARE(rowTexts(model), before);
 }
 
 QTEST_GUILESS_MAIN(tst_PlaylistModel)
