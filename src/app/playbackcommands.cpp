@@ -14,7 +14,8 @@
 #include <QAction>
 
 PlaybackCommands::PlaybackCommands(MediaEngine &engine, SettingsStore &store, const Window &window, QObject *parent)
-    : QObject(parent), m_engine(engine), m_window(window), m_positions(new ResumeStore(ResumeStore::defaultFileName(), this)),
+    : QObject(parent), m_engine(engine), m_window(window),
+      m_positions(new ResumeStore(ResumeStore::defaultFileName(), this)),
       m_keeper(new ResumeKeeper(engine, *m_positions, this)),
       m_menu(new PlaybackMenu(engine, *window.videoMenu, store, this)), m_screenshots(new Screenshots(engine, this))
 {

@@ -144,13 +144,13 @@ void PlayerWindow::composePlayback()
     connect(m_controls.playlistView, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
 
     m_mpris = new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
-                     {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction, m_menus.previousAction,
-                      [this](const QStringList &paths) { return openFiles(paths); }, [this] { raiseWindow(); },
-                      // As File → Exit: the close saves the settings and ends the program.
-                      [this] { close(); },
-                      [this] { return m_presentation->isFullScreen(); },
-                      [this](bool on) { m_presentation->setFullScreen(on); }},
-                     this);
+                               {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction,
+                                m_menus.previousAction, [this](const QStringList &paths) { return openFiles(paths); },
+                                [this] { raiseWindow(); },
+                                // As File → Exit: the close saves the settings and ends the program.
+                                [this] { close(); }, [this] { return m_presentation->isFullScreen(); },
+                                [this](bool on) { m_presentation->setFullScreen(on); }},
+                               this);
     new ScreenSaverInhibitor(m_engine, this);
 }
 
@@ -174,8 +174,9 @@ void PlayerWindow::composeViews()
 {
     m_onTop = new AlwaysOnTop(*this, *m_presentation, m_menus.onTopAction, m_store, this);
 
-    m_compactView = new CompactView(*this, *m_placement, *m_presentation, m_layout, *m_menus.compactAction, *m_menus.listMenu,
-                                    *m_menus.firstFileAction, m_playlist, *m_controls.playlistView->selectionModel(), this);
+    m_compactView =
+        new CompactView(*this, *m_placement, *m_presentation, m_layout, *m_menus.compactAction, *m_menus.listMenu,
+                        *m_menus.firstFileAction, m_playlist, *m_controls.playlistView->selectionModel(), this);
     connect(m_controls.listLabel, &MenuLabel::mouseDown, m_compactView, &CompactView::popUpList);
     connect(m_compactView, &CompactView::fileChosen, m_transport, &Transport::openSelected);
     connect(m_editor, &PlaylistEditor::openAppended, m_compactView, &CompactView::entriesAdded);
@@ -187,8 +188,8 @@ void PlayerWindow::composeViews()
     connect(m_presentation, &PresentationState::fullScreenChanged, m_mpris, &MprisService::fullScreenChanged);
     connect(video, &VideoArea::leaveFullScreenAsked, m_presentation, [this] { m_presentation->setFullScreen(false); });
     m_zoom = new Zoom(*m_presentation,
-                      {m_menus.halfSizeAction, m_menus.normalSizeAction, m_menus.doubleSizeAction, m_menus.fitToSizeAction,
-                       m_menus.fullScreenAction},
+                      {m_menus.halfSizeAction, m_menus.normalSizeAction, m_menus.doubleSizeAction,
+                       m_menus.fitToSizeAction, m_menus.fullScreenAction},
                       m_layout, this);
 
     auto *subtitles = new SubtitleLoader(m_engine, *this, this);
@@ -205,16 +206,17 @@ void PlayerWindow::composeKeysAndHelp()
     m_labelMenus = new LabelMenuBar(*this, *m_controls.videoArea, {m_controls.fileLabel, m_menus.fileMenu},
                                     {m_controls.viewLabel, m_menus.viewMenu}, {m_controls.playLabel, m_menus.playMenu},
                                     {m_controls.helpLabel, m_menus.helpMenu}, {m_controls.listLabel, m_menus.listMenu}, this);
-    m_windowKeys = new WindowKeys(*this, *m_presentation,
-                   {m_menus.aboutAction, m_menus.addAction, m_menus.loadPlaylistAction, m_menus.openAction, m_menus.savePlaylistAction,
-                    m_controls.listLabel, m_controls.fileLabel, m_controls.viewLabel, m_controls.playLabel,
-                    m_controls.helpLabel},
-                   this);
+    m_windowKeys =
+        new WindowKeys(*this, *m_presentation,
+                       {m_menus.aboutAction, m_menus.addAction, m_menus.loadPlaylistAction, m_menus.openAction,
+                        m_menus.savePlaylistAction, m_controls.listLabel, m_controls.fileLabel, m_controls.viewLabel,
+                        m_controls.playLabel, m_controls.helpLabel},
+                       this);
     m_playbackKeys = new PlaybackKeys(*this, m_engine, *m_menus.playAction, *m_menus.pauseAction, this);
-    auto *commands = new PlaybackCommands(m_engine, m_store,
-                                          {m_controls.videoArea->trackMenu(), m_controls.videoArea->strip(),
-                                           m_controls.muteButton, m_presentation},
-                                          this);
+    auto *commands = new PlaybackCommands(
+        m_engine, m_store,
+        {m_controls.videoArea->trackMenu(), m_controls.videoArea->strip(), m_controls.muteButton, m_presentation},
+        this);
     commands->bindKeys(*m_playbackKeys);
     connect(m_menus.aboutAction, &QAction::triggered, this,
             [this] { AboutBox::showAbout(*this, &AlwaysOnTop::setTopMost); });

@@ -103,9 +103,15 @@ void MediaEngine::setAbLoop(const AbLoop &loop)
     emit abLoopChanged();
 }
 
-void MediaEngine::setAudioDelay(double seconds) { setDelay(m_audioDelay, seconds); }
+void MediaEngine::setAudioDelay(double seconds)
+{
+    setDelay(m_audioDelay, seconds);
+}
 
-void MediaEngine::setSubtitleDelay(double seconds) { setDelay(m_subtitleDelay, seconds); }
+void MediaEngine::setSubtitleDelay(double seconds)
+{
+    setDelay(m_subtitleDelay, seconds);
+}
 
 void MediaEngine::setDelay(double &delay, double seconds)
 {

@@ -110,7 +110,7 @@ public:
 
     struct Chapter
     {
-        QString title; // may be empty
+        QString title;    // may be empty
         double start = 0; // seconds
         bool operator==(const Chapter &) const = default;
     };

@@ -383,8 +383,8 @@ void MpvEngine::saveScreenshot(const QString &path)
     else if (!QDir::isAbsolutePath(path))
         refusal = tr("A picture is saved at an absolute path only.");
     if (!refusal.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, path, refusal] { emit screenshotFailed(path, refusal); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path, refusal] { emit screenshotFailed(path, refusal); }, Qt::QueuedConnection);
         return;
     }
     const quint64 reply = kScreenshotReply | ++m_lastScreenshotRequest;

@@ -36,8 +36,7 @@ std::optional<MediaEngine::Track> track(const mpv_node &entry)
     if (!id || (type != QLatin1StringView("audio") && type != QLatin1StringView("sub")))
         return std::nullopt;
     MediaEngine::Track t;
-    t.kind = type == QLatin1StringView("audio") ? MediaEngine::Track::Kind::Audio
-                                                : MediaEngine::Track::Kind::Subtitle;
+    t.kind = type == QLatin1StringView("audio") ? MediaEngine::Track::Kind::Audio : MediaEngine::Track::Kind::Subtitle;
     t.id = id->u.int64;
     t.title = text(map, "title");
     t.language = text(map, "lang");

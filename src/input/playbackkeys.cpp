@@ -68,7 +68,8 @@ bool PlaybackKeys::actOnOthers(const QKeyEvent &key)
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) {
         const double step = modifiers == Qt::ShiftModifier ? kFineSeekSeconds
-                          : modifiers == Qt::ControlModifier ? kLongSeekSeconds : 0;
+            : modifiers == Qt::ControlModifier             ? kLongSeekSeconds
+                                                           : 0;
         if (step == 0)
             return false;
         seekBy(key.key() == Qt::Key_Left ? -step : step);

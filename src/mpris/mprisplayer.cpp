@@ -54,7 +54,10 @@ MprisPlayer::MprisPlayer(MediaEngine &engine, PlayModes &modes, const Transport 
     connect(&engine, &MediaEngine::seeked, this, [this](double seconds) { emit Seeked(microsecondsOf(seconds)); });
 }
 
-double MprisPlayer::rate() const { return m_engine.speed(); }
+double MprisPlayer::rate() const
+{
+    return m_engine.speed();
+}
 
 void MprisPlayer::setRate(double rate)
 {
@@ -62,9 +65,15 @@ void MprisPlayer::setRate(double rate)
         m_engine.setSpeed(rate);
 }
 
-double MprisPlayer::minimumRate() const { return MediaEngine::kMinSpeed; }
+double MprisPlayer::minimumRate() const
+{
+    return MediaEngine::kMinSpeed;
+}
 
-double MprisPlayer::maximumRate() const { return MediaEngine::kMaxSpeed; }
+double MprisPlayer::maximumRate() const
+{
+    return MediaEngine::kMaxSpeed;
+}
 
 QString MprisPlayer::playbackStatus() const
 {

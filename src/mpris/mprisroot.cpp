@@ -11,7 +11,10 @@ MprisRoot::MprisRoot(const MprisControls &controls, QObject *object)
 {
 }
 
-bool MprisRoot::fullscreen() const { return m_isFullScreen && m_isFullScreen(); }
+bool MprisRoot::fullscreen() const
+{
+    return m_isFullScreen && m_isFullScreen();
+}
 
 void MprisRoot::setFullscreen(bool on)
 {

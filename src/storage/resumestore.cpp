@@ -43,8 +43,7 @@ QByteArray readWhole(const QString &fileName)
 
 } // namespace
 
-ResumeStore::ResumeStore(const QString &fileName, QObject *parent)
-    : QObject(parent), m_fileName(fileName)
+ResumeStore::ResumeStore(const QString &fileName, QObject *parent) : QObject(parent), m_fileName(fileName)
 {
     connect(&m_writes, &CommitQueue::failed, this,
             [this](const QString &, const QString &reason) { emit writeFailed(reason); });
@@ -53,7 +52,10 @@ ResumeStore::ResumeStore(const QString &fileName, QObject *parent)
     read();
 }
 
-ResumeStore::~ResumeStore() { m_writes.waitForAll(); }
+ResumeStore::~ResumeStore()
+{
+    m_writes.waitForAll();
+}
 
 QString ResumeStore::defaultFileName()
 {
@@ -75,8 +77,8 @@ void ResumeStore::read()
         bool ok[3] = {};
         Entry entry{QFile::decodeName(QByteArray::fromPercentEncoding(fields.at(3))), fields.at(1).toLongLong(&ok[0]),
                     fields.at(2).toLongLong(&ok[1]), fields.at(0).toDouble(&ok[2])};
-        if (ok[0] && ok[1] && ok[2] && std::isfinite(entry.seconds) && entry.seconds >= 0 &&
-            !entry.path.isEmpty() && indexOf(entry.path) < 0)
+        if (ok[0] && ok[1] && ok[2] && std::isfinite(entry.seconds) && entry.seconds >= 0 && !entry.path.isEmpty() &&
+            indexOf(entry.path) < 0)
             m_entries.append(entry);
     }
     while (m_entries.size() > kMaxFiles)
@@ -131,8 +133,7 @@ void ResumeStore::save()
     QByteArray text = QByteArray(kHeader) + '\n';
     for (const Entry &e : m_entries) {
         text += QByteArray::number(e.seconds, 'f', 3) + '\t' + QByteArray::number(e.size) + '\t' +
-                QByteArray::number(e.modifiedMs) + '\t' + QFile::encodeName(e.path).toPercentEncoding(kPlainBytes) +
-                '\n';
+            QByteArray::number(e.modifiedMs) + '\t' + QFile::encodeName(e.path).toPercentEncoding(kPlainBytes) + '\n';
     }
     m_writes.save(m_fileName, text, m_fileName);
 }

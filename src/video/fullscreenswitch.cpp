@@ -11,8 +11,7 @@
 // installed once, here: a filter installed while an event is delivered (the
 // key that asks for full screen) makes Qt run the other filters on that event
 // again.
-FullScreenSwitch::FullScreenSwitch(QWidget *widget)
-    : QObject(widget), m_widget(widget)
+FullScreenSwitch::FullScreenSwitch(QWidget *widget) : QObject(widget), m_widget(widget)
 {
     if (qApp)
         qApp->installEventFilter(this);

@@ -52,6 +52,6 @@ private:
     bool m_fillQueued = false;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus; // where the keyboard focus was
-    QList<Placed> m_chain;             // the widget and its parents below the window
+    QList<Placed> m_chain;     // the widget and its parents below the window
     QList<QPointer<QWidget>> m_hidden; // siblings hidden on the way in
 };

@@ -17,7 +17,10 @@ namespace {
 
 constexpr double kSpeedChoices[] = {0.5, 0.75, 1, 1.25, 1.5, 2};
 
-QString clockText(double seconds) { return PositionStrip::formatTime(seconds, 0); }
+QString clockText(double seconds)
+{
+    return PositionStrip::formatTime(seconds, 0);
+}
 
 QString delayText(double seconds)
 {
@@ -62,9 +65,8 @@ PlaybackMenu::PlaybackMenu(MediaEngine &engine, QMenu &menu, SettingsStore &stor
 
     m_keepSpeed->setCheckable(true);
     m_keepSpeed->setChecked(m_store.read(sk::playback, sk::keepSpeed) == sk::keepSpeedOn);
-    connect(m_keepSpeed, &QAction::toggled, this, [this](bool on) {
-        m_store.write(sk::playback, sk::keepSpeed, on ? sk::keepSpeedOn : sk::keepSpeedOff);
-    });
+    connect(m_keepSpeed, &QAction::toggled, this,
+            [this](bool on) { m_store.write(sk::playback, sk::keepSpeed, on ? sk::keepSpeedOn : sk::keepSpeedOff); });
     connect(&engine, &MediaEngine::loadedChanged, this, &PlaybackMenu::newFile);
     connect(&menu, &QMenu::aboutToShow, this, [this, &menu] { addTo(menu); });
 }
@@ -101,7 +103,8 @@ void PlaybackMenu::fillSpeed()
     m_speedMenu->clear();
     auto *group = new QActionGroup(m_speedMenu);
     for (const double choice : kSpeedChoices) {
-        QAction *item = m_speedMenu->addAction(QStringLiteral("%1×").arg(choice), this, [this, choice] { setSpeed(choice); });
+        QAction *item =
+            m_speedMenu->addAction(QStringLiteral("%1×").arg(choice), this, [this, choice] { setSpeed(choice); });
         item->setCheckable(true);
         item->setChecked(std::abs(m_engine.speed() - choice) < 0.005);
         group->addAction(item);

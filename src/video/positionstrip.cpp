@@ -46,8 +46,7 @@ constexpr int kNoticeMs = 8000;
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
-      m_offer(new QPushButton(this)),
-      m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
+      m_offer(new QPushButton(this)), m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
       m_flash(new QTimer(this))
 {
     QPalette dark = palette();
@@ -135,9 +134,15 @@ void PositionStrip::hideOffer()
     emit messageChanged();
 }
 
-QString PositionStrip::offerText() const { return m_offer->isHidden() ? QString() : m_offer->text(); }
+QString PositionStrip::offerText() const
+{
+    return m_offer->isHidden() ? QString() : m_offer->text();
+}
 
-bool PositionStrip::hasMessage() const { return !m_offer->isHidden() || m_flash->isActive(); }
+bool PositionStrip::hasMessage() const
+{
+    return !m_offer->isHidden() || m_flash->isActive();
+}
 
 void PositionStrip::flashTimeText(const QString &text)
 {

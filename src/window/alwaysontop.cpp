@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
-AlwaysOnTop::AlwaysOnTop(QWidget &window, PresentationState &presentation, QAction *onTopAction,
-                         SettingsStore &store, QObject *parent)
+AlwaysOnTop::AlwaysOnTop(QWidget &window, PresentationState &presentation, QAction *onTopAction, SettingsStore &store,
+                         QObject *parent)
     : QObject(parent), m_window(window), m_presentation(presentation), m_store(store)
 {
     connect(onTopAction, &QAction::triggered, this, &AlwaysOnTop::clicked);

@@ -28,9 +28,8 @@ class CompactView final : public QObject
 
 public:
     CompactView(QWidget &window, WindowPlacement &placement, PresentationState &presentation, ControlLayout &layout,
-                QAction &compactAction,
-                QMenu &listMenu, QAction &element0, PlaylistModel &playlist, QItemSelectionModel &selection,
-                QObject *parent = nullptr);
+                QAction &compactAction, QMenu &listMenu, QAction &element0, PlaylistModel &playlist,
+                QItemSelectionModel &selection, QObject *parent = nullptr);
 
     // adding: build the files menu. Otherwise enter the view (and build the
     // menu) or leave it, as the presentation's view now says.

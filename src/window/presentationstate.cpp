@@ -7,8 +7,7 @@
 
 #include <utility>
 
-PresentationState::PresentationState(QWidget &window, WindowPlacement &placement, MediaEngine &engine,
-                                     QObject *parent)
+PresentationState::PresentationState(QWidget &window, WindowPlacement &placement, MediaEngine &engine, QObject *parent)
     : QObject(parent), m_window(window), m_placement(placement), m_engine(engine)
 {
 }
@@ -39,8 +38,7 @@ void PresentationState::enterFullScreen(EngineOrder order)
     // The video area takes the places the controls have now, before the
     // window's new size lays them out again.
     emit fullScreenChanged(true);
-    m_placement.setWindowState((m_stateBefore & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
-                               Qt::WindowFullScreen);
+    m_placement.setWindowState((m_stateBefore & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | Qt::WindowFullScreen);
 }
 
 void PresentationState::setZoom(MediaEngine::DisplaySize zoom)

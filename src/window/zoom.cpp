@@ -9,11 +9,11 @@
 #include <utility>
 
 Zoom::Zoom(PresentationState &presentation, const Items &items, ControlLayout &layout, QObject *parent)
-    : QObject(parent), m_presentation(presentation), m_layout(layout),
-      m_items{{{items.halfSizeAction, MediaEngine::DisplaySize::Half},
-               {items.normalSizeAction, MediaEngine::DisplaySize::Normal},
-               {items.doubleSizeAction, MediaEngine::DisplaySize::Double},
-               {items.fitToSizeAction, MediaEngine::DisplaySize::Fit}}}
+    : QObject(parent), m_presentation(presentation),
+      m_layout(layout), m_items{{{items.halfSizeAction, MediaEngine::DisplaySize::Half},
+                                 {items.normalSizeAction, MediaEngine::DisplaySize::Normal},
+                                 {items.doubleSizeAction, MediaEngine::DisplaySize::Double},
+                                 {items.fitToSizeAction, MediaEngine::DisplaySize::Fit}}}
 {
     // An exclusive group: the clicked item takes the mark, even when it had it.
     auto *group = new QActionGroup(this);

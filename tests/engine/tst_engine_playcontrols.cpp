@@ -77,7 +77,7 @@ void TestEnginePlayControls::listsTheChaptersAndStepsThroughThem()
     QCOMPARE(engine->goToChapter(+1), 1);
     QCOMPARE(engine->currentChapter(), 1);
     QCOMPARE(engine->goToChapter(+1), -1); // the last one
-    QTest::qWait(1500);                     // mpv's reports agree: it plays on in chapter 2
+    QTest::qWait(1500);                    // mpv's reports agree: it plays on in chapter 2
     QVERIFY2(engine->position() > 4.9 && engine->position() < 6.5, qPrintable(QString::number(engine->position())));
     QCOMPARE(engine->currentChapter(), 1);
     QCOMPARE(engine->goToChapter(-1), 1); // more than a second in: its own start

@@ -128,8 +128,11 @@ void speedIsHeldToItsRangeAndStays(Subject &s)
     MediaEngine &e = s.engine;
     QSignalSpy changes(&e, &MediaEngine::speedChanged);
     QCOMPARE(e.speed(), 1.0);
-    const std::pair<double, double> cases[] = {{2, 2}, {5, MediaEngine::kMaxSpeed}, {0.1, MediaEngine::kMinSpeed},
-                                               {qQNaN(), MediaEngine::kMinSpeed}, {1.331, 1.331}};
+    const std::pair<double, double> cases[] = {{2, 2},
+                                               {5, MediaEngine::kMaxSpeed},
+                                               {0.1, MediaEngine::kMinSpeed},
+                                               {qQNaN(), MediaEngine::kMinSpeed},
+                                               {1.331, 1.331}};
     for (const auto &[given, read] : cases) {
         e.setSpeed(given);
         QCOMPARE(e.speed(), read);
@@ -156,7 +159,8 @@ void abLoopAndDelaysBelongToTheFile(Subject &s)
     QCOMPARE(e.subtitleDelay(), -0.3);
     QCOMPARE(loops.count(), 1);
     QCOMPARE(delays.count(), 2);
-    for (const auto &leave : {std::function<void()>([&] { e.openFile(s.file); }), std::function<void()>([&] { e.stop(); })}) {
+    for (const auto &leave :
+         {std::function<void()>([&] { e.openFile(s.file); }), std::function<void()>([&] { e.stop(); })}) {
         e.setAbLoop({0.1, std::nullopt});
         e.setAudioDelay(0.2);
         leave();

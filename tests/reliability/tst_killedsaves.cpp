@@ -250,7 +250,8 @@ void tst_KilledSaves::killedPositionsSave()
     for (int round = 0; round < 30; ++round) {
         QVERIFY(runAndKill(positions(100000), 2 * cycleUs + 1));
         const QByteArray now = readBytes(file);
-        QVERIFY2(now == at20 || now == at21, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+        QVERIFY2(now == at20 || now == at21,
+                 qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
 }
 

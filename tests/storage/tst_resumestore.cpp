@@ -55,7 +55,7 @@ void TestResumeStore::keptPlacesReachTheFile()
         store.keep(plain, 754.25);
         store.keep(odd, 20);
         store.keep(plain, 754.5); // the newest again
-    } // the store waits for its writes as it goes
+    }                             // the store waits for its writes as it goes
     const QList<QByteArray> lines = readBytes(m_folders->positionsFile()).split('\n');
     QCOMPARE(lines.size(), 4); // the header, two files, and the end of the last line
     QCOMPARE(lines.at(0), QByteArray("# Ondavia positions 1"));
@@ -75,7 +75,7 @@ void TestResumeStore::aChangedFileIsNotOffered_data()
     QTest::newRow("same size, written later") << std::function<bool(const QString &)>([](const QString &f) {
         QFile file(f);
         return file.open(QIODevice::ReadWrite) &&
-               file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+            file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
     });
     QTest::newRow("gone") << std::function<bool(const QString &)>([](const QString &f) { return QFile::remove(f); });
 }
@@ -112,7 +112,7 @@ void TestResumeStore::leavesOutWhatDoesNotRead()
 {
     const QString file = media(QStringLiteral("a.mkv"));
     const QByteArray good = "20.000\t10\t" + QByteArray::number(QFileInfo(file).lastModified().toMSecsSinceEpoch()) +
-                            '\t' + QFile::encodeName(file);
+        '\t' + QFile::encodeName(file);
     QVERIFY(QDir().mkpath(QFileInfo(m_folders->positionsFile()).path()));
     const struct
     {

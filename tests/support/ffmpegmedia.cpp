@@ -17,7 +17,8 @@ bool runFfmpeg(const QStringList &arguments)
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  QStringList{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                             QStringLiteral("-y")} + arguments);
+                             QStringLiteral("-y")} +
+                     arguments);
     if (!ffmpeg.waitForFinished(kFfmpegTimeoutMs) || ffmpeg.exitStatus() != QProcess::NormalExit ||
         ffmpeg.exitCode() != 0) {
         qWarning().noquote() << "ffmpeg failed:" << ffmpeg.errorString() << ffmpeg.readAll();
@@ -26,7 +27,10 @@ bool runFfmpeg(const QStringList &arguments)
     return true;
 }
 
-QString number(double value) { return QString::number(value, 'f', 3); }
+QString number(double value)
+{
+    return QString::number(value, 'f', 3);
+}
 
 // FFmpeg's metadata file: one chapter a mark, in milliseconds.
 QByteArray chapterMetadata(double seconds, const QList<ChapterMark> &chapters)
@@ -35,8 +39,7 @@ QByteArray chapterMetadata(double seconds, const QList<ChapterMark> &chapters)
     for (qsizetype i = 0; i < chapters.size(); ++i) {
         const double end = i + 1 < chapters.size() ? chapters.at(i + 1).start : seconds;
         text += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + QByteArray::number(qint64(chapters.at(i).start * 1000)) +
-                "\nEND=" + QByteArray::number(qint64(end * 1000)) + "\ntitle=" + chapters.at(i).title.toUtf8() +
-                "\n";
+            "\nEND=" + QByteArray::number(qint64(end * 1000)) + "\ntitle=" + chapters.at(i).title.toUtf8() + "\n";
     }
     return text;
 }
@@ -51,14 +54,32 @@ bool writeChapteredMatroska(const QString &path, double seconds, const QList<Cha
         return false;
     metadata.close();
     const bool written = runFfmpeg({
-        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("-f"),
+        QStringLiteral("lavfi"),
+        QStringLiteral("-i"),
         QStringLiteral("color=c=black:s=64x48:r=10:d=") + number(seconds),
-        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("-f"),
+        QStringLiteral("lavfi"),
+        QStringLiteral("-i"),
         QStringLiteral("anullsrc=r=8000:cl=mono"),
-        QStringLiteral("-i"), metadataPath, QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
-        QStringLiteral("1:a"), QStringLiteral("-map_metadata"), QStringLiteral("2"), QStringLiteral("-map_chapters"),
-        QStringLiteral("2"), QStringLiteral("-t"), number(seconds), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-        QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
+        QStringLiteral("-i"),
+        metadataPath,
+        QStringLiteral("-map"),
+        QStringLiteral("0:v"),
+        QStringLiteral("-map"),
+        QStringLiteral("1:a"),
+        QStringLiteral("-map_metadata"),
+        QStringLiteral("2"),
+        QStringLiteral("-map_chapters"),
+        QStringLiteral("2"),
+        QStringLiteral("-t"),
+        number(seconds),
+        QStringLiteral("-c:v"),
+        QStringLiteral("libx264"),
+        QStringLiteral("-preset"),
+        QStringLiteral("ultrafast"),
+        QStringLiteral("-c:a"),
+        QStringLiteral("pcm_s16le"),
         path,
     });
     QFile::remove(metadataPath);
@@ -79,14 +100,19 @@ bool writeH264(const QString &path, int width, int height, double seconds, const
     const QString srt = path + QStringLiteral(".srt");
     if (!subtitle.isEmpty()) {
         QFile file(srt);
-        const QByteArray cue = "1\n00:00:00,000 --> " + QTime(0, 0).addMSecs(int(seconds * 1000)).toString(
-                                   QStringLiteral("HH:mm:ss,zzz")).toLatin1() + '\n' + subtitle.toUtf8() + "\n\n";
+        const QByteArray cue = "1\n00:00:00,000 --> " +
+            QTime(0, 0).addMSecs(int(seconds * 1000)).toString(QStringLiteral("HH:mm:ss,zzz")).toLatin1() + '\n' +
+            subtitle.toUtf8() + "\n\n";
         if (!file.open(QIODevice::WriteOnly) || file.write(cue) != cue.size())
             return false;
         arguments += {QStringLiteral("-i"), srt};
     }
-    arguments += {QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]vstack,format=yuv420p"),
-                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast")};
+    arguments += {QStringLiteral("-filter_complex"),
+                  QStringLiteral("[0:v][1:v]vstack,format=yuv420p"),
+                  QStringLiteral("-c:v"),
+                  QStringLiteral("libx264"),
+                  QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast")};
     if (!subtitle.isEmpty())
         arguments += {QStringLiteral("-map"), QStringLiteral("2:s"), QStringLiteral("-c:s"), QStringLiteral("srt")};
     const bool written = runFfmpeg(arguments + QStringList{path});

@@ -24,7 +24,7 @@ bool writeChapteredMatroska(const QString &path, double seconds, const QList<Cha
 // An H.264 video in Matroska, width x height (even), `seconds` long at 10
 // frames a second, with no sound: the top half one colour, the bottom half
 // another; with a subtitle track showing `subtitle` all along when it is not empty.
-bool writeH264(const QString &path, int width, int height, double seconds, const QColor &top,
-               const QColor &bottom, const QString &subtitle = {});
+bool writeH264(const QString &path, int width, int height, double seconds, const QColor &top, const QColor &bottom,
+               const QString &subtitle = {});
 
 } // namespace testmedia

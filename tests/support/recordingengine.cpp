@@ -160,10 +160,13 @@ void RecordingEngine::saveScreenshot(const QString &path)
     record(QStringLiteral("saveScreenshot ") + path);
     QFile file(path);
     const bool saved = playsVideo() && file.open(QIODevice::NewOnly);
-    QMetaObject::invokeMethod(this, [this, path, saved] {
-        if (saved)
-            emit screenshotSaved(path);
-        else
-            emit screenshotFailed(path, QStringLiteral("no video"));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, path, saved] {
+            if (saved)
+                emit screenshotSaved(path);
+            else
+                emit screenshotFailed(path, QStringLiteral("no video"));
+        },
+        Qt::QueuedConnection);
 }

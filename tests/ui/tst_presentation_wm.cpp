@@ -48,9 +48,15 @@ void tst_PresentationWm::everyWayInReachesTheOwnerOnce()
     const QRect normal = win.w.geometry();
     const auto goIn = [&] {
         switch (way) {
-        case WayIn::MenuItem: win.w.menus().fullScreenAction->trigger(); break;
-        case WayIn::AltEnter: win.press(win.list(), Qt::Key_Return, Qt::AltModifier); break;
-        case WayIn::Request: owner.setFullScreen(true); break;
+        case WayIn::MenuItem:
+            win.w.menus().fullScreenAction->trigger();
+            break;
+        case WayIn::AltEnter:
+            win.press(win.list(), Qt::Key_Return, Qt::AltModifier);
+            break;
+        case WayIn::Request:
+            owner.setFullScreen(true);
+            break;
         }
     };
     goIn();
@@ -100,8 +106,9 @@ void tst_PresentationWm::zoomMarksMirrorTheOwner()
     m.halfSizeAction->trigger(); // the item that has the mark: written again, no change told
     QCOMPARE(marked(), QStringList{QStringLiteral("halfSizeAction")});
     QCOMPARE(changes.count(), 2);
-    QCOMPARE(win.engine.calls, (QStringList{QStringLiteral("setDisplaySize 2"), QStringLiteral("setDisplaySize 1"),
-                                            QStringLiteral("setDisplaySize 1")}));
+    QCOMPARE(win.engine.calls,
+             (QStringList{QStringLiteral("setDisplaySize 2"), QStringLiteral("setDisplaySize 1"),
+                          QStringLiteral("setDisplaySize 1")}));
 }
 
 // Always on top: the item's clicks invert the owner's state, and the mark shows

@@ -147,8 +147,8 @@ void tst_WindowKeys::keyTable_data()
         }
     }
     for (const auto &[stateName, state] : shiftStates)
-        QTest::addRow("%s F1", stateName) << int(Qt::Key_F1) << state << list("aboutAction") << list("AboutBox")
-                                          << false;
+        QTest::addRow("%s F1", stateName)
+            << int(Qt::Key_F1) << state << list("aboutAction") << list("AboutBox") << false;
 }
 
 // Every key of the window with every shift state, pressed with the focus in

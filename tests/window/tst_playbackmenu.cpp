@@ -98,10 +98,10 @@ void TestPlaybackMenu::speedsAndANewFile()
     open();
     QMenu *speed = submenu(m_menu, QStringLiteral("Speed"));
     QVERIFY(speed);
-    QCOMPARE(itemTexts(*speed), (QStringList{QStringLiteral("0.5×"), QStringLiteral("0.75×"), QStringLiteral("* 1×"),
-                                             QStringLiteral("1.25×"), QStringLiteral("1.5×"), QStringLiteral("2×"),
-                                             QStringLiteral("--"), QStringLiteral("Faster"), QStringLiteral("Slower"),
-                                             QStringLiteral("Normal speed")}));
+    QCOMPARE(itemTexts(*speed),
+             (QStringList{QStringLiteral("0.5×"), QStringLiteral("0.75×"), QStringLiteral("* 1×"),
+                          QStringLiteral("1.25×"), QStringLiteral("1.5×"), QStringLiteral("2×"), QStringLiteral("--"),
+                          QStringLiteral("Faster"), QStringLiteral("Slower"), QStringLiteral("Normal speed")}));
     choose(*speed, QStringLiteral("1.5×"));
     QCOMPARE(m_engine->speed(), 1.5);
     QCOMPARE(lastTold(), QStringLiteral("Speed 1.50×"));
@@ -135,9 +135,10 @@ void TestPlaybackMenu::chapters()
     open();
     QMenu *chapters = submenu(m_menu, QStringLiteral("Chapters"));
     QVERIFY(chapters && chapters->isEnabled());
-    QCOMPARE(itemTexts(*chapters), (QStringList{QStringLiteral("Opening (0:00)"), QStringLiteral("* Chapter 2 (0:45)"),
-                                                QStringLiteral("Fish && chips (1:02:05)"), QStringLiteral("--"),
-                                                QStringLiteral("Next chapter"), QStringLiteral("Previous chapter")}));
+    QCOMPARE(itemTexts(*chapters),
+             (QStringList{QStringLiteral("Opening (0:00)"), QStringLiteral("* Chapter 2 (0:45)"),
+                          QStringLiteral("Fish && chips (1:02:05)"), QStringLiteral("--"),
+                          QStringLiteral("Next chapter"), QStringLiteral("Previous chapter")}));
     m_engine->calls.clear();
     choose(*chapters, QStringLiteral("Opening (0:00)"));
     QCOMPARE(m_engine->calls, QStringList{QStringLiteral("setPosition 0")});

@@ -144,11 +144,12 @@ QString tst_TrackMenuWm::selectedText(Track::Kind kind) const
 void tst_TrackMenuWm::theMenuListsTheFilesTracks()
 {
     const QStringList shown = rightClickVideo([](TrackMenu &menu) { menu.close(); });
-    const QStringList expected{
-        QStringLiteral("(Audio)"), QStringLiteral("* Audio eng [eng]"), QStringLiteral("Audio deu [deu]"),
-        QStringLiteral("--"), QStringLiteral("(Subtitles)"), QStringLiteral("Off"),
-        QStringLiteral("* Track 1 [fra]"), QStringLiteral("--"), QStringLiteral("Load subtitles…"),
-        QStringLiteral("--"), QStringLiteral("Open URL…"), QStringLiteral("* Hardware decoding")};
+    const QStringList expected{QStringLiteral("(Audio)"),         QStringLiteral("* Audio eng [eng]"),
+                               QStringLiteral("Audio deu [deu]"), QStringLiteral("--"),
+                               QStringLiteral("(Subtitles)"),     QStringLiteral("Off"),
+                               QStringLiteral("* Track 1 [fra]"), QStringLiteral("--"),
+                               QStringLiteral("Load subtitles…"), QStringLiteral("--"),
+                               QStringLiteral("Open URL…"),       QStringLiteral("* Hardware decoding")};
     QCOMPARE(shown.first(std::min(shown.size(), expected.size())), expected); // the playback part follows
 }
 
@@ -224,9 +225,8 @@ void tst_TrackMenuWm::nothingLoadedOffersNothing()
     QTRY_VERIFY(m_engine->tracks().isEmpty());
     const QStringList shown = rightClickVideo([](TrackMenu &menu) { menu.close(); });
     const QStringList expected{QStringLiteral("(Audio)"), QStringLiteral("--"), QStringLiteral("(Subtitles)"),
-                               QStringLiteral("* (Off)"), QStringLiteral("--"),
-                               QStringLiteral("(Load subtitles…)"), QStringLiteral("--"),
-                               QStringLiteral("Open URL…"), QStringLiteral("* Hardware decoding"),
+                               QStringLiteral("* (Off)"), QStringLiteral("--"), QStringLiteral("(Load subtitles…)"),
+                               QStringLiteral("--"), QStringLiteral("Open URL…"), QStringLiteral("* Hardware decoding"),
                                // The playback part: only the speed is the player's, not the file's.
                                QStringLiteral("--"), QStringLiteral("Speed"), QStringLiteral("(Chapters)"),
                                QStringLiteral("(Screenshot)"), QStringLiteral("(A-B loop)"),
