@@ -34,28 +34,44 @@ struct LineDecoder
     QString operator()(QByteArrayView line) { return decode(line); }
 };
 
-// Hands the file's text to sink in pieces of a megabyte. The entries are
-// UTF-8 already, which is the locale's encoding for Qt on Linux.
+// Hands the file's text to sink in pieces of about a megabyte, made in one
+// pass: each entry's bytes and its line end are copied once into a buffer
+// allocated once, an entry longer than the buffer going to sink as it is.
+// The entries are UTF-8 already, which is the locale's encoding for Qt on Linux.
 template<typename Sink>
 bool formatInPieces(const PathList &paths, Sink sink)
 {
     constexpr qsizetype piece = 1 << 20;
-    QByteArray buf;
-    buf.reserve(piece + 64 * 1024);
+    constexpr QByteArrayView lineEnd{"\r\n"};
+    QByteArray buf(piece, Qt::Uninitialized);
+    char *const begin = buf.data();
+    char *at = begin;
+    const auto put = [&at](QByteArrayView bytes) {
+        std::memcpy(at, bytes.data(), size_t(bytes.size()));
+        at += bytes.size();
+    };
+    const auto flush = [&] {
+        const bool ok = at == begin || sink(QByteArrayView(begin, at - begin));
+        at = begin;
+        return ok;
+    };
     // The reader drops one byte-order mark at the start: a first path that
     // begins with one gets another in front, so it reads back whole.
     if (!paths.isEmpty() && paths.utf8At(0).startsWith(bom))
-        buf += bom;
+        put(bom);
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        buf += paths.utf8At(i);
-        buf += "\r\n";
-        if (buf.size() >= piece) {
-            if (!sink(QByteArrayView(buf)))
+        const QByteArrayView entry = paths.utf8At(i);
+        if (entry.size() + lineEnd.size() > begin + piece - at && !flush())
+            return false;
+        if (entry.size() + lineEnd.size() > piece) {
+            if (!sink(entry))
                 return false;
-            buf.clear();
+        } else {
+            put(entry);
         }
+        put(lineEnd);
     }
-    return buf.isEmpty() || sink(QByteArrayView(buf));
+    return flush();
 }
 
 } // namespace
