@@ -33,12 +33,17 @@ QString finishFile(std::unique_ptr<AtomicFile> &file, const QString &target, con
 
 void CommitQueue::commit(std::unique_ptr<AtomicFile> file, const QString &name)
 {
-    enqueue({std::move(file), name, {}, {}});
+    enqueue({std::move(file), name, {}, {}, {}});
 }
 
 void CommitQueue::save(const QString &target, const QByteArray &data, const QString &name)
 {
-    enqueue({nullptr, name, target, data});
+    enqueue({nullptr, name, target, data, {}});
+}
+
+void CommitQueue::saveWith(const QString &name, std::function<QString()> save)
+{
+    enqueue({nullptr, name, {}, {}, std::move(save)});
 }
 
 void CommitQueue::enqueue(Job job)
@@ -46,9 +51,8 @@ void CommitQueue::enqueue(Job job)
     {
         const std::lock_guard lock(m_mutex);
         // A save still waiting is of no use once a newer one of its target comes.
-        if (!job.file) {
-            std::erase_if(m_jobs, [&](const Job &queued) { return !queued.file && queued.target == job.target; });
-        }
+        if (!job.target.isEmpty())
+            std::erase_if(m_jobs, [&](const Job &queued) { return queued.target == job.target; });
         m_jobs.push_back(std::move(job));
         if (!m_worker.joinable())
             m_worker = std::thread(&CommitQueue::run, this);
@@ -80,8 +84,9 @@ void CommitQueue::run()
         m_jobs.pop_front();
         m_busy = true;
         lock.unlock();
-        const QString reason = finishFile(job.file, job.target, job.data);
+        const QString reason = job.save ? job.save() : finishFile(job.file, job.target, job.data);
         job.file.reset();
+        job.save = nullptr; // what it holds goes here, off the window's thread
         lock.lock();
         m_busy = false;
         if (!reason.isEmpty()) {

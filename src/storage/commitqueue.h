@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,7 +20,10 @@
 // in the order they were made. The sync of a large file takes tens of
 // milliseconds of disk time that the window need not wait for; the target is
 // still replaced only by a complete, synced file. save() hands over the text
-// itself, for a file the window's thread is not to write at all.
+// itself, for a file the window's thread is not to write at all; saveWith()
+// a function that writes and commits the file itself, returning "" or the
+// reason it failed, and that reads only what it was given (implicitly shared
+// copies, say), never the window's state.
 //
 // A commit that fails is told by failed() in the queue's thread, and the
 // target stays as it was. finish() waits for every commit and hands back the
@@ -45,6 +49,8 @@ public:
     // on the worker. A save of the same target still waiting is dropped: the
     // newer text takes its place.
     void save(const QString &target, const QByteArray &data, const QString &name);
+    // Runs save, all of it, on the worker.
+    void saveWith(const QString &name, std::function<QString()> save);
     // Blocks until every commit handed over has ended; its failures are
     // still told by failed().
     void waitForAll();
@@ -61,6 +67,7 @@ private:
         QString name;
         QString target;
         QByteArray data;
+        std::function<QString()> save; // set: the whole save, run instead
     };
 
     void enqueue(Job job);

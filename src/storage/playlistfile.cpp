@@ -2,6 +2,7 @@
 
 #include "storage/atomicfile.h"
 #include "storage/boundedread.h"
+#include "storage/linescanner.h"
 #include "storage/textfilesave.h"
 #include "storage/textlines.h"
 
@@ -100,7 +101,7 @@ QString lineBreakError(const PathList &paths)
 {
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QByteArrayView bytes = paths.utf8At(i);
-        if (bytes.contains('\r') || bytes.contains('\n'))
+        if (linescanner::findAny<'\n', '\r'>(bytes.data(), 0, bytes.size()) < bytes.size())
             return QStringLiteral("The entry \"%1\" holds a line break, which a playlist file cannot hold.")
                 .arg(paths.at(i).replace(u'\r', u' ').replace(u'\n', u' '));
     }
@@ -217,10 +218,7 @@ QString write(const QString &fileName, const QStringList &paths)
 
 QString write(const QString &fileName, const PathList &paths)
 {
-    Written written = writeUncommitted(fileName, paths);
-    if (!written.error.isEmpty() || !written.file)
-        return written.error;
-    return written.file->commit() ? QString() : written.file->errorString();
+    return textfilesave::commit(writeUncommitted(fileName, paths));
 }
 
 Written writeUncommitted(const QString &fileName, const PathList &paths)
