@@ -185,7 +185,9 @@ ReadResult read(const QString &fileName)
     const QByteArrayView text = QByteArrayView(data).sliced(data.startsWith(bom) ? bom.size() : 0);
     const qsizetype skipped = data.size() - text.size();
     PathList paths;
-    paths.reserve(data.size() / 80 + 16); // about one entry in every 80 bytes
+    // One entry in every 64 bytes or fewer (a music library's paths are longer):
+    // the list of entries is not moved while it fills.
+    paths.reserve(data.size() / 64 + 16);
     const qsizetype block = paths.addBlock(data);
     LineDecoder decode;
     bool tooLong = false;

@@ -22,7 +22,7 @@ namespace playlistfile {
 // Files larger than this are refused instead of read. The entries are the
 // file's own bytes, so reading takes 1.2 times the file's size in memory; on
 // the benchmark machine a million paths of 76 bytes (78 MB) read in about
-// 0.12 s and this cap (3.4 million of them) in about half a second.
+// 0.05 s and this cap (3.4 million of them) in about 0.2 s.
 inline constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 // No path is longer than this (file names stop at 4 KiB, addresses are far
 // shorter); a file with a longer line is no playlist, and showing such an
