@@ -60,9 +60,13 @@ void FilesMenu::build(const QStringList &texts)
 
 void FilesMenu::showEmpty()
 {
-    m_captions = [others = std::move(m_captions)](int element) {
-        return element == 0 ? QStringLiteral("Empty") : others(element);
-    };
+    if (m_count == 1) {
+        m_captions = [](int) { return QStringLiteral("Empty"); };
+    } else {
+        m_captions = [others = std::move(m_captions)](int element) {
+            return element == 0 ? QStringLiteral("Empty") : others(element);
+        };
+    }
     m_element0.setText(m_captions(0));
     m_element0.setEnabled(false);
 }
