@@ -905,7 +905,7 @@ bool Document::write(const std::function<bool(QByteArrayView)> &sink) const
         if (buf.size() < chunk)
             return true;
         const bool ok = sink(buf);
-        buf.clear();
+        buf.resize(0); // keeps the reserve (clear() would free it, and each piece grow again)
         return ok;
     };
     for (const Section &s : m_sections) {
