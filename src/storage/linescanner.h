@@ -12,16 +12,17 @@
 // there, a byte at a time after the last whole sixteen and elsewhere.
 //
 // Measured against memchr (bench/linescanner_bench: a 78 MB playlist of
-// 76-byte lines ending in CR LF, warm in memory; medians of 9 runs on the
-// 15-core benchmark machine, two runs agreeing within 5 %):
-//   findAny<LF>                        7.8 GB/s   memchr(LF)  8.1 GB/s
-//   the reader's walk over the lines   5.4 GB/s   with memchr 4.5 GB/s
-//     (findAny<LF, CR>, skipAll<LF, CR>)           (the nearer of memchr(LF)
-//                                                   and memchr(CR), a byte loop
-//                                                   past the line ends)
-//   findAny<the six INI bytes>         3.6 GB/s   memchr has no counterpart
-// memchr is as fast for one byte; a line end is either of two bytes, which
-// memchr finds only with two scans, slower than one scan for both.
+// 76-byte lines ending in CR LF, warm in memory; the medians of 9 rounds, in
+// four runs on the shared 15-core benchmark machine):
+//   findAny<LF>                        7.8-9.1 GB/s   memchr(LF)   8.1-9.9 GB/s
+//   the reader's walk over the lines   5.3-5.9 GB/s   with memchr  4.5-6.5 GB/s
+//     (findAny<LF, CR>, skipAll<LF, CR>)               (the nearer of memchr(LF)
+//                                                       and memchr(CR), a byte
+//                                                       loop past the line ends)
+//   findAny<the six INI bytes>         3.4-4.2 GB/s   memchr has no counterpart
+// memchr is some 8 % faster for one byte, by its wider loads; a line end is
+// either of two bytes, which memchr finds only with two scans, and there the
+// two are even. One scanner for every set of bytes is kept.
 namespace linescanner {
 
 namespace detail {
