@@ -68,8 +68,7 @@ void MemchrLf(benchmark::State &state)
 {
     measure(state, "memchr(LF)", [](const char *p, qsizetype n) {
         qsizetype hits = 0;
-        for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, '\n', size_t(p + n - at))));
-             ++at)
+        for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, '\n', size_t(p + n - at)))); ++at)
             ++hits;
         return hits;
     });

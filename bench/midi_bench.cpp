@@ -229,8 +229,7 @@ void BM_MidiCpu(benchmark::State &state)
     state.counters["ratio"] = engineTotal / fluidTotal;
     state.counters["synthesis_ratio"] = (engineTotal - wavTotal) / fluidTotal;
     static const Goal goal{Goal::AtMost, 1.0, "×"};
-    report(nullptr, QStringLiteral("MIDI: CPU per second played against the fluidsynth program"), ratios, "×",
-           &goal);
+    report(nullptr, QStringLiteral("MIDI: CPU per second played against the fluidsynth program"), ratios, "×", &goal);
 }
 
 void BM_MidiFluidsynthRealTime(benchmark::State &state)

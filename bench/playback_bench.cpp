@@ -142,9 +142,12 @@ int main(int argc, char **argv)
     }
     const QStringList mpvCommon{QStringLiteral("mpv"), QStringLiteral("--no-config"),
                                 QStringLiteral("--audio-fallback-to-null=yes"), QStringLiteral("--no-terminal")};
-    const QStringList scriptsOff{QStringLiteral("--load-scripts=no"),     QStringLiteral("--osc=no"),
-                                 QStringLiteral("--load-stats-overlay=no"), QStringLiteral("--load-osd-console=no"),
-                                 QStringLiteral("--ytdl=no"),             QStringLiteral("--load-auto-profiles=no")};
+    const QStringList scriptsOff{QStringLiteral("--load-scripts=no"),
+                                 QStringLiteral("--osc=no"),
+                                 QStringLiteral("--load-stats-overlay=no"),
+                                 QStringLiteral("--load-osd-console=no"),
+                                 QStringLiteral("--ytdl=no"),
+                                 QStringLiteral("--load-auto-profiles=no")};
     const QStringList mpvVideoOutput{QStringLiteral("--vo=gpu"),
                                      QStringLiteral("--gpu-sw"), // Xvfb has software OpenGL only
                                      QStringLiteral("--geometry=%1x%2").arg(videoArea.width()).arg(videoArea.height()),
@@ -154,7 +157,7 @@ int main(int argc, char **argv)
         if (player == Program)
             return QStringList{binary, file};
         return mpvCommon + (player == MpvScriptsOff ? scriptsOff : QStringList()) +
-               (isVideo ? mpvVideoOutput : QStringList()) + QStringList{file};
+            (isVideo ? mpvVideoOutput : QStringList()) + QStringList{file};
     };
     Figures audio[playerCount], pictures[playerCount];
     for (int round = 0; round < runs; ++round) {
@@ -164,8 +167,7 @@ int main(int argc, char **argv)
             const Sample a = measure(startProcess(command(player, false), env, log));
             const Sample v = measure(startProcess(command(player, true), env, log));
             if (a.cpuPerSecond < 0 || v.cpuPerSecond < 0) {
-                std::fprintf(stderr, "playback_bench: %s ended early; see %s\n", playerNames[player],
-                             qPrintable(log));
+                std::fprintf(stderr, "playback_bench: %s ended early; see %s\n", playerNames[player], qPrintable(log));
                 dir.keep();
                 return 1;
             }

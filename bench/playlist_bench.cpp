@@ -220,10 +220,11 @@ void PlaylistSave(benchmark::State &state)
     if (playlistfile::read(b.saveTarget).paths.size() != count)
         state.SkipWithError("the saved file does not hold the list");
     state.counters["MiB"] = double(QFile(b.saveTarget).size()) / (1024.0 * 1024.0);
-    report(&state,
-           QStringLiteral("Save playlist at %1 (menu → window free again, the file written in the background; no dialog)")
-               .arg(entriesText(count)),
-           ms, "ms", goalFor("save", count));
+    report(
+        &state,
+        QStringLiteral("Save playlist at %1 (menu → window free again, the file written in the background; no dialog)")
+            .arg(entriesText(count)),
+        ms, "ms", goalFor("save", count));
     report(nullptr,
            QStringLiteral("Save playlist at %1 (menu → file synced to disk and in place; no dialog)")
                .arg(entriesText(count)),
@@ -284,8 +285,8 @@ void PlaylistScroll(benchmark::State &state)
 // The list operations whose longest freeze is measured at 1M entries.
 enum FreezeOperation { FreezeLoad, FreezeSave, FreezeRemove, FreezeScroll, FreezeKeys, freezeOperations };
 const char16_t *const freezeNames[freezeOperations] = {u"Load playlist", u"Save playlist", u"Remove",
-                                                        u"scrolling (five jumps of the scroll bar)",
-                                                        u"keys (End, Home, Page Down, Down)"};
+                                                       u"scrolling (five jumps of the scroll bar)",
+                                                       u"keys (End, Home, Page Down, Down)"};
 
 // The longest time the window did not answer during one list operation at
 // 1M entries: from the user's action through its repaint and 300 ms of the
@@ -300,7 +301,9 @@ void PlaylistFreeze(benchmark::State &state)
     FreezeMeter meter;
     Samples ms;
     int round = 0;
-    const auto repainted = [&b](const std::function<void()> &action) { return msUntilRepainted(b.viewport(), action) >= 0; };
+    const auto repainted = [&b](const std::function<void()> &action) {
+        return msUntilRepainted(b.viewport(), action) >= 0;
+    };
     for (auto _ : state) {
         ++round;
         if (operation == FreezeRemove) {
@@ -437,14 +440,20 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(PlaylistLoad)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
-    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistRemove)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
     ->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistSave)->Apply(sizes)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistDrop1000)->Arg(100'000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistScroll)->Arg(100'000)->Arg(1'000'000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaylistFreeze)->DenseRange(0, freezeOperations - 1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistFreeze)
+    ->DenseRange(0, freezeOperations - 1)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistFileRead)
     ->ArgsProduct({{10'000, 100'000, 1'000'000, 3'000'000}, {0}})
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {1}})

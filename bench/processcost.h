@@ -50,8 +50,8 @@ inline double procMiB(const QString &file, QByteArrayView name)
 struct Sample
 {
     double cpuPerSecond = -1; // -1: the process ended before the window did
-    double rssMiB = 0; // resident
-    double pssMiB = 0; // proportional: shared pages divided among the processes mapping them
+    double rssMiB = 0;        // resident
+    double pssMiB = 0;        // proportional: shared pages divided among the processes mapping them
 };
 
 // Lets the player run into steady playback, then measures it and ends it.

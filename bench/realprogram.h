@@ -98,11 +98,11 @@ inline pid_t startProcess(const QStringList &argv, const QList<QByteArray> &extr
 // False when it could not.
 inline bool makeWithFfmpeg(const QString &path, const QStringList &arguments, const QString &log)
 {
-    const QStringList command = QStringList{QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
-                                            QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
-                                arguments + QStringList{path};
+    const QStringList command = QStringList{QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"), QStringLiteral("-v"),
+                                            QStringLiteral("error"), QStringLiteral("-y")} +
+        arguments + QStringList{path};
     const pid_t pid = startProcess(command, {}, log);
     int status = 0;
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           QFileInfo(path).size() > 0;
+        QFileInfo(path).size() > 0;
 }

@@ -351,7 +351,9 @@ int main(int argc, char **argv)
         if (count != 0 && start.count(0)) {
             report(nullptr, QStringLiteral("start with %1, more than with an empty store").arg(sizeText(count)),
                    paired(start[count], start[0]), "ms",
-                   count == 100'000 ? &start100k : count == 1'000'000 ? &start1M : nullptr);
+                   count == 100'000         ? &start100k
+                       : count == 1'000'000 ? &start1M
+                                            : nullptr);
             report(nullptr, QStringLiteral("exit with %1 after a change, more than with an empty store").arg(sizeText(count)),
                    paired(exitChanged[count], exitChanged[0]), "ms");
         }

@@ -31,8 +31,7 @@ namespace {
 
 QString entriesText(qint64 count)
 {
-    return count >= 1'000'000 ? QStringLiteral("%1M").arg(count / 1'000'000)
-                              : QStringLiteral("%1k").arg(count / 1000);
+    return count >= 1'000'000 ? QStringLiteral("%1M").arg(count / 1'000'000) : QStringLiteral("%1k").arg(count / 1000);
 }
 
 // Reports the time from start until menu first paints, then closes it.
@@ -116,7 +115,10 @@ void CompactFreeze(benchmark::State &state)
     report(&state,
            QStringLiteral("View → Compact at %1: the window frozen (longest freeze, the item → 300 ms after)")
                .arg(entriesText(count)),
-           ms, "ms", count == 100'000 ? &goal100k : count == 1'000'000 ? &goal1M : nullptr);
+           ms, "ms",
+           count == 100'000         ? &goal100k
+               : count == 1'000'000 ? &goal1M
+                                    : nullptr);
 }
 
 // The click on "List" in the compact view → the files menu painted, and the
@@ -149,10 +151,9 @@ void FilesMenuOpen(benchmark::State &state)
         win.w.compact(true); // a menu to make again, as after Add file
     }
     static const Goal freezeGoal{Goal::AtMost, 100, "ms"};
-    report(&state, QStringLiteral("files menu at %1 (click on List → menu painted)").arg(entriesText(count)), ms,
-           "ms");
-    report(nullptr, QStringLiteral("longest freeze during the files menu at %1").arg(entriesText(count)), frozen,
-           "ms", count == 1'000'000 ? &freezeGoal : nullptr);
+    report(&state, QStringLiteral("files menu at %1 (click on List → menu painted)").arg(entriesText(count)), ms, "ms");
+    report(nullptr, QStringLiteral("longest freeze during the files menu at %1").arg(entriesText(count)), frozen, "ms",
+           count == 1'000'000 ? &freezeGoal : nullptr);
 }
 
 // The last range of files opened → painted (its items and their captions
@@ -182,8 +183,8 @@ void FilesMenuRange(benchmark::State &state)
         ms.add(double(painted.nanoseconds) / 1e6);
         state.SetIterationTime(double(painted.nanoseconds) / 1e9);
     }
-    report(&state, QStringLiteral("a range of the files menu opened at %1 (→ painted)").arg(entriesText(count)),
-           ms, "ms");
+    report(&state, QStringLiteral("a range of the files menu opened at %1 (→ painted)").arg(entriesText(count)), ms,
+           "ms");
 }
 
 // Add file and Open file while compact build the menu again.

@@ -42,7 +42,7 @@ QString PlaylistModel::text(int row) const
 QString PlaylistModel::entryText(int row, const QString &path, bool dropped, const StreamTitles &streamTitles)
 {
     return QString::number(row + 1) + (dropped ? droppedEntrySeparator : entrySeparator) +
-           shownTitle(path, streamTitles);
+        shownTitle(path, streamTitles);
 }
 
 QString PlaylistModel::shownTitle(const QString &path, const StreamTitles &streamTitles)

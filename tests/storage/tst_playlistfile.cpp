@@ -156,8 +156,8 @@ void tst_PlaylistFile::aMillionEntriesLoad()
     QByteArray text;
     text.reserve(78'000'000);
     for (int i = 0; i < 1'000'000; ++i)
-        text += QByteArray("/home/user/Music/Some Artist/Album ") + QByteArray::number(100000 + i / 12) +
-                "/Track " + QByteArray::number(1000000 + i) + " of the album AB.flac\r\n";
+        text += QByteArray("/home/user/Music/Some Artist/Album ") + QByteArray::number(100000 + i / 12) + "/Track " +
+            QByteArray::number(1000000 + i) + " of the album AB.flac\r\n";
     QCOMPARE(text.size(), 78'000'000);
     QVERIFY(writeBytes(file, text));
     QVERIFY(text.size() < playlistfile::maxFileSize);
@@ -177,8 +177,7 @@ void tst_PlaylistFile::longEntriesAreWrittenWhole()
     const QString longEntry = QStringLiteral("/") + QString(3 << 20, u'n');
     const QStringList paths{longEntry, QStringLiteral("/a.mp3"), longEntry, longEntry, QStringLiteral("/b.mp3")};
     const QByteArray l = longEntry.toUtf8();
-    QVERIFY(playlistfile::format(paths) ==
-            l + "\r\n/a.mp3\r\n" + l + "\r\n" + l + "\r\n/b.mp3\r\n");
+    QVERIFY(playlistfile::format(paths) == l + "\r\n/a.mp3\r\n" + l + "\r\n" + l + "\r\n/b.mp3\r\n");
 }
 
 void tst_PlaylistFile::garbageIsReadWithoutHang()
