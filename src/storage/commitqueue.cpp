@@ -1,5 +1,7 @@
 #include "storage/commitqueue.h"
 
+#include "storage/atomicfile.h"
+
 CommitQueue::CommitQueue(QObject *parent)
     : QObject(parent)
 {
@@ -16,34 +18,17 @@ CommitQueue::~CommitQueue()
         m_worker.join(); // the worker ends once the queue is empty
 }
 
-namespace {
-
-// Writes the job's file if it is not yet, and commits it: "" or why not.
-QString finishFile(std::unique_ptr<AtomicFile> &file, const QString &target, const QByteArray &data)
-{
-    if (!file) {
-        file = std::make_unique<AtomicFile>(target);
-        if (!file->open() || !file->write(data))
-            return file->errorString();
-    }
-    return file->commit() ? QString() : file->errorString();
-}
-
-} // namespace
-
-void CommitQueue::commit(std::unique_ptr<AtomicFile> file, const QString &name)
-{
-    enqueue({std::move(file), name, {}, {}, {}});
-}
-
 void CommitQueue::save(const QString &target, const QByteArray &data, const QString &name)
 {
-    enqueue({nullptr, name, target, data, {}});
+    enqueue({name, target, [target, data] {
+                 AtomicFile file(target);
+                 return file.open() && file.write(data) && file.commit() ? QString() : file.errorString();
+             }});
 }
 
 void CommitQueue::saveWith(const QString &name, std::function<QString()> save)
 {
-    enqueue({nullptr, name, {}, {}, std::move(save)});
+    enqueue({name, {}, std::move(save)});
 }
 
 void CommitQueue::enqueue(Job job)
@@ -79,13 +64,12 @@ void CommitQueue::run()
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
         if (m_jobs.empty())
-            return; // stopping, and nothing left to commit
+            return; // stopping, and nothing left to save
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         m_busy = true;
         lock.unlock();
-        const QString reason = job.save ? job.save() : finishFile(job.file, job.target, job.data);
-        job.file.reset();
+        const QString reason = job.save();
         job.save = nullptr; // what it holds goes here, off the window's thread
         lock.lock();
         m_busy = false;
