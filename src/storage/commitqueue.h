@@ -57,7 +57,7 @@ private:
     struct Job
     {
         QString name;
-        QString target; // of save(), "" for saveWith()
+        QString target;                // of save(), "" for saveWith()
         std::function<QString()> save; // "" or why it failed
     };
 
@@ -72,5 +72,5 @@ private:
     bool m_busy = false; // the worker is running a save
     bool m_stopping = false;
     QList<Failure> m_failures; // not told yet
-    std::thread m_worker; // started with the first save
+    std::thread m_worker;      // started with the first save
 };
