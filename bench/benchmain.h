@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
 
 // A large user's playlist: paths of the length music libraries have, 76
@@ -19,15 +21,20 @@ inline QStringList libraryPaths(int count)
     return out;
 }
 
-// The main of every benchmark: a Qt application named as the program (the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise), then Google Benchmark.
+// The main of every benchmark: a Qt application named as the program, then
+// Google Benchmark. Under a display (X or Wayland) the windows are shown on
+// it, so a repaint is drawn and flushed to the real screen; without one they
+// go to the offscreen platform, which the first line says.
 inline int runBenchmarks(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!display && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondavia"));
     QApplication::setOrganizationName(QStringLiteral("Ondavia"));
+    std::printf("drawing on: %s%s\n", qPrintable(QApplication::platformName()),
+                QApplication::platformName() == u"offscreen" ? " (no display: nothing reaches a screen)" : "");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,7 +12,6 @@
 #include "userwait.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <cstdio>
 
@@ -20,17 +19,15 @@ namespace {
 
 constexpr int videoSeconds = (warmUpMs + windowMs) / 1000 + 6;
 
-bool writeH264(const QString &path)
+bool writeH264(const QString &path, const QString &log)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=%1").arg(videoSeconds),
-                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                  QStringLiteral("veryfast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                  QStringLiteral("-threads"), QStringLiteral("8"), path});
-    return ffmpeg.waitForFinished(300000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return makeWithFfmpeg(path,
+                          {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=%1").arg(videoSeconds),
+                           QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                           QStringLiteral("veryfast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                           QStringLiteral("-threads"), QStringLiteral("8")},
+                          log);
 }
 
 bool writeChoice(const QString &store, bool hardware)
@@ -55,11 +52,12 @@ int main(int argc, char **argv)
     }
     ProgramFolders dir;
     const QString video = dir.filePath(QStringLiteral("film-1080p.mp4"));
-    if (!writeH264(video)) {
-        std::fprintf(stderr, "decoding_bench: ffmpeg could not make the 1080p H.264 file\n");
+    const QString log = dir.log();
+    if (!writeH264(video, log)) {
+        std::fprintf(stderr, "decoding_bench: ffmpeg could not make the 1080p H.264 file; see %s\n", qPrintable(log));
+        dir.keep();
         return 1;
     }
-    const QString log = dir.log();
     Samples on, off;
     for (int round = 0; round < runs; ++round) {
         for (int turn = 0; turn < 2; ++turn) {

@@ -29,6 +29,7 @@
 #include "engine/mpvpath.h"
 #include "support/mediafiles.h"
 #include "support/silentengine.h"
+#include "userwait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -137,6 +138,7 @@ double firstAudioMs(const QString &path)
 void BM_MidiFirstAudio(benchmark::State &state)
 {
     double midiTotal = 0, wavTotal = 0;
+    Samples midiMs;
     for (auto _ : state) {
         const double midi = firstAudioMs(media().midi);
         if (midiTotal == 0)
@@ -147,11 +149,14 @@ void BM_MidiFirstAudio(benchmark::State &state)
             return;
         }
         state.SetIterationTime(midi / 1000);
+        midiMs.add(midi);
         midiTotal += midi;
         wavTotal += wav;
     }
     state.counters["midi_first_audio_ms"] = midiTotal / double(state.iterations());
     state.counters["wav_first_audio_ms"] = wavTotal / double(state.iterations());
+    static const Goal goal{Goal::AtMost, 100, "ms"};
+    report(nullptr, QStringLiteral("MIDI: open → first audio of a five-minute song"), midiMs, "ms", &goal);
 }
 
 void BM_MidiOpen(benchmark::State &state)
@@ -201,6 +206,7 @@ QString outFile() { return media().dir.filePath(QStringLiteral("out.wav")); }
 void BM_MidiCpu(benchmark::State &state)
 {
     double engineTotal = 0, wavTotal = 0, fluidTotal = 0;
+    Samples ratios;
     for (auto _ : state) {
         const double engine = engineCpu(media().midi);
         const double wav = engineCpu(synthesised());
@@ -210,6 +216,7 @@ void BM_MidiCpu(benchmark::State &state)
             return;
         }
         state.SetIterationTime(engine);
+        ratios.add((engine / kPlayedSeconds) / (fluid / kSongSeconds));
         engineTotal += engine / kPlayedSeconds;
         wavTotal += wav / kPlayedSeconds;
         fluidTotal += fluid / kSongSeconds;
@@ -221,6 +228,8 @@ void BM_MidiCpu(benchmark::State &state)
     state.counters["fluidsynth_cpu_ms_per_s"] = fluidTotal / n * 1000;
     state.counters["ratio"] = engineTotal / fluidTotal;
     state.counters["synthesis_ratio"] = (engineTotal - wavTotal) / fluidTotal;
+    static const Goal goal{Goal::AtMost, 1.0, "×"};
+    report(nullptr, QStringLiteral("MIDI: CPU per second played against the fluidsynth program"), ratios, "×", &goal);
 }
 
 void BM_MidiFluidsynthRealTime(benchmark::State &state)

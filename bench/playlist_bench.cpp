@@ -1,16 +1,21 @@
 // The playlist operations a user waits for, at 10 000, 100 000 and 1 000 000
 // entries of 76-byte paths, each timed from the user's action through the
-// event loop to the list's repaint (or, for Save, to the written file):
-//   Load playlist  (the menu item, the dialog answered → the list repainted)
+// event loop to the list's repaint (or, for Save, to the window free again
+// and to the file in place). The file dialogs are left out of every figure:
+// they are answered at once, so what is timed starts when the dialog has closed.
+//   Load playlist  (the menu item → the list repainted), the file warm in the
+//                  page cache (read just before, as a list just saved or
+//                  loaded again is) and cold (its pages dropped first)
 //   Remove         (a click on the Remove button → the list repainted)
-//   Save playlist  (the menu item, the dialog answered → the window free
-//                   again, the file's text written; also printed: → the file
-//                   synced to disk and in place, which happens in the background)
-// and what scrolling, a drop of 1 000 files and the entries' memory cost.
-// Each prints "figure: …" with its median, range and goal. Run under a real
-// X server so the repaint reaches it:
+//   Save playlist  (the menu item → the window free again; also printed:
+//                   → the file written, synced to disk and in place, which
+//                   happens in the background)
+// the longest freeze of the window during each list operation at 1M, and
+// what scrolling, a drop of 1 000 files and the entries' memory cost. Each
+// prints "figure: …" with its median, range and goal. Under a display the
+// window is shown on it, so each repaint is drawn and flushed there:
 //   tests/run-xvfb.sh --wm build/bench/playlist_bench
-// (QT_QPA_PLATFORM=offscreen build/bench/playlist_bench works too, without X).
+// (without a display it runs on the offscreen platform and says so).
 #include "app/playerwindow.h"
 #include "playlisteditor/playlisteditor.h"
 #include "storage/atomicfile.h"
@@ -38,7 +43,9 @@
 #include "userwait.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,28 +90,55 @@ QString entriesText(qint64 count)
                               : QStringLiteral("%1k").arg(count / 1000);
 }
 
-// The goals of the issue: at 100 000 and 1 000 000 entries (none at 10 000).
-const Goal *goalFor(const char *what, qint64 count)
+// The goals: at 100 000 and 1 000 000 entries (none at 10 000).
+const Goal *goalFor(QByteArrayView what, qint64 count)
 {
-    static const Goal load100k{Goal::Below, 25, "ms"}, load1M{Goal::Below, 300, "ms"};
-    static const Goal save100k{Goal::Below, 20, "ms"}, save1M{Goal::Below, 300, "ms"};
-    static const Goal remove100k{Goal::Below, 2, "ms"}, remove1M{Goal::Below, 10, "ms"};
-    const QByteArrayView w(what);
-    if (count == 100'000)
-        return w == "load" ? &load100k : w == "save" ? &save100k : w == "remove" ? &remove100k : nullptr;
-    if (count == 1'000'000)
-        return w == "load" ? &load1M : w == "save" ? &save1M : w == "remove" ? &remove1M : nullptr;
+    static const Goal load100k{Goal::AtMost, 10, "ms"}, load1M{Goal::AtMost, 100, "ms"};
+    static const Goal save100k{Goal::AtMost, 15, "ms"}, save1M{Goal::AtMost, 50, "ms"};
+    static const Goal synced100k{Goal::AtMost, 30, "ms"};
+    static const Goal remove100k{Goal::AtMost, 2, "ms"}, remove1M{Goal::AtMost, 10, "ms"};
+    struct Row
+    {
+        QByteArrayView what;
+        qint64 count;
+        const Goal *goal;
+    };
+    static const Row rows[] = {{"load", 100'000, &load100k},     {"load", 1'000'000, &load1M},
+                               {"save", 100'000, &save100k},     {"save", 1'000'000, &save1M},
+                               {"synced", 100'000, &synced100k}, {"remove", 100'000, &remove100k},
+                               {"remove", 1'000'000, &remove1M}};
+    for (const Row &row : rows)
+        if (row.what == what && row.count == count)
+            return row.goal;
     return nullptr;
 }
 
+// Drops the file's pages from the page cache (its own pages only: nothing
+// else on the machine is touched), so the next read comes from the disk.
+void dropFromCache(const QString &fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 // Load playlist from the menu, in place of a list as long as the file's.
+// Arg 1: the file cold (its pages dropped from the cache before each load).
 void PlaylistLoad(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const bool cold = state.range(1) != 0;
     Bench b(count);
     b.fill(count);
     Samples ms;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (cold)
+            dropFromCache(b.listFile);
+        state.ResumeTiming();
         const double t = msUntilRepainted(b.viewport(), [&] { b.w.menus().loadPlaylistAction->trigger(); });
         if (t < 0 || b.w.playlist().count() != count) {
             state.SkipWithError("the list did not show the loaded file");
@@ -116,8 +150,10 @@ void PlaylistLoad(benchmark::State &state)
         settle();
         state.ResumeTiming();
     }
-    report(&state, QStringLiteral("Load playlist (menu → list repainted) at %1").arg(entriesText(count)), ms, "ms",
-           goalFor("load", count));
+    report(&state,
+           QStringLiteral("Load playlist at %1 (menu → list repainted; no dialog; the file %2)")
+               .arg(entriesText(count), cold ? u"cold, read from the disk" : u"warm in the page cache"),
+           ms, "ms", cold ? nullptr : goalFor("load", count));
 }
 
 // A click on Remove with the middle entry selected. Arg 1: a dropped entry
@@ -147,7 +183,7 @@ void PlaylistRemove(benchmark::State &state)
         state.SetIterationTime(t / 1e3);
     }
     report(&state,
-           QStringLiteral("Remove (click → list repainted) at %1%2")
+           QStringLiteral("Remove at %1 (click → list repainted%2)")
                .arg(entriesText(count), dropped ? QStringLiteral(", a dropped entry listed") : QString()),
            ms, "ms", dropped ? nullptr : goalFor("remove", count));
 }
@@ -184,13 +220,15 @@ void PlaylistSave(benchmark::State &state)
     if (playlistfile::read(b.saveTarget).paths.size() != count)
         state.SkipWithError("the saved file does not hold the list");
     state.counters["MiB"] = double(QFile(b.saveTarget).size()) / (1024.0 * 1024.0);
-    report(&state,
-           QStringLiteral("Save playlist (menu → window free again, the file's text written) at %1")
-               .arg(entriesText(count)),
-           ms, "ms", goalFor("save", count));
+    report(
+        &state,
+        QStringLiteral("Save playlist at %1 (menu → window free again, the file written in the background; no dialog)")
+            .arg(entriesText(count)),
+        ms, "ms", goalFor("save", count));
     report(nullptr,
-           QStringLiteral("Save playlist (menu → file synced and in place) at %1").arg(entriesText(count)),
-           durableMs, "ms");
+           QStringLiteral("Save playlist at %1 (menu → file synced to disk and in place; no dialog)")
+               .arg(entriesText(count)),
+           durableMs, "ms", goalFor("synced", count));
 }
 
 // A real drag onto the list and drop of 1 000 files: the URLs become
@@ -242,6 +280,80 @@ void PlaylistScroll(benchmark::State &state)
         state.SetIterationTime(t / 1e3);
     }
     report(&state, QStringLiteral("Scroll one step (→ list repainted) at %1").arg(entriesText(count)), ms, "ms");
+}
+
+// The list operations whose longest freeze is measured at 1M entries.
+enum FreezeOperation { FreezeLoad, FreezeSave, FreezeRemove, FreezeScroll, FreezeKeys, freezeOperations };
+const char16_t *const freezeNames[freezeOperations] = {u"Load playlist", u"Save playlist", u"Remove",
+                                                       u"scrolling (five jumps of the scroll bar)",
+                                                       u"keys (End, Home, Page Down, Down)"};
+
+// The longest time the window did not answer during one list operation at
+// 1M entries: from the user's action through its repaint and 300 ms of the
+// event loop after it (what the operation leaves to run later included).
+void PlaylistFreeze(benchmark::State &state)
+{
+    constexpr int count = 1'000'000;
+    const auto operation = FreezeOperation(state.range(0));
+    Bench b(count);
+    b.fill(count);
+    QScrollBar &bar = *b.list().verticalScrollBar();
+    FreezeMeter meter;
+    Samples ms;
+    int round = 0;
+    const auto repainted = [&b](const std::function<void()> &action) {
+        return msUntilRepainted(b.viewport(), action) >= 0;
+    };
+    for (auto _ : state) {
+        ++round;
+        if (operation == FreezeRemove) {
+            b.w.playlist().append(QStringLiteral("/m/extra.mp3"));
+            b.list().setCurrentIndex(b.w.playlist().index(count / 2));
+            b.list().scrollTo(b.w.playlist().index(count / 2));
+        }
+        b.saveTarget = b.dir.filePath(QStringLiteral("frozen%1.odv").arg(round % 2));
+        settle();
+        meter.start();
+        bool ok = true;
+        switch (operation) {
+        case FreezeLoad:
+            ok = repainted([&] { b.w.menus().loadPlaylistAction->trigger(); });
+            break;
+        case FreezeSave:
+            b.w.menus().savePlaylistAction->trigger();
+            break;
+        case FreezeRemove:
+            ok = repainted([&] { QTest::mouseClick(b.w.controls().removeButton, Qt::LeftButton); });
+            break;
+        case FreezeScroll:
+            for (int i = 1; i <= 5 && ok; ++i)
+                ok = repainted([&] { bar.setValue(int(qint64(bar.maximum()) * ((i * 37 + round) % 100) / 100)); });
+            break;
+        case FreezeKeys:
+            for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Down})
+                ok = ok && repainted([&] { QTest::keyClick(&b.list(), key); });
+            break;
+        case freezeOperations:
+            break;
+        }
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double t = meter.stop();
+        b.editor().waitForSaves();
+        if (!ok || b.w.playlist().count() != count) {
+            state.SkipWithError("the operation did not repaint the list");
+            return;
+        }
+        ms.add(t);
+        state.SetIterationTime(t / 1e3);
+    }
+    static const Goal goal{Goal::AtMost, 100, "ms"};
+    report(&state,
+           QStringLiteral("longest freeze during %1 at 1M (the window not answering; no dialog)")
+               .arg(QStringView(freezeNames[operation])),
+           ms, "ms", &goal);
 }
 
 // A playlist reader alone: its time and the memory it holds at its peak, as
@@ -326,13 +438,22 @@ void sizes(benchmark::internal::Benchmark *b)
 
 } // namespace
 
-BENCHMARK(PlaylistLoad)->Apply(sizes)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistLoad)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistRemove)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
     ->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistSave)->Apply(sizes)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistDrop1000)->Arg(100'000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistScroll)->Arg(100'000)->Arg(1'000'000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaylistFreeze)
+    ->DenseRange(0, freezeOperations - 1)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaylistFileRead)
     ->ArgsProduct({{10'000, 100'000, 1'000'000, 3'000'000}, {0}})
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {1}})

@@ -34,14 +34,15 @@ inline std::optional<double> cpuSeconds(pid_t pid)
     return total;
 }
 
-inline double residentMiB(pid_t pid)
+// A "Name:   N kB" line of a /proc file (status, smaps_rollup), in MiB.
+inline double procMiB(const QString &file, QByteArrayView name)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(name) && line.size() > name.size() && line[name.size()] == ':')
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
 }
@@ -49,19 +50,23 @@ inline double residentMiB(pid_t pid)
 struct Sample
 {
     double cpuPerSecond = -1; // -1: the process ended before the window did
-    double rssMiB = 0;
+    double rssMiB = 0;        // resident
+    double pssMiB = 0;        // proportional: shared pages divided among the processes mapping them
 };
 
 // Lets the player run into steady playback, then measures it and ends it.
 inline Sample measure(pid_t pid)
 {
     Sample s;
+    if (pid < 0)
+        return s;
     QThread::msleep(warmUpMs);
     const std::optional<double> before = cpuSeconds(pid);
     QElapsedTimer clock;
     clock.start();
     QThread::msleep(windowMs / 2);
-    s.rssMiB = residentMiB(pid);
+    s.rssMiB = procMiB(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS");
+    s.pssMiB = procMiB(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss");
     QThread::msleep(windowMs - windowMs / 2);
     const std::optional<double> after = cpuSeconds(pid);
     const double wall = double(clock.nsecsElapsed()) / 1e9;

@@ -1,9 +1,11 @@
 #pragma once
 
 // What the benchmarks that run the real program share: its folders (a store
-// and a lock of its own), its environment, starting it, and their options.
+// and a lock of its own), its environment, starting it, their options, and
+// the media they make with ffmpeg.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QList>
 #include <QStringList>
@@ -11,6 +13,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -88,4 +91,18 @@ inline pid_t startProcess(const QStringList &argv, const QList<QByteArray> &extr
     const int rc = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
+}
+
+// Makes a media file with ffmpeg from a lavfi source and these encoding
+// options (arguments, then the file); ffmpeg's messages go to the log.
+// False when it could not.
+inline bool makeWithFfmpeg(const QString &path, const QStringList &arguments, const QString &log)
+{
+    const QStringList command = QStringList{QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"), QStringLiteral("-v"),
+                                            QStringLiteral("error"), QStringLiteral("-y")} +
+        arguments + QStringList{path};
+    const pid_t pid = startProcess(command, {}, log);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+        QFileInfo(path).size() > 0;
 }

@@ -334,8 +334,10 @@ int main(int argc, char **argv)
             }
         }
     }
-    static const Goal start100k{Goal::AtMost, 100, "ms more"}, start1M{Goal::AtMost, 1000, "ms"};
-    static const Goal exit100k{Goal::AtMost, 150, "ms"}, exit1M{Goal::AtMost, 1000, "ms"};
+    // The goals: the start more than with an empty store, and the exit after
+    // a change (the store written again), at 100k and 1M.
+    static const Goal start100k{Goal::AtMost, 100, "ms more"}, start1M{Goal::AtMost, 250, "ms more"};
+    static const Goal exit100k{Goal::AtMost, 150, "ms"}, exit1M{Goal::AtMost, 150, "ms"};
     // Against an empty store, run by run: the pairs ran next to each other.
     auto paired = [](const Samples &a, const Samples &b) {
         Samples d;
@@ -345,10 +347,13 @@ int main(int argc, char **argv)
     };
     for (int count : sizes) {
         report(nullptr, QStringLiteral("start with %1 (launch → first drawing)").arg(sizeText(count)), start[count],
-               "ms", count == 1'000'000 ? &start1M : nullptr);
+               "ms");
         if (count != 0 && start.count(0)) {
             report(nullptr, QStringLiteral("start with %1, more than with an empty store").arg(sizeText(count)),
-                   paired(start[count], start[0]), "ms", count == 100'000 ? &start100k : nullptr);
+                   paired(start[count], start[0]), "ms",
+                   count == 100'000         ? &start100k
+                       : count == 1'000'000 ? &start1M
+                                            : nullptr);
             report(nullptr, QStringLiteral("exit with %1 after a change, more than with an empty store").arg(sizeText(count)),
                    paired(exitChanged[count], exitChanged[0]), "ms");
         }

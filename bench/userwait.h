@@ -2,7 +2,8 @@
 
 // What the benchmarks that time what the user waits for share: the samples
 // of one figure with their median and range, the line each prints with its
-// goal, and the wait for a widget's next repaint through the event loop.
+// goal, the wait for a widget's next repaint through the event loop, and the
+// longest freeze of the GUI thread.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,6 +128,47 @@ inline double msUntilRepainted(QWidget &widget, const std::function<void()> &act
     }
     return double(clock.nsecsElapsed()) / 1e6;
 }
+
+// The longest time the GUI thread did not answer while the meter ran: a
+// precise timer on that thread asks every 2 ms, and the longest gap between
+// two answers (the 2 ms included) is the longest freeze the user could see.
+class FreezeMeter final : public QObject
+{
+public:
+    FreezeMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_lastNs = 0;
+        m_timer.start();
+    }
+    // The longest gap in milliseconds, up to now.
+    double stop()
+    {
+        answer();
+        m_timer.stop();
+        return double(m_longestNs) / 1e6;
+    }
+
+private:
+    void answer()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_lastNs);
+        m_lastNs = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+};
 
 // Runs the event loop until nothing is left to do.
 inline void settle()

@@ -36,15 +36,20 @@ QString PlaylistModel::text(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    const QLatin1StringView sep = isDropped(row) ? droppedEntrySeparator : entrySeparator;
-    return QString::number(row + 1) + sep + shownTitle(m_paths.at(row));
+    return entryText(row, m_paths.at(row), isDropped(row), m_streamTitles);
 }
 
-QString PlaylistModel::shownTitle(const QString &path) const
+QString PlaylistModel::entryText(int row, const QString &path, bool dropped, const StreamTitles &streamTitles)
+{
+    return QString::number(row + 1) + (dropped ? droppedEntrySeparator : entrySeparator) +
+        shownTitle(path, streamTitles);
+}
+
+QString PlaylistModel::shownTitle(const QString &path, const StreamTitles &streamTitles)
 {
     if (!webaddress::isWebAddress(path))
         return FileTitle(path);
-    const QString streamTitle = m_streamTitles.value(path);
+    const QString streamTitle = streamTitles.value(path);
     // Until the stream names itself: by its path's last part, as a file would be.
     return streamTitle.isEmpty() ? FileTitle(webaddress::title(path)) : streamTitle;
 }
@@ -63,6 +68,23 @@ void PlaylistModel::setStreamTitle(const QString &address, const QString &title)
         if (m_paths.utf8At(row) == bytes)
             emit dataChanged(index(row), index(row), {Qt::DisplayRole});
     }
+}
+
+PlaylistModel::Texts PlaylistModel::texts() const
+{
+    Texts t;
+    t.m_paths = m_paths;
+    if (m_droppedCount > 0)
+        t.m_dropped = m_dropped;
+    t.m_streamTitles = m_streamTitles;
+    return t;
+}
+
+QString PlaylistModel::Texts::at(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    return entryText(row, m_paths.at(row), !m_dropped.isEmpty() && m_dropped[row], m_streamTitles);
 }
 
 void PlaylistModel::append(const QString &path, Separator separator)

@@ -41,6 +41,24 @@ public:
     bool isEmpty() const { return m_paths.isEmpty(); }
     QString path(int row) const;
     QString text(int row) const;
+
+    using StreamTitles = QHash<QString, QString>; // by web address
+    // The entries' texts as they read now, each made when asked for: a copy
+    // that shares the model's paths (no text is made to take it) and reads
+    // the same whatever the model does afterwards.
+    class Texts final
+    {
+    public:
+        int count() const { return int(m_paths.size()); }
+        QString at(int row) const;
+
+    private:
+        friend class PlaylistModel;
+        PathList m_paths;
+        QList<bool> m_dropped; // empty when no entry was dropped
+        StreamTitles m_streamTitles;
+    };
+    Texts texts() const;
     QStringList paths() const { return m_paths.toStringList(); }
     // The title a playlist gave the entry, or "".
     QString title(int row) const { return row >= 0 && row < m_titles.size() ? m_titles[row] : QString(); }
@@ -63,8 +81,10 @@ public:
 
 private:
     bool isDropped(int row) const { return m_droppedCount > 0 && m_dropped[row]; }
+    // What an entry is listed as: its number, a separator and its title.
+    static QString entryText(int row, const QString &path, bool dropped, const StreamTitles &streamTitles);
     // What the entry of this path is listed as, after its number.
-    QString shownTitle(const QString &path) const;
+    static QString shownTitle(const QString &path, const StreamTitles &streamTitles);
 
     PathList m_paths;
     // Whether each entry was dropped; kept only while one is.
@@ -72,5 +92,5 @@ private:
     qsizetype m_droppedCount = 0;
     // Each entry's title; kept only while one has a title.
     QStringList m_titles;
-    QHash<QString, QString> m_streamTitles; // by web address
+    StreamTitles m_streamTitles;
 };

@@ -10,6 +10,7 @@
 #include "playlist/playlistmodel.h"
 #include "playlisteditor/waitcursor.h"
 #include "storage/commitqueue.h"
+#include "storage/playlistfile.h"
 #include "storage/playlistformat.h"
 
 #include <QAbstractItemView>
@@ -208,13 +209,15 @@ void PlaylistEditor::saveList()
         if (QFileInfo::exists(path) && !confirmReplace(path))
             return;
     }
-    // The sync and the rename run in the background; their failure is told
-    // as this one is.
-    textfilesave::Written written = writePlaylistUncommitted(path, m_playlist.pathList(), m_playlist.titles());
-    if (!written.error.isEmpty())
-        tellUnsaved(path, written.error);
-    else if (written.file)
-        m_saves->commit(std::move(written.file), path);
+    // The file is written, synced and put in place in the background, from
+    // copies of the list as it is now (sharing its bytes); a failure there is
+    // told as this one is.
+    const PathList paths = m_playlist.pathList();
+    if (const QString error = playlistfile::lineBreakError(paths); !error.isEmpty()) {
+        tellUnsaved(path, error);
+        return;
+    }
+    m_saves->saveWith(path, [path, paths, titles = m_playlist.titles()] { return writePlaylist(path, paths, titles); });
 }
 
 QString PlaylistEditor::openFiles(const QStringList &paths)

@@ -1,5 +1,7 @@
 #include "storage/commitqueue.h"
 
+#include "storage/atomicfile.h"
+
 CommitQueue::CommitQueue(QObject *parent)
     : QObject(parent)
 {
@@ -16,29 +18,17 @@ CommitQueue::~CommitQueue()
         m_worker.join(); // the worker ends once the queue is empty
 }
 
-namespace {
-
-// Writes the job's file if it is not yet, and commits it: "" or why not.
-QString finishFile(std::unique_ptr<AtomicFile> &file, const QString &target, const QByteArray &data)
-{
-    if (!file) {
-        file = std::make_unique<AtomicFile>(target);
-        if (!file->open() || !file->write(data))
-            return file->errorString();
-    }
-    return file->commit() ? QString() : file->errorString();
-}
-
-} // namespace
-
-void CommitQueue::commit(std::unique_ptr<AtomicFile> file, const QString &name)
-{
-    enqueue({std::move(file), name, {}, {}});
-}
-
 void CommitQueue::save(const QString &target, const QByteArray &data, const QString &name)
 {
-    enqueue({nullptr, name, target, data});
+    enqueue({name, target, [target, data] {
+                 AtomicFile file(target);
+                 return file.open() && file.write(data) && file.commit() ? QString() : file.errorString();
+             }});
+}
+
+void CommitQueue::saveWith(const QString &name, std::function<QString()> save)
+{
+    enqueue({name, {}, std::move(save)});
 }
 
 void CommitQueue::enqueue(Job job)
@@ -46,9 +36,8 @@ void CommitQueue::enqueue(Job job)
     {
         const std::lock_guard lock(m_mutex);
         // A save still waiting is of no use once a newer one of its target comes.
-        if (!job.file) {
-            std::erase_if(m_jobs, [&](const Job &queued) { return !queued.file && queued.target == job.target; });
-        }
+        if (!job.target.isEmpty())
+            std::erase_if(m_jobs, [&](const Job &queued) { return queued.target == job.target; });
         m_jobs.push_back(std::move(job));
         if (!m_worker.joinable())
             m_worker = std::thread(&CommitQueue::run, this);
@@ -75,13 +64,13 @@ void CommitQueue::run()
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
         if (m_jobs.empty())
-            return; // stopping, and nothing left to commit
+            return; // stopping, and nothing left to save
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         m_busy = true;
         lock.unlock();
-        const QString reason = finishFile(job.file, job.target, job.data);
-        job.file.reset();
+        const QString reason = job.save();
+        job.save = nullptr; // what it holds goes here, off the window's thread
         lock.lock();
         m_busy = false;
         if (!reason.isEmpty()) {

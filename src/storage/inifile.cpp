@@ -1,5 +1,7 @@
 #include "storage/inifile.h"
 
+#include "storage/linescanner.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -7,47 +9,21 @@
 #include <cstring>
 #include <limits>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace ini {
 
 namespace {
 
-// The bytes that end a run of plain text in a line: line ends, quotes,
-// comments, the key's "=" and escapes (as QSettings' line reader has them).
-constexpr bool isLineSpecial(char c)
+// The first byte from i on that ends a run of plain text in a line: a line
+// end, a quote, a comment, the key's "=" or an escape (as QSettings' line
+// reader has them), or n.
+qsizetype skipPlain(const char *p, qsizetype i, qsizetype n)
 {
-    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
+    return linescanner::findAny<'\n', '\r', '"', ';', '=', '\\'>(p, i, n);
 }
 
 constexpr bool isIniSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The first position from i on that holds a special byte, or n.
-qsizetype skipPlain(const char *p, qsizetype i, qsizetype n)
-{
-#ifdef __SSE2__
-    const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), quote = _mm_set1_epi8('"'),
-                  semi = _mm_set1_epi8(';'), eq = _mm_set1_epi8('='), bs = _mm_set1_epi8('\\');
-    while (i + 16 <= n) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, cr)),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, semi))),
-            _mm_or_si128(_mm_cmpeq_epi8(v, eq), _mm_cmpeq_epi8(v, bs)));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0)
-            return i + __builtin_ctz(unsigned(mask));
-        i += 16;
-    }
-#endif
-    while (i < n && !isLineSpecial(p[i]))
-        ++i;
-    return i;
 }
 
 int hexValue(char16_t c)
@@ -929,7 +905,7 @@ bool Document::write(const std::function<bool(QByteArrayView)> &sink) const
         if (buf.size() < chunk)
             return true;
         const bool ok = sink(buf);
-        buf.clear();
+        buf.resize(0); // keeps the reserve (clear() would free it, and each piece grow again)
         return ok;
     };
     for (const Section &s : m_sections) {

@@ -2,6 +2,7 @@
 
 #include "storage/atomicfile.h"
 #include "storage/boundedread.h"
+#include "storage/linescanner.h"
 #include "storage/textfilesave.h"
 #include "storage/textlines.h"
 
@@ -34,28 +35,44 @@ struct LineDecoder
     QString operator()(QByteArrayView line) { return decode(line); }
 };
 
-// Hands the file's text to sink in pieces of a megabyte. The entries are
-// UTF-8 already, which is the locale's encoding for Qt on Linux.
+// Hands the file's text to sink in pieces of about a megabyte, made in one
+// pass: each entry's bytes and its line end are copied once into a buffer
+// allocated once, an entry longer than the buffer going to sink as it is.
+// The entries are UTF-8 already, which is the locale's encoding for Qt on Linux.
 template<typename Sink>
 bool formatInPieces(const PathList &paths, Sink sink)
 {
     constexpr qsizetype piece = 1 << 20;
-    QByteArray buf;
-    buf.reserve(piece + 64 * 1024);
+    constexpr QByteArrayView lineEnd{"\r\n"};
+    QByteArray buf(piece, Qt::Uninitialized);
+    char *const begin = buf.data();
+    char *at = begin;
+    const auto put = [&at](QByteArrayView bytes) {
+        std::memcpy(at, bytes.data(), size_t(bytes.size()));
+        at += bytes.size();
+    };
+    const auto flush = [&] {
+        const bool ok = at == begin || sink(QByteArrayView(begin, at - begin));
+        at = begin;
+        return ok;
+    };
     // The reader drops one byte-order mark at the start: a first path that
     // begins with one gets another in front, so it reads back whole.
     if (!paths.isEmpty() && paths.utf8At(0).startsWith(bom))
-        buf += bom;
+        put(bom);
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        buf += paths.utf8At(i);
-        buf += "\r\n";
-        if (buf.size() >= piece) {
-            if (!sink(QByteArrayView(buf)))
+        const QByteArrayView entry = paths.utf8At(i);
+        if (entry.size() + lineEnd.size() > begin + piece - at && !flush())
+            return false;
+        if (entry.size() + lineEnd.size() > piece) {
+            if (!sink(entry))
                 return false;
-            buf.clear();
+        } else {
+            put(entry);
         }
+        put(lineEnd);
     }
-    return buf.isEmpty() || sink(QByteArrayView(buf));
+    return flush();
 }
 
 } // namespace
@@ -84,7 +101,7 @@ QString lineBreakError(const PathList &paths)
 {
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QByteArrayView bytes = paths.utf8At(i);
-        if (bytes.contains('\r') || bytes.contains('\n'))
+        if (linescanner::findAny<'\n', '\r'>(bytes.data(), 0, bytes.size()) < bytes.size())
             return QStringLiteral("The entry \"%1\" holds a line break, which a playlist file cannot hold.")
                 .arg(paths.at(i).replace(u'\r', u' ').replace(u'\n', u' '));
     }
@@ -168,7 +185,9 @@ ReadResult read(const QString &fileName)
     const QByteArrayView text = QByteArrayView(data).sliced(data.startsWith(bom) ? bom.size() : 0);
     const qsizetype skipped = data.size() - text.size();
     PathList paths;
-    paths.reserve(data.size() / 80 + 16); // about one entry in every 80 bytes
+    // One entry in every 64 bytes or fewer (a music library's paths are longer):
+    // the list of entries is not moved while it fills.
+    paths.reserve(data.size() / 64 + 16);
     const qsizetype block = paths.addBlock(data);
     LineDecoder decode;
     bool tooLong = false;
@@ -201,10 +220,7 @@ QString write(const QString &fileName, const QStringList &paths)
 
 QString write(const QString &fileName, const PathList &paths)
 {
-    Written written = writeUncommitted(fileName, paths);
-    if (!written.error.isEmpty() || !written.file)
-        return written.error;
-    return written.file->commit() ? QString() : written.file->errorString();
+    return textfilesave::commit(writeUncommitted(fileName, paths));
 }
 
 Written writeUncommitted(const QString &fileName, const PathList &paths)

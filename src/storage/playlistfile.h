@@ -22,7 +22,7 @@ namespace playlistfile {
 // Files larger than this are refused instead of read. The entries are the
 // file's own bytes, so reading takes 1.2 times the file's size in memory; on
 // the benchmark machine a million paths of 76 bytes (78 MB) read in about
-// 0.12 s and this cap (3.4 million of them) in about half a second.
+// 0.05 s and this cap (3.4 million of them) in about 0.2 s.
 inline constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 // No path is longer than this (file names stop at 4 KiB, addresses are far
 // shorter); a file with a longer line is no playlist, and showing such an
@@ -40,7 +40,8 @@ QString resolve(const QString &path, const QString &folder);
 // path from the root, nor a Windows path "C:\…", nor an address "scheme://…".
 bool isRelative(QByteArrayView line);
 // Why these entries cannot be written one a line ("" when they can): an
-// entry holds a line break.
+// entry holds a line break. Save playlist asks this at once, before the
+// write itself runs in the background (see CommitQueue).
 QString lineBreakError(const PathList &paths);
 
 // The whole of a file that may be a playlist of any format, or why it is
@@ -62,7 +63,8 @@ ReadResult read(const QString &fileName);
 // to a file is kept and the file it leads to replaced. A character device
 // (/dev/null, /dev/full) is written into, never replaced; another kind of
 // special file is refused, and so is a path holding a line break, which no
-// line can hold. Returns "" on success, else the reason.
+// line can hold. Returns "" on success, else the reason. Safe on any thread
+// for a list no other thread changes (a copy of one is such a list).
 QString write(const QString &fileName, const PathList &paths);
 
 // write() but for its last step (see textfilesave).

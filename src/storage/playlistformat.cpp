@@ -56,3 +56,8 @@ textfilesave::Written writePlaylistUncommitted(const QString &fileName, const Pa
     return textfilesave::writeUncommitted(
         fileName, [&](const textfilesave::Sink &sink) { return m3ufile::format(paths, titles, sink); });
 }
+
+QString writePlaylist(const QString &fileName, const PathList &paths, const QStringList &titles)
+{
+    return textfilesave::commit(writePlaylistUncommitted(fileName, paths, titles));
+}

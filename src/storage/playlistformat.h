@@ -30,3 +30,6 @@ bool savesAsM3u(QStringView fileName);
 // when savesAsM3u(), else .odv. titles is empty or holds one per entry.
 textfilesave::Written writePlaylistUncommitted(const QString &fileName, const PathList &paths,
                                                 const QStringList &titles);
+// The whole save: written, synced and put in place; "" or the reason. Safe
+// on any thread for lists no other thread changes (copies of them are).
+QString writePlaylist(const QString &fileName, const PathList &paths, const QStringList &titles);

@@ -1,5 +1,6 @@
 #include "storage/resumestore.h"
 
+#include "storage/atomicfile.h"
 #include "storage/boundedread.h"
 
 #include <QDir>

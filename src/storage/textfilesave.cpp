@@ -58,4 +58,11 @@ Written writeUncommitted(const QString &fileName, const Producer &produce)
     return {std::move(file), {}};
 }
 
+QString commit(Written written)
+{
+    if (!written.error.isEmpty() || !written.file)
+        return written.error;
+    return written.file->commit() ? QString() : written.file->errorString();
+}
+
 } // namespace textfilesave

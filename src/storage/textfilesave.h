@@ -29,5 +29,8 @@ struct Written
 };
 
 Written writeUncommitted(const QString &fileName, const Producer &produce);
+// The last step of a save: commits the file written (none for a device);
+// "" on success, else the reason, the earlier step's too.
+QString commit(Written written);
 
 } // namespace textfilesave

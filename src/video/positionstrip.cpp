@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -47,7 +49,7 @@ constexpr int kNoticeMs = 8000;
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_slider(new PositionSlider(this)), m_time(new QLabel(this)),
       m_offer(new QPushButton(this)), m_notice(new QLabel(this)), m_noticeTimer(new QTimer(this)),
-      m_flash(new QTimer(this))
+      m_flash(new QTimer(this)), m_move(new QTimer(this))
 {
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
@@ -89,9 +91,14 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
     connect(m_flash, &QTimer::timeout, this, &PositionStrip::messageChanged);
 
-    connect(&engine, &MediaEngine::timeChanged, this, &PositionStrip::refresh);
+    connect(m_move, &QTimer::timeout, this, &PositionStrip::refresh);
+    connect(&engine, &MediaEngine::timeChanged, this, [this] {
+        refresh();
+        pace(); // the length may be known now
+    });
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::bufferingChanged, this, &PositionStrip::refresh);
+    connect(&engine, &MediaEngine::playbackStateChanged, this, &PositionStrip::pace);
     connect(m_slider, &QSlider::valueChanged, this, &PositionStrip::seek);
     refresh();
 }
@@ -163,6 +170,26 @@ QString PositionStrip::formatTime(double position, double duration)
     if (duration <= 0)
         return clock(position);
     return clock(position) + QStringLiteral(" / ") + clock(duration);
+}
+
+void PositionStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    pace();
+}
+
+void PositionStrip::pace()
+{
+    const double duration = m_engine.duration();
+    if (m_engine.playbackState() != MediaEngine::PlaybackState::Playing || duration <= 0) {
+        m_move->stop();
+        return;
+    }
+    // A pixel's worth of the file, or kMoveMs where that is rarer.
+    const double perPixelMs = duration * 1000 / std::max(1, m_slider->width());
+    const int interval = int(std::lround(std::min(std::max<double>(kMoveMs, perPixelMs), double(INT_MAX))));
+    if (!m_move->isActive() || m_move->interval() != interval)
+        m_move->start(interval);
 }
 
 void PositionStrip::refresh()

@@ -10,7 +10,10 @@ class QTimer;
 
 // The thin strip under the video: a position slider and "elapsed / total".
 // It knows only the MediaEngine interface. Clicking or dragging the slider
-// seeks; the engine's timeChanged() (a few a second) moves it along. It is
+// seeks; the engine's timeChanged() (once a second while a file plays) and,
+// in between, a timer of the strip's own move it along: the knob and the
+// time move at least four times a second, or once per pixel of the slider
+// when that is rarer (a long file), so the knob never jumps. It is
 // empty and disabled while nothing is loaded. A notice (a file that failed to
 // play) takes the strip's place for a few seconds, without stopping anything.
 // A short text (the volume just set) can take the time text's place for a moment.
@@ -41,6 +44,9 @@ public:
     // Whether an offer or a flashed text is shown: in full screen, where the
     // strip is hidden otherwise, the video area shows it while it lasts.
     bool hasMessage() const;
+    // The longest wait between two moves of a playing file's knob, when the
+    // slider has more pixels than that many milliseconds' worth.
+    static constexpr int kMoveMs = 250;
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
@@ -51,8 +57,14 @@ signals:
     void offerClicked();
     void messageChanged();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
+    // Runs the timer that moves the knob while the file plays, at the pace
+    // its length and the slider's width give.
+    void pace();
     void seek(int milliseconds);
     void hideNotice();
 
@@ -63,5 +75,6 @@ private:
     QLabel *m_notice;
     QTimer *m_noticeTimer;
     QTimer *m_flash;
+    QTimer *m_move;
     bool m_refreshing = false;
 };

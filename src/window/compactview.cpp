@@ -83,12 +83,9 @@ void CompactView::leave()
 void CompactView::buildFilesMenu()
 {
     // The texts as they read now; the items show them until the next build.
+    // Each is made when the range holding its item opens.
     const int n = m_playlist.count();
-    QStringList texts;
-    texts.reserve(n);
-    for (int i = 0; i < n; ++i)
-        texts.append(m_playlist.text(i));
-    m_files.build(texts);
+    m_files.build(n, [texts = m_playlist.texts()](int element) { return texts.at(element); });
     // Building reads each entry through the selection, which ends on the last.
     if (n > 0)
         select(n - 1);

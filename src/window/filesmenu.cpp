@@ -19,8 +19,8 @@ QString menuText(const QString &caption)
 } // namespace
 
 FilesMenu::FilesMenu(QMenu &listMenu, QAction &element0, QObject *parent)
-    : QObject(parent), m_mnuList(listMenu), m_element0(element0), m_captions{element0.text()},
-      m_style(new ScrollableMenuStyle)
+    : QObject(parent), m_mnuList(listMenu), m_element0(element0),
+      m_captions([first = element0.text()](int) { return first; }), m_style(new ScrollableMenuStyle)
 {
     m_style->setParent(this);
     m_mnuList.setStyle(m_style);
@@ -32,35 +32,51 @@ FilesMenu::FilesMenu(QMenu &listMenu, QAction &element0, QObject *parent)
 
 QString FilesMenu::caption(int element) const
 {
-    return m_captions.value(element);
+    return element >= 0 && element < m_count ? m_captions(element) : QString();
 }
 
-void FilesMenu::build(const QStringList &texts)
+void FilesMenu::build(int n, Captions captions)
 {
-    if (texts.isEmpty())
+    if (n <= 0)
         return;
-    if (texts.size() >= m_captions.size()) {
-        m_captions = texts;
+    if (n >= m_count) {
+        m_captions = std::move(captions);
     } else {
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            m_captions[i] = texts[i];
+        // The elements past the new ones keep the captions they had.
+        m_captions = [n, now = std::move(captions), before = std::move(m_captions)](int element) {
+            return element < n ? now(element) : before(element);
+        };
     }
-    m_element0.setText(menuText(m_captions.first()));
+    m_count = std::max(m_count, n);
+    m_element0.setText(menuText(m_captions(0)));
     m_element0.setEnabled(true);
     m_stale = true;
 }
 
+void FilesMenu::build(const QStringList &texts)
+{
+    build(int(texts.size()), [texts](int element) { return texts[element]; });
+}
+
 void FilesMenu::showEmpty()
 {
-    m_captions.first() = QStringLiteral("Empty");
-    m_element0.setText(m_captions.first());
+    if (m_count == 1) {
+        m_captions = [](int) { return QStringLiteral("Empty"); };
+    } else {
+        m_captions = [others = std::move(m_captions)](int element) {
+            return element == 0 ? QStringLiteral("Empty") : others(element);
+        };
+    }
+    m_element0.setText(m_captions(0));
     m_element0.setEnabled(false);
 }
 
 void FilesMenu::unloadFileItems()
 {
-    if (m_captions.size() > 1) {
-        m_captions.resize(1);
+    if (m_count > 1) {
+        // Only element 0's caption is kept, not what the others were read from.
+        m_captions = [first = m_captions(0)](int) { return first; };
+        m_count = 1;
         m_stale = true;
     }
 }
@@ -105,7 +121,7 @@ QAction *FilesMenu::item(int element, QMenu &menu)
 {
     if (element == 0)
         return &m_element0;
-    auto *a = new QAction(menuText(m_captions[element]), &menu);
+    auto *a = new QAction(menuText(m_captions(element)), &menu);
     connect(a, &QAction::triggered, this, [this, element] { emit chosen(element); });
     return a;
 }

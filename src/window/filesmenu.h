@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class ScrollableMenuStyle;
@@ -13,8 +15,10 @@ class ScrollableMenuStyle;
 // was last built. Element 0 is the menu's fixed item and is never removed;
 // the others exist from a build until unloadFileItems().
 //
-// The family is kept as its captions; the menu's items are made when the menu
-// is about to show, so building costs one text per entry whatever the length.
+// The family is kept as a function that gives an element's caption (reading
+// the entries as they were at the build); the menu's items and their
+// captions are made when the menu, or the range holding them, is about to
+// show, so building costs the same whatever the length.
 // Up to pageSize items stand in the menu itself, which scrolls when taller
 // than the screen; a longer family is split into submenus of consecutive
 // entries ("1 – 500", …), each made when it opens, so every entry stays
@@ -29,12 +33,17 @@ public:
     FilesMenu(QMenu &listMenu, QAction &element0, QObject *parent = nullptr);
 
     QMenu &menu() const { return m_mnuList; }
+    // The caption of an element, 0 <= element < count.
+    using Captions = std::function<QString(int element)>;
+
     // Elements, element 0 included.
-    int count() const { return int(m_captions.size()); }
+    int count() const { return m_count; }
     QString caption(int element) const;
 
-    // Element i takes texts[i] and is enabled, made first if it does not
-    // exist; elements from texts.size() on keep what they had.
+    // Element i takes the caption captions(i), for i < n, and element 0 is
+    // enabled; elements from n on keep what they had. captions is asked
+    // only for the items of a menu about to show.
+    void build(int n, Captions captions);
     void build(const QStringList &texts);
     // Element 0 reads "Empty" and is disabled.
     void showEmpty();
@@ -54,7 +63,8 @@ private:
 
     QMenu &m_mnuList;
     QAction &m_element0;
-    QStringList m_captions;
+    int m_count = 1;
+    Captions m_captions;
     ScrollableMenuStyle *m_style;
     // What the last refresh added to listMenu: items or submenus.
     QList<QObject *> m_made;

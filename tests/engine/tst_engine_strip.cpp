@@ -27,6 +27,7 @@ private slots:
     void liesBelowTheVideo();
     void isEmptyAndDisabledWithoutAFile();
     void followsPlayback();
+    void knobMovesSeveralTimesASecond();
     void clickSeeksThereAndTheEndComesOnce();
     void dragSeeks();
 
@@ -108,6 +109,31 @@ void TestEngineStrip::followsPlayback()
     QTest::qWait(1000);
     // A few updates a second, not one per decoded block.
     QVERIFY2(times.count() - updates <= 8, qPrintable(QString::number(times.count() - updates)));
+}
+
+// mpv reports whole seconds only; in between, the knob of a playing file
+// moves on at least four times a second (a 5 s file on a slider of some 400
+// pixels), by steps of a quarter second, never by whole seconds at once.
+void TestEngineStrip::knobMovesSeveralTimesASecond()
+{
+    m_engine->openFile(wav(QStringLiteral("five.wav"), 5.0));
+    QTRY_VERIFY_WITH_TIMEOUT(slider()->isEnabled() && slider()->value() > 0, kTimeoutMs);
+    QCOMPARE(slider()->maximum(), 5000);
+    QVERIFY(slider()->width() > 200);
+    QList<int> values{slider()->value()};
+    connect(slider(), &QSlider::valueChanged, this, [&values](int value) { values.append(value); });
+    QTest::qWait(2000);
+    disconnect(slider(), &QSlider::valueChanged, this, nullptr);
+    const QString seen = QDebug::toString(values);
+    QVERIFY2(values.size() >= 7, qPrintable(seen));
+    for (qsizetype i = 1; i < values.size(); ++i)
+        QVERIFY2(values[i] > values[i - 1] && values[i] - values[i - 1] <= 600, qPrintable(seen));
+    // Paused (once mpv has said where it stopped), it stands.
+    m_engine->pause();
+    QTest::qWait(400);
+    const int paused = slider()->value();
+    QTest::qWait(600);
+    QCOMPARE(slider()->value(), paused);
 }
 
 QPoint TestEngineStrip::grooveX(double fraction) const

@@ -98,6 +98,7 @@ private slots:
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
     void savesInARowLandInOrder();
+    void saveWritesTheListAsItWasChosen();
     void theEndWaitsForSaves();
     void unreadablePlaylistChangesNothing_data();
     void unreadablePlaylistChangesNothing();
@@ -646,6 +647,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         win.w.playlist().append(QStringList(200, QStringLiteral("/m/a long name for a file.wav")));
         const FileSizeLimit limit(512);
         win.menus().savePlaylistAction->trigger();
+        win.editor().waitForSaves(); // the file is written in the background, while the limit holds
     } else {
         win.menus().savePlaylistAction->trigger();
     }
@@ -694,6 +696,31 @@ void tst_PlaylistEditor::savesInARowLandInOrder()
     QCOMPARE(win.texts(), abTexts);
     QCOMPARE(readBytes(target), QByteArray("/m/a.wav\r\n/m/b.wav\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.odv")});
+    QVERIFY(win.messages.isEmpty());
+}
+
+// Save writes the list as it was when it was chosen, though the list changes
+// at once (entries removed, others appended into the same bytes' blocks)
+// while the file is still being written in the background.
+void tst_PlaylistEditor::saveWritesTheListAsItWasChosen()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("list.odv"));
+    QStringList paths;
+    for (int i = 0; i < 300'000; ++i)
+        paths.append(QStringLiteral("/m/a long name for file %1 of the large list.wav").arg(i));
+    EditorWindow win(paths, 0);
+    win.saveAnswers = {target};
+    win.menus().savePlaylistAction->trigger();
+    for (int i = 0; i < 100; ++i) {
+        win.w.playlist().removeAt(0);
+        win.w.playlist().append(QStringLiteral("/m/added %1.wav").arg(i));
+    }
+    win.editor().waitForSaves();
+    QByteArray expected;
+    for (const QString &p : paths)
+        expected += p.toUtf8() + "\r\n";
+    QVERIFY(readBytes(target) == expected);
     QVERIFY(win.messages.isEmpty());
 }
 

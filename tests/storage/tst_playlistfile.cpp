@@ -17,6 +17,7 @@ private slots:
     void relativeLinesResolveAgainstTheListsFolder();
     void linesNotUtf8AreLeftOut();
     void aMillionEntriesLoad();
+    void longEntriesAreWrittenWhole();
     void garbageIsReadWithoutHang();
     void refusesWhatIsNoPlaylist_data();
     void refusesWhatIsNoPlaylist();
@@ -42,6 +43,13 @@ void tst_PlaylistFile::parse_data()
     QTest::newRow("kept as written") << QByteArray("  spaced name .MP3 \r\nrelative/x.ogg\r\n")
                                      << QStringList{QStringLiteral("  spaced name .MP3 "),
                                                     QStringLiteral("relative/x.ogg")};
+    // Lines of 15, 16, 17 and 33 bytes, ends of each kind, runs of them
+    // across the scanner's sixteen-byte steps.
+    const QByteArray l15(15, 'a'), l16(16, 'b'), l17(17, 'c'), l33(33, 'd');
+    QTest::newRow("mixed ends across the steps")
+        << (l15 + "\r\n" + l16 + "\r" + l17 + "\n\r\n\r\r\n\n\n" + l33 + "\r\n\r\n" + l15)
+        << QStringList{QString::fromLatin1(l15), QString::fromLatin1(l16), QString::fromLatin1(l17),
+                       QString::fromLatin1(l33), QString::fromLatin1(l15)};
     const QByteArray longLine(200000, 'x');
     QTest::newRow("very long line") << (longLine + "\r\n") << QStringList{QString::fromLatin1(longLine)};
 }
@@ -138,30 +146,38 @@ void tst_PlaylistFile::linesNotUtf8AreLeftOut()
     QCOMPARE(again.paths.toStringList(), kept);
 }
 
-// A million entries of ordinary 76-byte paths (78 MB) are a playlist.
+// A million entries of ordinary 76-byte paths (78 MB) are a playlist, and
+// saved again they are the same bytes: every line in its place, the pieces
+// the writer makes joined without a byte lost or doubled.
 void tst_PlaylistFile::aMillionEntriesLoad()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("big.odv"));
-    const QByteArray line = "/home/user/Music/Some Artist/Album 000000/Track 0000000 of the album AB.flac\r\n";
-    QCOMPARE(line.size(), 78);
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QByteArray piece;
-    for (int i = 0; i < 10000; ++i)
-        piece += line;
-    for (int i = 0; i < 100; ++i)
-        QCOMPARE(f.write(piece), piece.size());
-    f.close();
-    QVERIFY(f.size() < playlistfile::maxFileSize);
+    QByteArray text;
+    text.reserve(78'000'000);
+    for (int i = 0; i < 1'000'000; ++i)
+        text += QByteArray("/home/user/Music/Some Artist/Album ") + QByteArray::number(100000 + i / 12) + "/Track " +
+            QByteArray::number(1000000 + i) + " of the album AB.flac\r\n";
+    QCOMPARE(text.size(), 78'000'000);
+    QVERIFY(writeBytes(file, text));
+    QVERIFY(text.size() < playlistfile::maxFileSize);
     const playlistfile::ReadResult result = playlistfile::read(file);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.paths.size(), 1'000'000);
-    QCOMPARE(result.paths.at(999'999), QString::fromLatin1(line.chopped(2)));
-    // Saved again, it is the same file.
+    QCOMPARE(result.paths.at(999'999),
+             QStringLiteral("/home/user/Music/Some Artist/Album 183333/Track 1999999 of the album AB.flac"));
     const QString copy = dir.filePath(QStringLiteral("copy.odv"));
     QCOMPARE(playlistfile::write(copy, result.paths), QString());
-    QCOMPARE(QFileInfo(copy).size(), f.size());
+    QVERIFY(readBytes(copy) == text);
+}
+
+// Entries longer than the writer's piece, between short ones and first.
+void tst_PlaylistFile::longEntriesAreWrittenWhole()
+{
+    const QString longEntry = QStringLiteral("/") + QString(3 << 20, u'n');
+    const QStringList paths{longEntry, QStringLiteral("/a.mp3"), longEntry, longEntry, QStringLiteral("/b.mp3")};
+    const QByteArray l = longEntry.toUtf8();
+    QVERIFY(playlistfile::format(paths) == l + "\r\n/a.mp3\r\n" + l + "\r\n" + l + "\r\n/b.mp3\r\n");
 }
 
 void tst_PlaylistFile::garbageIsReadWithoutHang()

@@ -71,6 +71,7 @@ private slots:
     void longListIsSplitIntoRanges();
     void sizesAbove16Bits();
     void rangesOfRanges();
+    void captionsAreMadeWhenTheirRangeOpens();
     void captionsShowAmpersands();
 
 private:
@@ -397,6 +398,45 @@ void tst_CompactView::rangesOfRanges()
     emit listMenu.aboutToShow();
     QCOMPARE(listMenu.actions(), QList<QAction *>{element0});
     QCOMPARE(files.count(), 1);
+}
+
+// Building the menu of a long list makes element 0's caption only; the
+// others are made when the range holding them opens, once, and read as the
+// entries were at the build.
+void tst_CompactView::captionsAreMadeWhenTheirRangeOpens()
+{
+    QMenu listMenu;
+    QAction *element0 = listMenu.addAction(QStringLiteral("Empty"));
+    FilesMenu files(listMenu, *element0);
+    QList<int> made;
+    files.build(3 * FilesMenu::pageSize, [&made](int element) {
+        made.append(element);
+        return QString::number(element + 1);
+    });
+    QCOMPARE(made, QList<int>{0});
+    emit listMenu.aboutToShow();
+    QCOMPARE(made.size(), 1);
+    QMenu *second = listMenu.actions().at(1)->menu();
+    emit second->aboutToShow();
+    QCOMPARE(made.size(), 1 + FilesMenu::pageSize);
+    QCOMPARE(made.at(1), FilesMenu::pageSize);
+    QCOMPARE(second->actions().last()->text(), QString::number(2 * FilesMenu::pageSize));
+    emit second->aboutToShow(); // already made
+    QCOMPARE(made.size(), 1 + FilesMenu::pageSize);
+
+    // Through the window: the texts of the build, though the list changed since.
+    QVERIFY(storeSettings(musicPaths(FilesMenu::pageSize + 2)));
+    Player p;
+    p.w.menus().compactAction->trigger();
+    p.w.playlist().removeAt(0);
+    p.w.playlist().append(QStringLiteral("/m/later.wav"), PlaylistModel::Separator::Dropped);
+    QStringList lastRange;
+    p.popUpList([&](QMenu &menu) {
+        QMenu *last = menu.actions().last()->menu();
+        emit last->aboutToShow();
+        lastRange = shownItems(last);
+    });
+    QCOMPARE(lastRange, (QStringList{QStringLiteral("501. Song 500.wav"), QStringLiteral("502. Song 501.wav")}));
 }
 
 void tst_CompactView::captionsShowAmpersands()
