@@ -316,11 +316,13 @@ void tst_SettingsFaults::startRemovesWhatKilledSavesLeft()
 {
     QVERIFY(writeBytes(storeFile(), goodStore));
     const QString folder = QFileInfo(storeFile()).path();
-    const QStringList stale{QStringLiteral("Ondavia.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.saving-zzzzzz"),
-                            QStringLiteral("Ondavia.conf.QwErTy")}; // the last as QSaveFile named them
+    const QStringList stale{QStringLiteral("Ondavia.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.saving-zzzzzz")};
+    // Six letters with capitals may be the user's copy as much as what an
+    // old save left: such a name is left alone.
     const QStringList kept{QStringLiteral("Ondavia.conf.backup"), QStringLiteral("Ondavia.conf.Backup"),
                            QStringLiteral("Ondavia.conf.saving-running"), QStringLiteral("Ondavia.conf.saving-A"),
-                           QStringLiteral("Other.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.QwErTyUi")};
+                           QStringLiteral("Other.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.QwErTyUi"),
+                           QStringLiteral("Ondavia.conf.QwErTy"), QStringLiteral("Ondavia.conf.MyCopy")};
     for (const QString &name : stale + kept) {
         QVERIFY(writeBytes(QDir(folder).filePath(name), goodStore.left(40)));
         QFile f(QDir(folder).filePath(name));

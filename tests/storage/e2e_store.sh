@@ -6,7 +6,8 @@
 #    the start reads what it can and the exit saves a whole store; the next
 #    start tells nothing;
 #  - the temporary files killed saves left beside the store are removed by
-#    the start, a running save's (locked) file and the user's copies are not;
+#    the start, a running save's (locked) file and the user's copies
+#    (Ondavia.conf.MyCopy, beside a saved list too) are not;
 #  - the store swapped for a pipe or a link to /dev/zero while the program
 #    runs: the exit is prompt and normal and leaves it alone;
 #  - a disk too full for the new store (a tmpfs of 64 KiB, as root): the old
@@ -74,7 +75,7 @@ e2e_term
 echo "== what killed saves left"
 printf '%s' "$good" >"$E2E_CONF"
 dir=$XDG_CONFIG_HOME/Ondavia
-for name in Ondavia.conf.saving-Ab12Cd Ondavia.conf.saving-running Ondavia.conf.backup Ondavia.conf.QwErTy; do
+for name in Ondavia.conf.saving-Ab12Cd Ondavia.conf.saving-running Ondavia.conf.backup Ondavia.conf.MyCopy Ondavia.conf.BackUp; do
     echo partial >"$dir/$name"
     touch -d '1 hour ago' "$dir/$name"
 done
@@ -85,10 +86,11 @@ e2e_term
 exec 7<&-
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 [ ! -e "$dir/Ondavia.conf.saving-Ab12Cd" ] || fail "a killed save's file is left"
-[ ! -e "$dir/Ondavia.conf.QwErTy" ] || fail "a file QSaveFile left is left"
 [ -e "$dir/Ondavia.conf.saving-running" ] || fail "a running save's file was removed"
-[ -e "$dir/Ondavia.conf.backup" ] || fail "the user's copy was removed"
-rm -f "$dir"/Ondavia.conf.saving-running "$dir"/Ondavia.conf.backup "$dir"/Ondavia.conf.damaged-*
+for copy in backup MyCopy BackUp; do
+    [ "$(cat "$dir/Ondavia.conf.$copy" 2>/dev/null)" = partial ] || fail "the user's copy Ondavia.conf.$copy was removed"
+done
+rm -f "$dir"/Ondavia.conf.saving-running "$dir"/Ondavia.conf.backup "$dir"/Ondavia.conf.MyCopy "$dir"/Ondavia.conf.BackUp "$dir"/Ondavia.conf.damaged-*
 
 for swap in fifo zero; do
     echo "== the store swapped for a $swap while running"
@@ -157,6 +159,7 @@ for signal in TERM HUP; do
     } >"$E2E_CONF"
     saved=$E2E_DIR/saved.odv
     rm -f "$saved"
+    echo mine >"$saved.MyCopy" # the user's copy beside the list
     # A first run completes the store, so the exit after the save has
     # nothing of its own to write and would end before a save left running.
     e2e_start "$bin"
@@ -178,6 +181,7 @@ for signal in TERM HUP; do
     [ "$(wc -l <"$saved")" = 1000000 ] || fail "SIG$signal: the saved playlist holds $(wc -l <"$saved") lines"
     left=$(ls -A "$E2E_DIR" | grep saving- || true)
     [ -z "$left" ] || fail "SIG$signal: left beside the playlist: $left"
+    [ "$(cat "$saved.MyCopy" 2>/dev/null)" = mine ] || fail "SIG$signal: the save removed the user's copy beside the list"
 done
 unset ONDAVIA_QT_FILE_DIALOG
 
