@@ -13,8 +13,9 @@
 #  - a disk too full for the new store (a tmpfs of 64 KiB, as root): the old
 #    store stays whole;
 #  - relative lines of a playlist given at the start are relative to its folder;
-#    lines whose bytes are not UTF-8 are left out, told on stderr and in a
-#    message, and the other lines are kept;
+#    lines whose bytes are not UTF-8 and a line too long to be a path are left
+#    out, told on stderr and in a message, and the other lines are kept; a
+#    path after blanks is stored without them;
 #  - SIGTERM or SIGHUP right after Save playlist: the end waits for the save,
 #    which is in place whole;
 set -euo pipefail
@@ -123,8 +124,13 @@ e2e_term
 [ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/c.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
 [ "$(conf_value PlayListFiles 3)" = /abs/d.wav ] || fail "entry 3: $(conf_value PlayListFiles 3)"
 
-echo "== lines of a playlist given at the start whose bytes are not UTF-8"
-printf '/music/caf\xc3\xa9.wav\r\n/music/caf\xe9.wav\r\n/music/ok.wav\r\nrel\xff.wav\r\n' >"$E2E_DIR/lists/mixed.odv"
+echo "== lines of a playlist given at the start: not UTF-8, too long, blanks before a path"
+touch "$E2E_DIR/lists/blank.wav"
+{
+    printf '/music/caf\xc3\xa9.wav\r\n/music/caf\xe9.wav\r\n/music/ok.wav\r\nrel\xff.wav\r\n'
+    printf '/%040000d\r\n' 0 # a line too long to be a path
+    printf '  %s\r\n' "$E2E_DIR/lists/blank.wav"
+} >"$E2E_DIR/lists/mixed.odv"
 printf '%s' "$good" >"$E2E_CONF"
 e2e_start "$bin" "$E2E_DIR/lists/mixed.odv"
 # await_messages N: waits up to ten seconds until the program shows N message boxes.
@@ -142,13 +148,16 @@ await_messages() {
 await_messages 1 || fail "no message told the lines left out"
 grep -q 'ondavia: 2 entries of the playlist ".*/lists/mixed.odv" were left out' "$E2E_DIR/out.log" ||
     fail "stderr did not tell the lines left out: $(cat "$E2E_DIR/out.log")"
+grep -q '1 line of the playlist ".*/lists/mixed.odv" was left out: it is too long' "$E2E_DIR/out.log" ||
+    fail "stderr did not tell the line too long: $(cat "$E2E_DIR/out.log")"
 xdotool key Return # the user closes the message
 await_messages 0 || fail "the message did not close"
 e2e_term
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 [ "$(conf_value PlayListFiles 0)" = $'/music/caf\xc3\xa9.wav' ] || fail "entry 0: $(conf_value PlayListFiles 0)"
 [ "$(conf_value PlayListFiles 1)" = /music/ok.wav ] || fail "entry 1: $(conf_value PlayListFiles 1)"
-[ -z "$(conf_value PlayListFiles 2)" ] || fail "a line left out was stored: $(conf_value PlayListFiles 2)"
+[ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/lists/blank.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
+[ -z "$(conf_value PlayListFiles 3)" ] || fail "a line left out was stored: $(conf_value PlayListFiles 3)"
 
 echo "== the end waits for a playlist save made just before it"
 export ONDAVIA_QT_FILE_DIALOG=1 # a dialog the keys below can fill in
