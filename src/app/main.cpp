@@ -106,6 +106,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(appTitle);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopentry::appId));
 
+    // Before the store is read: a termination during the start is acted on
+    // once the window runs, and saves the store (one set aside as damaged too).
+    TerminationWatcher termination;
     MpvEngine engine;
     PlayerWindow window(engine);
     if (!window.start(options.files)) {
@@ -133,7 +136,6 @@ int main(int argc, char *argv[])
         });
     }
 
-    TerminationWatcher termination;
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &PlayerWindow::closeForTermination);
     return QApplication::exec();
 }

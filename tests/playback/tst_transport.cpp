@@ -415,7 +415,7 @@ void tst_Transport::previousAfterLoadPlaylistSelectsNothing()
     QCOMPARE(p.w.playlist().path(1), QStringLiteral("/other/y.wav"));
     p.engine.calls.clear();
 
-    QTest::mouseClick(p.w.controls().cmdPrev, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().previousButton, Qt::LeftButton);
     QCOMPARE(p.engine.calls, QStringList{opening('b')});
     QCOMPARE(p.w.selectedIndex(), -1);
     QVERIFY(!p.list()->selectionModel()->hasSelection());
@@ -435,7 +435,7 @@ void tst_Transport::shuffleStepsPastFailuresToThePlayableEntry()
         p.engine.unopenable = paths;
         p.engine.unopenable.removeOne(good);
         p.select(0);
-        QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+        QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(p.engine.fileName(), good, 2000);
         QCOMPARE(p.w.playlist().path(p.w.selectedIndex()), good);
         // No failed entry was tried twice before it.
@@ -453,7 +453,7 @@ void tst_Transport::shuffleGivesUpOnceEveryEntryFailed()
     p.transport().seedShuffle(11);
     p.engine.failOpen = true;
     p.select(0);
-    QTest::mouseClick(p.w.controls().cmdNext, Qt::LeftButton);
+    QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
     QTRY_COMPARE(p.engine.opened().size(), 6);
     QTest::qWait(50); // a step on past the last failure would have run by now
     const QStringList opened = p.engine.opened();
