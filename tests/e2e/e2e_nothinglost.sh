@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# What a run keeps when it does not end cleanly, through the real program
+# under a window manager, the store read back from disk:
+#  - kill -9 just after mute, Shuffle and a volume step: they are stored;
+#  - kill -9 two seconds and a half after an entry was removed: the list is stored;
+#  - the X server killed under the program: the list changed before is stored;
+#  - a start whose playlist argument cannot be read keeps the stored list;
+#  - a damaged store and a SIGTERM within the first tens of milliseconds:
+#    a store is always left, never only the damaged copy;
+#  - a burst of 1000 SIGTERMs: the program saves and ends, and the next
+#    start takes the lock;
+#  - a hand-over request whose list count is 0xFFFFFFFF: refused, the
+#    program goes on and takes the next start's files.
+set -euo pipefail
+. "$(dirname "$0")/../cli/clilib.sh"
+bin=$1
+e2e_setup
+trap cli_cleanup EXIT
+
+M=$E2E_DIR/music
+mkdir -p "$M"
+for name in a b c; do
+    write_wav "$M/$name.wav" 60
+done
+store() {
+    cat >"$E2E_CONF" <<CONF
+[PlayListFiles]
+0=$M/a.wav
+1=$M/b.wav
+
+[Sound]
+Mute=Off
+Volume=50
+
+[PlayMode]
+PlayMode=Not Checked
+CONF
+}
+
+# kill_hard: kill -9, as a crash or the OOM killer ends the program.
+kill_hard() {
+    kill -KILL "$E2E_PID"
+    wait "$E2E_PID" 2>/dev/null || true
+    E2E_PID=
+}
+
+echo "== kill -9 right after the toggles"
+store
+cli_start "$bin"
+xdotool windowactivate --sync "$E2E_WIN"
+eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")" # the mute button, as e2e_minimised.sh clicks it
+xdotool mousemove $((X + WIDTH * 35 * 13 / (45 * 14))) $((Y + HEIGHT - 46)) click 1
+before=$(e2e_windows)
+xdotool key --window "$E2E_WIN" alt+p
+e2e_await_new_window "$before" || fail "the Play menu did not open"
+xdotool key Up Return # Shuffle, the last item
+e2e_await_windows "$(echo "$before" | wc -l)" || fail "the Play menu did not close"
+xdotool key --window "$E2E_WIN" asterisk # a volume step up
+sleep 0.5
+kill_hard
+[ "$(conf_value Sound Mute)" = On ] || fail "mute was not stored: $(cat "$E2E_CONF")"
+[ "$(conf_value PlayMode PlayMode)" = Shuffle ] || fail "Shuffle was not stored: $(cat "$E2E_CONF")"
+[ "$(conf_value Sound Volume)" = 55 ] || fail "the volume was not stored: $(cat "$E2E_CONF")"
+
+echo "== kill -9 after an entry was removed"
+store
+cli_start "$bin"
+xdotool windowactivate --sync "$E2E_WIN" key Delete # the first entry is selected at the start
+sleep 2.5
+kill_hard
+cli_expect_list "$M/b.wav"
+
+echo "== the X server killed under the program"
+store
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_DIR/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$E2E_DIR/display" ] && break
+    sleep 0.05
+done
+[ -s "$E2E_DIR/display" ] || fail "the second X server did not start"
+(
+    export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+    openbox --sm-disable >/dev/null 2>&1 &
+    sleep 0.5
+    cli_start "$bin"
+    # Another start hands a file over: it is appended to the list.
+    "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the hand-over failed"
+    sleep 2.5
+    kill "$xvfb"
+    for _ in $(seq 100); do
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$E2E_PID" 2>/dev/null || { kill -KILL "$E2E_PID"; fail "the program outlived its display"; }
+) || { kill "$xvfb" 2>/dev/null; exit 1; }
+wait "$xvfb" 2>/dev/null || true
+cli_expect_list "$M/a.wav" "$M/b.wav" "$M/c.wav"
+
+echo "== a playlist argument that cannot be read"
+mkdir "$E2E_DIR/folder.odv"
+printf 'RIFF\0\0\0\0' >"$E2E_DIR/binary.odv"
+for list in "$E2E_DIR/missing.odv" "$E2E_DIR/folder.odv" "$E2E_DIR/binary.odv"; do
+    store
+    cli_start "$bin" "$list"
+    cli_close_message "$E2E_WIN"
+    cli_stop
+    cli_expect_list "$M/a.wav" "$M/b.wav"
+done
+
+echo "== a damaged store and a SIGTERM at once"
+for delay in 0.01 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.15 0.2; do
+    printf '[PlayListFiles]\n0=%s\nthis is no setting\n' "$M/a.wav" >"$E2E_CONF"
+    "$bin" >"$E2E_DIR/out.log" 2>&1 &
+    pid=$!
+    sleep "$delay"
+    kill -TERM "$pid"
+    wait "$pid" 2>/dev/null || true
+    [ -f "$E2E_CONF" ] || fail "SIGTERM after $delay s left no store: $(ls "$XDG_CONFIG_HOME/Ondavia")"
+    rm -f "$XDG_CONFIG_HOME"/Ondavia/Ondavia.conf.damaged-*
+done
+
+echo "== 1000 SIGTERMs"
+store
+cli_start "$bin"
+xdotool windowactivate --sync "$E2E_WIN" key Delete
+for _ in $(seq 1000); do
+    kill -TERM "$E2E_PID" 2>/dev/null || break
+done
+e2e_wait_exit
+cli_expect_list "$M/b.wav"
+cli_start "$bin" # the lock was let go
+cli_stop
+
+echo "== a hand-over whose list count is 0xFFFFFFFF"
+store
+cli_start "$bin"
+python3 - "$XDG_RUNTIME_DIR/ondavia.socket" <<'PY'
+import socket, struct, sys, time
+body = struct.pack(">qI", int(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000) + 10000, 0xFFFFFFFF)
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+s.sendall(struct.pack(">II", 0x4F445631, len(body)) + body)
+s.settimeout(5)
+assert s.recv(16) == b"", "the request was answered"
+PY
+kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended: $(cat "$E2E_DIR/out.log")"
+"$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the next hand-over failed"
+cli_await_caption "\"$M/c.wav\" - Ondavia"
+cli_stop
+echo "e2e_nothinglost passed"
