@@ -1,4 +1,5 @@
 #include "instance/commandline.h"
+#include "instance/exitdeadline.h"
 #include "app/playerwindow.h"
 #include "instance/instancehandover.h"
 #include "instance/singleinstance.h"
@@ -109,6 +110,7 @@ int main(int argc, char *argv[])
     // Before the store is read: a termination during the start is acted on
     // once the window runs, and saves the store (one set aside as damaged too).
     TerminationWatcher termination;
+    ExitDeadline exitDeadline; // armed once the window has closed, and saved
     MpvEngine engine;
     PlayerWindow window(engine);
     if (!window.start(options.files)) {
@@ -137,5 +139,7 @@ int main(int argc, char *argv[])
     }
 
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &PlayerWindow::closeForTermination);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    exitDeadline.arm(status);
+    return status;
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <thread>
+
 namespace {
 
 // How long changes other than the playing file's seconds (a seek, the
@@ -59,6 +61,11 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 
 MpvEngine::~MpvEngine()
 {
+    {
+        const std::lock_guard lock(m_sniffGuard->mutex);
+        m_sniffGuard->engine = nullptr; // a look into a file still running tells nobody
+    }
+    m_loadHook.detach();
     m_midi.cancel(); // a MIDI file being opened would hold up the core's end
 }
 
@@ -124,7 +131,28 @@ void MpvEngine::openFile(const QString &path)
     // Pause carries over from the file before.
     m_core.setFlag("pause", false);
     // MIDI files go to mpv through the engine's synthesiser.
-    load(m_midi.route(target));
+    if (target.localPath.isEmpty())
+        load(target.argument);
+    else
+        lookIntoThenLoad(target);
+}
+
+// The file's first bytes tell a MIDI file; they are read in a thread of
+// their own, so a file whose read blocks (a stalled network mount) never
+// freezes the window. The file is handed to mpv once they are read, unless
+// another open or a stop came first.
+void MpvEngine::lookIntoThenLoad(const MpvPath &target)
+{
+    std::thread([guard = m_sniffGuard, target, generation = m_generation] {
+        const bool midi = MidiProtocol::isMidiFile(target.localPath);
+        const std::lock_guard lock(guard->mutex);
+        if (MpvEngine *engine = guard->engine) {
+            QMetaObject::invokeMethod(engine, [engine, target, generation, midi] {
+                if (generation == engine->m_generation)
+                    engine->load(engine->m_midi.route(target, midi));
+            }, Qt::QueuedConnection);
+        }
+    }).detach();
 }
 
 void MpvEngine::beginOpen(const QString &path)

@@ -10,10 +10,14 @@
 #  - a burst of 1000 SIGTERMs: the program saves and ends, and the next
 #    start takes the lock;
 #  - a hand-over request whose list count is 0xFFFFFFFF: refused, the
-#    program goes on and takes the next start's files.
+#    program goes on and takes the next start's files;
+#  - a media file whose reads never return (a preloaded shim holds them):
+#    the window answers while it opens, and the end, once the session is
+#    saved, does not wait for an engine stuck in its read.
 set -euo pipefail
 . "$(dirname "$0")/../cli/clilib.sh"
 bin=$1
+holdread=$2
 e2e_setup
 trap cli_cleanup EXIT
 
@@ -147,5 +151,38 @@ PY
 kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended: $(cat "$E2E_DIR/out.log")"
 "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the next hand-over failed"
 cli_await_caption "\"$M/c.wav\" - Ondavia"
+cli_stop
+
+# held_start READS_THAT_PASS: starts the program on held.wav, whose reads
+# after the first READS_THAT_PASS never return; another start's file is
+# taken meanwhile, so the window answers.
+held_start() {
+    store
+    write_wav "$M/held.wav" 60
+    HOLD_READ_PATH=$M/held.wav HOLD_READ_AFTER=$1 LD_PRELOAD=$holdread cli_start "$bin" "$M/held.wav"
+    "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the window did not take a file while held.wav opened"
+    cli_await_caption "\"$M/c.wav\" - Ondavia"
+}
+
+# held_end: SIGTERM ends the program within ten seconds, the session saved.
+held_end() {
+    kill -TERM "$E2E_PID"
+    for _ in $(seq 100); do
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_PID" 2>/dev/null && { kill -KILL "$E2E_PID"; fail "$1: the end waited for the held read"; }
+    E2E_PID=
+    cli_expect_list "$M/held.wav" "$M/c.wav"
+}
+
+echo "== a file whose reads never return: the first look into it"
+held_start 0
+held_end "the first read held"
+
+echo "== a file whose reads never return: the engine's open"
+held_start 1 # the look into its first bytes passes; the engine's reads are held
+held_end "the engine's read held"
+cli_start "$bin" # the lock was let go
 cli_stop
 echo "e2e_nothinglost passed"
