@@ -9,8 +9,9 @@
 #    a store is always left, never only the damaged copy;
 #  - a burst of 1000 SIGTERMs: the program saves and ends, and the next
 #    start takes the lock;
-#  - a hand-over request whose list count is 0xFFFFFFFF: refused, the
-#    program goes on and takes the next start's files;
+#  - hand-over requests whose list counts are far beyond their bytes
+#    (0xFFFFFFFF): refused before anything is made for them, the program
+#    goes on and takes the next start's files;
 #  - a media file whose reads never return (a preloaded shim holds them):
 #    the window answers while it opens, and the end, once the session is
 #    saved, does not wait for an engine stuck in its read.
@@ -139,16 +140,22 @@ cli_stop
 echo "== a hand-over whose list count is 0xFFFFFFFF"
 store
 cli_start "$bin"
+peak() { awk '/^VmPeak:/ { print $2 }' "/proc/$E2E_PID/status"; } # in KiB
+before=$(peak)
 python3 - "$XDG_RUNTIME_DIR/ondavia.socket" <<'PY'
 import socket, struct, sys, time
-body = struct.pack(">qI", int(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000) + 10000, 0xFFFFFFFF)
-s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.connect(sys.argv[1])
-s.sendall(struct.pack(">II", 0x4F445631, len(body)) + body)
-s.settimeout(5)
-assert s.recv(16) == b"", "the request was answered"
+# 0x10000000 strings would take 6 GB, 0xFFFFFFFF about 100 GB; none is sent.
+for count in (0xFFFFFFFF, 0x10000000):
+    body = struct.pack(">qI", int(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000) + 10000, count)
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.connect(sys.argv[1])
+    s.sendall(struct.pack(">II", 0x4F445631, len(body)) + body)
+    s.settimeout(5)
+    assert s.recv(16) == b"", "the request was answered"
 PY
 kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended: $(cat "$E2E_DIR/out.log")"
+# Nothing was made for the counts: not even address space.
+[ $(($(peak) - before)) -lt $((1024 * 1024)) ] || fail "the request took $((($(peak) - before) / 1024)) MiB of address space"
 "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the next hand-over failed"
 cli_await_caption "\"$M/c.wav\" - Ondavia"
 cli_stop
