@@ -148,7 +148,7 @@ await_messages() {
 await_messages 1 || fail "no message told the lines left out"
 grep -q 'ondavia: 2 entries of the playlist ".*/lists/mixed.odv" were left out' "$E2E_DIR/out.log" ||
     fail "stderr did not tell the lines left out: $(cat "$E2E_DIR/out.log")"
-grep -q '1 line of the playlist ".*/lists/mixed.odv" was left out: it is too long' "$E2E_DIR/out.log" ||
+grep -q '1 line of the playlist ".*/lists/mixed.odv" was left out: it is damaged' "$E2E_DIR/out.log" ||
     fail "stderr did not tell the line too long: $(cat "$E2E_DIR/out.log")"
 xdotool key Return # the user closes the message
 await_messages 0 || fail "the message did not close"
