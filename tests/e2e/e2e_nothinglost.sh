@@ -5,6 +5,8 @@
 #  - kill -9 two seconds and a half after an entry was removed: the list is stored;
 #  - the X server killed under the program: the list changed before is stored;
 #  - a start whose playlist argument cannot be read keeps the stored list;
+#  - the exit's save failing (a pipe in place of the store): a message with
+#    Retry and Quit anyway before the window closes;
 #  - a damaged store and a SIGTERM within the first tens of milliseconds:
 #    a store is always left, never only the damaged copy;
 #  - a burst of 1000 SIGTERMs: the program saves and ends, and the next
@@ -112,6 +114,30 @@ for list in "$E2E_DIR/missing.odv" "$E2E_DIR/folder.odv" "$E2E_DIR/binary.odv"; 
     cli_stop
     cli_expect_list "$M/a.wav" "$M/b.wav"
 done
+
+echo "== the exit's save fails: told before the window closes"
+store
+cli_start "$bin"
+xdotool windowactivate --sync "$E2E_WIN" key Delete
+rm "$E2E_CONF"
+mkfifo "$E2E_CONF" # nothing can be saved in place of a pipe
+before=$(e2e_windows)
+wmctrl -i -c "$E2E_WIN" # the window's Close
+box=
+for _ in $(seq 100); do
+    for id in $(comm -13 <(echo "$before") <(e2e_windows)); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG && box=$id
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no message told that the session was not saved: $(cat "$E2E_DIR/out.log")"
+xwininfo -id "$E2E_WIN" | grep -q 'IsViewable' || fail "the window closed before the message"
+[ -n "${NOTHINGLOST_SHOT:-}" ] && import -window root "$NOTHINGLOST_SHOT"
+xdotool windowactivate --sync "$box" key Escape # Quit anyway
+e2e_wait_exit
+[ -p "$E2E_CONF" ] || fail "the pipe was replaced"
+rm -f "$E2E_CONF"
 
 echo "== a damaged store and a SIGTERM at once"
 for delay in 0.01 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.15 0.2; do
