@@ -83,6 +83,39 @@ void bringToFront(QWidget &window)
     window.activateWindow();
 }
 
+// The window's run, from its start to its end (saved, its saves in place).
+int runWindow(MpvEngine &engine, SingleInstance &instance, TerminationWatcher &termination, const QStringList &files)
+{
+    PlayerWindow window(engine);
+    if (!window.start(files)) {
+        // Not reached: this process holds the lock, which the window shares.
+        commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
+        return 1;
+    }
+
+    // Other starts hand their files to this window from now on.
+    InstanceHandover receiver([&window](const QStringList &handed) {
+        const QString failure = handed.isEmpty() ? QString() : window.openFiles(handed);
+        bringToFront(window);
+        return failure;
+    });
+    if (instance.state() == SingleInstance::State::Held)
+        receiver.listen();
+    // Once the window has closed (and saved), files handed over would be lost.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &receiver, &InstanceHandover::stop);
+
+    if (!engine.isAvailable()) {
+        QTimer::singleShot(0, &window, [&] {
+            QMessageBox::warning(&window, appTitle,
+                                 QStringLiteral("The media engine could not be started, so nothing can be "
+                                                "played.\n%1").arg(engine.unavailableReason()));
+        });
+    }
+
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &PlayerWindow::closeForTermination);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -110,36 +143,10 @@ int main(int argc, char *argv[])
     // Before the store is read: a termination during the start is acted on
     // once the window runs, and saves the store (one set aside as damaged too).
     TerminationWatcher termination;
-    ExitDeadline exitDeadline; // armed once the window has closed, and saved
+    ExitDeadline exitDeadline;
     MpvEngine engine;
-    PlayerWindow window(engine);
-    if (!window.start(options.files)) {
-        // Not reached: this process holds the lock, which the window shares.
-        commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
-        return 1;
-    }
-
-    // Other starts hand their files to this window from now on.
-    InstanceHandover receiver([&window](const QStringList &files) {
-        const QString failure = files.isEmpty() ? QString() : window.openFiles(files);
-        bringToFront(window);
-        return failure;
-    });
-    if (instance.state() == SingleInstance::State::Held)
-        receiver.listen();
-    // Once the window has closed (and saved), files handed over would be lost.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &receiver, &InstanceHandover::stop);
-
-    if (!engine.isAvailable()) {
-        QTimer::singleShot(0, &window, [&] {
-            QMessageBox::warning(&window, appTitle,
-                                 QStringLiteral("The media engine could not be started, so nothing can be "
-                                                "played.\n%1").arg(engine.unavailableReason()));
-        });
-    }
-
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &PlayerWindow::closeForTermination);
-    const int status = QApplication::exec();
+    const int status = runWindow(engine, instance, termination, options.files);
+    // The window has closed, saved and gone: the engine's end is bounded.
     exitDeadline.arm(status);
     return status;
 }

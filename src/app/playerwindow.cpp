@@ -268,6 +268,7 @@ bool PlayerWindow::start(const QStringList &arguments)
     m_editor->setFileFilter(openDialogFilter());
     // A damaged settings file is moved aside now; the user hears of it once.
     const QString storeProblem = m_store.checkAtStart();
+    m_store.saveSoon(); // a store set aside as damaged is written anew at once
 
     restoreMute();
     m_volume->getVolumeFromReg();

@@ -150,6 +150,12 @@ for delay in 0.01 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.15 0.2; do
     [ -f "$E2E_CONF" ] || fail "SIGTERM after $delay s left no store: $(ls "$XDG_CONFIG_HOME/Ondavia")"
     rm -f "$XDG_CONFIG_HOME"/Ondavia/Ondavia.conf.damaged-*
 done
+# kill -9 once the start has set the damaged store aside: what it read is stored anew.
+printf '[PlayListFiles]\n0=%s\nthis is no setting\n' "$M/a.wav" >"$E2E_CONF"
+cli_start "$bin"
+kill_hard
+cli_expect_list "$M/a.wav"
+rm -f "$XDG_CONFIG_HOME"/Ondavia/Ondavia.conf.damaged-*
 
 echo "== 1000 SIGTERMs"
 store
