@@ -108,11 +108,13 @@ int runWindow(MpvEngine &engine, SingleInstance &instance, TerminationWatcher &t
         QTimer::singleShot(0, &window, [&] {
             QMessageBox::warning(&window, appTitle,
                                  QStringLiteral("The media engine could not be started, so nothing can be "
-                                                "played.\n%1").arg(engine.unavailableReason()));
+                                                "played.\n%1")
+                                     .arg(engine.unavailableReason()));
         });
     }
 
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &PlayerWindow::closeForTermination);
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window,
+                     &PlayerWindow::closeForTermination);
     return QApplication::exec();
 }
 

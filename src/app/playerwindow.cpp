@@ -443,7 +443,7 @@ void PlayerWindow::saveSession()
     // everything else of the session is saved as at any exit.
     m_listSave.stop();
     saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
-    syncStore(); // while the window is up, to tell a failure
+    syncStore();                                                   // while the window is up, to tell a failure
     hide();
     m_transport->halt();
 }
@@ -456,7 +456,8 @@ void PlayerWindow::syncStore()
             return; // told on stderr; a store unusable since the start was told then
         QMessageBox box(QMessageBox::Warning, appTitle,
                         tr("The session could not be saved: the playlist and the settings of this run "
-                           "would be lost.\n%1").arg(reason),
+                           "would be lost.\n%1")
+                            .arg(reason),
                         QMessageBox::NoButton, this);
         box.addButton(QMessageBox::Retry);
         QPushButton *quit = box.addButton(tr("Quit anyway"), QMessageBox::RejectRole);

@@ -147,10 +147,13 @@ void MpvEngine::lookIntoThenLoad(const MpvPath &target)
         const bool midi = MidiProtocol::isMidiFile(target.localPath);
         const std::lock_guard lock(guard->mutex);
         if (MpvEngine *engine = guard->engine) {
-            QMetaObject::invokeMethod(engine, [engine, target, generation, midi] {
-                if (generation == engine->m_generation)
-                    engine->load(engine->m_midi.route(target, midi));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                engine,
+                [engine, target, generation, midi] {
+                    if (generation == engine->m_generation)
+                        engine->load(engine->m_midi.route(target, midi));
+                },
+                Qt::QueuedConnection);
         }
     }).detach();
 }

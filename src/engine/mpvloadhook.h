@@ -72,8 +72,8 @@ private:
     struct Shared
     {
         std::mutex mutex;
-        mpv_handle *mpv = nullptr;         // null once the engine goes
-        QHash<qint64, QString> refusals;   // entries of the current open the hook refused
+        mpv_handle *mpv = nullptr;       // null once the engine goes
+        QHash<qint64, QString> refusals; // entries of the current open the hook refused
     };
 
     std::function<QByteArray()> m_ownAddress;

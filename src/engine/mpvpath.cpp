@@ -18,7 +18,7 @@ MpvPath refused(const QString &reason) { return {{}, reason, {}}; }
 // A file of procfs or sysfs, wherever they are mounted.
 bool isKernelFile(const QString &path)
 {
-    struct statfs fs{};
+    struct statfs fs = {};
     if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
         return false;
     return fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC;

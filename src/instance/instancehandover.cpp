@@ -72,7 +72,9 @@ QByteArray encodeFiles(const QStringList &files, qint64 givenUpAt)
 bool decodeFiles(QByteArrayView body, qint64 &givenUpAt, QStringList &files)
 {
     qsizetype at = 0;
-    const auto take = [&](qsizetype n) { return body.size() - at >= n ? body.data() + std::exchange(at, at + n) : nullptr; };
+    const auto take = [&](qsizetype n) {
+        return body.size() - at >= n ? body.data() + std::exchange(at, at + n) : nullptr;
+    };
     const char *time = take(8);
     const char *count = take(4);
     if (!time || !count)

@@ -229,7 +229,8 @@ void Transport::playPrevious()
         open(last.path, Caption::Loaded);
         // An entry removed since it was recorded has no index (-1), and a
         // list loaded since holds other entries: then nothing is selected.
-        const bool listed = last.index >= 0 && last.index < m_playlist.count() && m_playlist.path(last.index) == last.path;
+        const bool listed =
+            last.index >= 0 && last.index < m_playlist.count() && m_playlist.path(last.index) == last.path;
         select(listed ? last.index : -1);
     } else if (const int selected = selectedIndex(); selected > 0) {
         m_curIndex = selected - 1;

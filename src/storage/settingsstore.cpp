@@ -151,7 +151,7 @@ struct SettingsStore::Backend
     bool saveAsked = false;
     bool saving = false;
     bool stopping = false;
-    std::thread saver; // started with the first background save
+    std::thread saver;       // started with the first background save
     quint64 serial = 0;      // of the last change recorded
     quint64 dirtySerial = 0; // of the last change that made the document differ from the file
 
@@ -592,10 +592,10 @@ void SettingsStore::Backend::runSaver()
         lock.unlock();
         AtomicFile file(snapshot.target);
         const bool ok = file.open() &&
-                        snapshot.document.write([&file](QByteArrayView piece) { return file.write(piece); }) &&
-                        file.commit();
+            snapshot.document.write([&file](QByteArrayView piece) { return file.write(piece); }) && file.commit();
         if (!ok)
-            tellOnStderr(QStringLiteral("The settings are not saved yet (the old file is kept): %1.").arg(file.errorString()));
+            tellOnStderr(
+                QStringLiteral("The settings are not saved yet (the old file is kept): %1.").arg(file.errorString()));
         lock.lock();
         if (ok)
             savedInBackground(snapshot);
@@ -608,7 +608,7 @@ void SettingsStore::Backend::savedInBackground(const Snapshot &saved)
 {
     changes.removeIf([&saved](const Change &change) { return change.serial <= saved.serial; });
     dirty = dirty && dirtySerial > saved.serial;
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(saved.target).constData(), &st) == 0)
         stamp = stampOf(st);
 }
@@ -622,7 +622,8 @@ bool SettingsStore::Backend::writeFile()
     const bool ok = file.open() && document.write([&file](QByteArrayView piece) { return file.write(piece); }) &&
                     file.commit();
     if (!ok) {
-        return failSave(QStringLiteral("The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
+        return failSave(
+            QStringLiteral("The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
     }
     struct stat st{};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)

@@ -45,7 +45,7 @@ namespace {
 // user's way of keeping it as it is.
 QString writeProtectionError(const QString &target)
 {
-    struct stat st{};
+    struct stat st = {};
     const QByteArray path = QFile::encodeName(target);
     if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};

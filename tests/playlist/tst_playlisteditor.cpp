@@ -668,7 +668,8 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         QCOMPARE(readBytes(old), QByteArray("old"));
     if (kind == "write-protected file") {
         QVERIFY2(lines.at(1).contains(QStringLiteral("write-protected")), qPrintable(win.messages.first()));
-        const QFile::Permissions modeBits = QFileInfo(old).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        const QFile::Permissions modeBits =
+            QFileInfo(old).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
         QCOMPARE(modeBits, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     if (kind == "missing folder")

@@ -86,19 +86,21 @@ class ExitSaveAnswer final
 public:
     enum Answer { Retry, QuitAnyway };
     explicit ExitSaveAnswer(Answer answer, std::function<void()> beforeRetry = {})
-        : m_action([this, answer, beforeRetry](QMessageBox &box) {
-              texts.append(box.text());
-              const bool retry = answer == Retry && texts.size() == 1;
-              if (retry && beforeRetry)
-                  beforeRetry();
-              for (QAbstractButton *button : box.buttons()) {
-                  if (box.buttonRole(button) == (retry ? QMessageBox::AcceptRole : QMessageBox::RejectRole) ||
-                      (retry && box.standardButton(button) == QMessageBox::Retry)) {
-                      button->click();
-                      return;
+        : m_action(
+              [this, answer, beforeRetry](QMessageBox &box) {
+                  texts.append(box.text());
+                  const bool retry = answer == Retry && texts.size() == 1;
+                  if (retry && beforeRetry)
+                      beforeRetry();
+                  for (QAbstractButton *button : box.buttons()) {
+                      if (box.buttonRole(button) == (retry ? QMessageBox::AcceptRole : QMessageBox::RejectRole) ||
+                          (retry && box.standardButton(button) == QMessageBox::Retry)) {
+                          button->click();
+                          return;
+                      }
                   }
-              }
-          }, ModalAction<QMessageBox>::Repeat)
+              },
+              ModalAction<QMessageBox>::Repeat)
     {
     }
     QStringList texts;
@@ -357,10 +359,10 @@ void tst_SettingsFaults::startRemovesWhatKilledSavesLeft()
     const QStringList stale{QStringLiteral("Ondavia.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.saving-zzzzzz")};
     // Six letters with capitals may be the user's copy as much as what an
     // old save left: such a name is left alone.
-    const QStringList kept{QStringLiteral("Ondavia.conf.backup"), QStringLiteral("Ondavia.conf.Backup"),
+    const QStringList kept{QStringLiteral("Ondavia.conf.backup"),         QStringLiteral("Ondavia.conf.Backup"),
                            QStringLiteral("Ondavia.conf.saving-running"), QStringLiteral("Ondavia.conf.saving-A"),
-                           QStringLiteral("Other.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.QwErTyUi"),
-                           QStringLiteral("Ondavia.conf.QwErTy"), QStringLiteral("Ondavia.conf.MyCopy")};
+                           QStringLiteral("Other.conf.saving-Ab12Cd"),    QStringLiteral("Ondavia.conf.QwErTyUi"),
+                           QStringLiteral("Ondavia.conf.QwErTy"),         QStringLiteral("Ondavia.conf.MyCopy")};
     for (const QString &name : stale + kept) {
         QVERIFY(writeBytes(QDir(folder).filePath(name), goodStore.left(40)));
         QFile f(QDir(folder).filePath(name));

@@ -31,7 +31,7 @@ extern "C" int rename(const char *from, const char *to)
 extern "C" int fsync(int fd)
 {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    struct stat st{};
+    struct stat st = {};
     if (g_recording && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         char path[PATH_MAX] = {};
         const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
@@ -64,8 +64,9 @@ void tst_AtomicFile::commitSyncsTheFolderAfterTheRename()
     const bool committed = file.commit();
     g_recording = false;
     QVERIFY2(committed, qPrintable(file.errorString()));
-    QCOMPARE(g_calls, (QStringList{QStringLiteral("rename to ") + target,
-                                   QStringLiteral("sync folder ") + QDir(dir.path()).canonicalPath()}));
+    QCOMPARE(g_calls,
+             (QStringList{QStringLiteral("rename to ") + target,
+                          QStringLiteral("sync folder ") + QDir(dir.path()).canonicalPath()}));
     QCOMPARE(readBytes(target), QByteArray("/a.wav\r\n"));
 }
 
@@ -89,8 +90,8 @@ void tst_AtomicFile::removeStaleTakesOnlyWhatKilledSavesLeft()
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     // A save that runs holds its file locked.
-    const int running = ::open(QFile::encodeName(dir.filePath(QStringLiteral("Ondavia.conf.saving-running"))).constData(),
-                               O_RDWR | O_CLOEXEC);
+    const int running = ::open(
+        QFile::encodeName(dir.filePath(QStringLiteral("Ondavia.conf.saving-running"))).constData(), O_RDWR | O_CLOEXEC);
     QVERIFY(running >= 0);
     QCOMPARE(::flock(running, LOCK_EX), 0);
     AtomicFile::removeStale(target);

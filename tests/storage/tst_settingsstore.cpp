@@ -105,7 +105,7 @@ void tst_SettingsStore::saveSoonWritesInTheBackground()
     QTRY_VERIFY_WITH_TIMEOUT(readBytes(settingsFile()).contains("0=/a.wav"), 2000);
     // The store reads the file it saved as its own: nothing to write again.
     const auto inode = [this] {
-        struct stat st{};
+        struct stat st = {};
         return ::stat(QFile::encodeName(settingsFile()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t saved = inode();
