@@ -53,7 +53,7 @@ kill_hard() {
 
 echo "== kill -9 right after the toggles"
 store
-cli_start "$bin"
+e2e_start "$bin"
 xdotool windowactivate --sync "$E2E_WIN"
 eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")" # the mute button, as e2e_minimised.sh clicks it
 xdotool mousemove $((X + WIDTH * 35 * 13 / (45 * 14))) $((Y + HEIGHT - 46)) click 1
@@ -71,7 +71,7 @@ kill_hard
 
 echo "== kill -9 after an entry was removed"
 store
-cli_start "$bin"
+e2e_start "$bin"
 xdotool windowactivate --sync "$E2E_WIN" key Delete # the first entry is selected at the start
 sleep 2.5
 kill_hard
@@ -90,7 +90,7 @@ done
     export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
     openbox --sm-disable >/dev/null 2>&1 &
     sleep 0.5
-    cli_start "$bin"
+    e2e_start "$bin"
     # Another start hands a file over: it is appended to the list.
     "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the hand-over failed"
     sleep 2.5
@@ -109,7 +109,7 @@ mkdir "$E2E_DIR/folder.odv"
 printf 'RIFF\0\0\0\0' >"$E2E_DIR/binary.odv"
 for list in "$E2E_DIR/missing.odv" "$E2E_DIR/folder.odv" "$E2E_DIR/binary.odv"; do
     store
-    cli_start "$bin" "$list"
+    e2e_start "$bin" "$list"
     cli_close_message "$E2E_WIN"
     cli_stop
     cli_expect_list "$M/a.wav" "$M/b.wav"
@@ -117,7 +117,7 @@ done
 
 echo "== the exit's save fails: told before the window closes"
 store
-cli_start "$bin"
+e2e_start "$bin"
 xdotool windowactivate --sync "$E2E_WIN" key Delete
 rm "$E2E_CONF"
 mkfifo "$E2E_CONF" # nothing can be saved in place of a pipe
@@ -152,26 +152,26 @@ for delay in 0.01 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.15 0.2; do
 done
 # kill -9 once the start has set the damaged store aside: what it read is stored anew.
 printf '[PlayListFiles]\n0=%s\nthis is no setting\n' "$M/a.wav" >"$E2E_CONF"
-cli_start "$bin"
+e2e_start "$bin"
 kill_hard
 cli_expect_list "$M/a.wav"
 rm -f "$XDG_CONFIG_HOME"/Ondavia/Ondavia.conf.damaged-*
 
 echo "== 1000 SIGTERMs"
 store
-cli_start "$bin"
+e2e_start "$bin"
 xdotool windowactivate --sync "$E2E_WIN" key Delete
 for _ in $(seq 1000); do
     kill -TERM "$E2E_PID" 2>/dev/null || break
 done
 e2e_wait_exit
 cli_expect_list "$M/b.wav"
-cli_start "$bin" # the lock was let go
+e2e_start "$bin" # the lock was let go
 cli_stop
 
 echo "== a hand-over whose list count is 0xFFFFFFFF"
 store
-cli_start "$bin"
+e2e_start "$bin"
 peak() { awk '/^VmPeak:/ { print $2 }' "/proc/$E2E_PID/status"; } # in KiB
 before=$(peak)
 python3 - "$XDG_RUNTIME_DIR/ondavia.socket" <<'PY'
@@ -198,7 +198,7 @@ cli_stop
 held_start() {
     store
     write_wav "$M/held.wav" 60
-    HOLD_READ_PATH=$M/held.wav HOLD_READ_AFTER=$1 LD_PRELOAD=$holdread cli_start "$bin" "$M/held.wav"
+    HOLD_READ_PATH=$M/held.wav HOLD_READ_AFTER=$1 LD_PRELOAD=$holdread e2e_start "$bin" "$M/held.wav"
     "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the window did not take a file while held.wav opened"
     cli_await_caption "\"$M/c.wav\" - Ondavia"
 }
@@ -222,6 +222,6 @@ held_end "the first read held"
 echo "== a file whose reads never return: the engine's open"
 held_start 1 # the look into its first bytes passes; the engine's reads are held
 held_end "the engine's read held"
-cli_start "$bin" # the lock was let go
+e2e_start "$bin" # the lock was let go
 cli_stop
 echo "e2e_nothinglost passed"
