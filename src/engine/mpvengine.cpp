@@ -143,19 +143,30 @@ void MpvEngine::openFile(const QString &path)
 // another open or a stop came first.
 void MpvEngine::lookIntoThenLoad(const MpvPath &target)
 {
-    std::thread([guard = m_sniffGuard, target, generation = m_generation] {
-        const bool midi = MidiProtocol::isMidiFile(target.localPath);
+    m_lookedInto = target;
+    std::thread([guard = m_sniffGuard, path = target.localPath, generation = m_generation] {
+        const bool midi = MidiProtocol::isMidiFile(path);
         const std::lock_guard lock(guard->mutex);
-        if (MpvEngine *engine = guard->engine) {
-            QMetaObject::invokeMethod(
-                engine,
-                [engine, target, generation, midi] {
-                    if (generation == engine->m_generation)
-                        engine->load(engine->m_midi.route(target, midi));
-                },
-                Qt::QueuedConnection);
-        }
+        if (!guard->engine || generation < guard->generation)
+            return; // the engine has gone, or a later look has told already
+        guard->generation = generation;
+        guard->midi = midi;
+        QMetaObject::invokeMethod(guard->engine, &MpvEngine::loadLookedInto, Qt::QueuedConnection);
     }).detach();
+}
+
+void MpvEngine::loadLookedInto()
+{
+    quint64 generation = 0;
+    bool midi = false;
+    {
+        const std::lock_guard lock(m_sniffGuard->mutex);
+        generation = m_sniffGuard->generation;
+        midi = m_sniffGuard->midi;
+    }
+    // Another open or a stop since: the look is of no file to load.
+    if (generation == m_generation)
+        load(m_midi.route(m_lookedInto, midi));
 }
 
 void MpvEngine::beginOpen(const QString &path)
