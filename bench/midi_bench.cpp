@@ -129,7 +129,8 @@ double firstAudioMs(const QString &path)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    const QByteArray argument = midi.route(MpvPath::fromUserPath(path));
+    const MpvPath target = MpvPath::fromUserPath(path);
+    const QByteArray argument = midi.route(target, MidiProtocol::isMidiFile(target.localPath));
     core.command({"loadfile", argument.constData()});
     loop.exec();
     return started ? double(clock.nsecsElapsed()) / 1e6 : -1;

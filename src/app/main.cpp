@@ -1,4 +1,5 @@
 #include "instance/commandline.h"
+#include "instance/exitdeadline.h"
 #include "app/playerwindow.h"
 #include "instance/instancehandover.h"
 #include "instance/singleinstance.h"
@@ -82,6 +83,41 @@ void bringToFront(QWidget &window)
     window.activateWindow();
 }
 
+// The window's run, from its start to its end (saved, its saves in place).
+int runWindow(MpvEngine &engine, SingleInstance &instance, TerminationWatcher &termination, const QStringList &files)
+{
+    PlayerWindow window(engine);
+    if (!window.start(files)) {
+        // Not reached: this process holds the lock, which the window shares.
+        commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
+        return 1;
+    }
+
+    // Other starts hand their files to this window from now on.
+    InstanceHandover receiver([&window](const QStringList &handed) {
+        const QString failure = handed.isEmpty() ? QString() : window.openFiles(handed);
+        bringToFront(window);
+        return failure;
+    });
+    if (instance.state() == SingleInstance::State::Held)
+        receiver.listen();
+    // Once the window has closed (and saved), files handed over would be lost.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &receiver, &InstanceHandover::stop);
+
+    if (!engine.isAvailable()) {
+        QTimer::singleShot(0, &window, [&] {
+            QMessageBox::warning(&window, appTitle,
+                                 QStringLiteral("The media engine could not be started, so nothing can be "
+                                                "played.\n%1")
+                                     .arg(engine.unavailableReason()));
+        });
+    }
+
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window,
+                     &PlayerWindow::closeForTermination);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,34 +142,13 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(appTitle);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopentry::appId));
 
-    MpvEngine engine;
-    PlayerWindow window(engine);
-    if (!window.start(options.files)) {
-        // Not reached: this process holds the lock, which the window shares.
-        commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
-        return 1;
-    }
-
-    // Other starts hand their files to this window from now on.
-    InstanceHandover receiver([&window](const QStringList &files) {
-        const QString failure = files.isEmpty() ? QString() : window.openFiles(files);
-        bringToFront(window);
-        return failure;
-    });
-    if (instance.state() == SingleInstance::State::Held)
-        receiver.listen();
-    // Once the window has closed (and saved), files handed over would be lost.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &receiver, &InstanceHandover::stop);
-
-    if (!engine.isAvailable()) {
-        QTimer::singleShot(0, &window, [&] {
-            QMessageBox::warning(&window, appTitle,
-                                 QStringLiteral("The media engine could not be started, so nothing can be "
-                                                "played.\n%1").arg(engine.unavailableReason()));
-        });
-    }
-
+    // Before the store is read: a termination during the start is acted on
+    // once the window runs, and saves the store (one set aside as damaged too).
     TerminationWatcher termination;
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &window, &QWidget::close);
-    return QApplication::exec();
+    ExitDeadline exitDeadline;
+    MpvEngine engine;
+    const int status = runWindow(engine, instance, termination, options.files);
+    // The window has closed, saved and gone: the engine's end is bounded.
+    exitDeadline.arm(status);
+    return status;
 }

@@ -41,11 +41,13 @@
 #include "window/windowplacement.h"
 #include "window/zoom.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -66,6 +68,13 @@ ControlLayout::Controls layoutControls(const PlayerControls &c)
     return {c.backdrop, c.videoArea, c.previousButton, c.playButton, c.pauseButton, c.stopButton, c.nextButton,
             c.openButton, c.muteButton, c.playlistView, c.addButton, c.removeButton, c.listLabel};
 }
+
+} // namespace
+
+namespace {
+
+// The list is saved this long after its last change: a burst of edits is one save.
+constexpr int listSaveDelayMs = 1000;
 
 } // namespace
 
@@ -95,6 +104,18 @@ PlayerWindow::PlayerWindow(MediaEngine &engine, QWidget *parent)
     composeKeysAndHelp();
     composeVolume();
     connect(m_menus.exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // The list reaches the disk soon after it changes, not only at the exit,
+    // so a crash or a display that goes away keeps it.
+    m_listSave.setSingleShot(true);
+    m_listSave.setInterval(listSaveDelayMs);
+    connect(&m_listSave, &QTimer::timeout, this, &PlayerWindow::saveList);
+    for (const auto changed : {&PlaylistModel::rowsInserted, &PlaylistModel::rowsRemoved})
+        connect(&m_playlist, changed, this, &PlayerWindow::listChanged);
+    connect(&m_playlist, &PlaylistModel::rowsMoved, this, &PlayerWindow::listChanged);
+    connect(&m_playlist, &PlaylistModel::modelReset, this, &PlayerWindow::listChanged);
+    connect(&m_playlist, &PlaylistModel::dataChanged, this, &PlayerWindow::listChanged);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &PlayerWindow::commitData);
 }
 
 void PlayerWindow::composePlayback()
@@ -247,6 +268,7 @@ bool PlayerWindow::start(const QStringList &arguments)
     m_editor->setFileFilter(openDialogFilter());
     // A damaged settings file is moved aside now; the user hears of it once.
     const QString storeProblem = m_store.checkAtStart();
+    m_store.saveSoon(); // a store set aside as damaged is written anew at once
 
     restoreMute();
     m_volume->getVolumeFromReg();
@@ -261,7 +283,7 @@ bool PlayerWindow::start(const QStringList &arguments)
     else if (start.paths.size() > 1)
         startWithMediaFiles(start.paths);
     else if (isPlaylistPath(start.paths.first(), PlaylistTest::CaseInsensitive))
-        m_editor->loadAtStart(start.paths.first());
+        m_keepStoredList = !m_editor->loadAtStart(start.paths.first());
     else
         startWithMediaFile(start.paths.first(), start.caption);
 
@@ -375,10 +397,41 @@ void PlayerWindow::restorePlayMode()
     m_onTop->restore();
 }
 
+void PlayerWindow::closeForTermination()
+{
+    m_askOnSaveFailure = false;
+    if (m_saveFailure)
+        m_saveFailure->reject(); // a message about the save is up: quit anyway
+    else
+        close();
+}
+
 void PlayerWindow::closeEvent(QCloseEvent *event)
 {
     saveSession();
     event->accept();
+}
+
+void PlayerWindow::listChanged()
+{
+    m_keepStoredList = false;
+    m_listSave.start();
+}
+
+void PlayerWindow::saveList()
+{
+    if (m_keepStoredList)
+        return;
+    m_store.writePlaylist(m_playlist.pathList());
+    m_store.saveSoon();
+}
+
+void PlayerWindow::commitData()
+{
+    if (m_sessionSaved)
+        return;
+    saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save);
+    m_store.sync();
 }
 
 void PlayerWindow::saveSession()
@@ -388,16 +441,40 @@ void PlayerWindow::saveSession()
     m_sessionSaved = true;
     // A minimised window's geometry is unreliable: the stored one stays, and
     // everything else of the session is saved as at any exit.
+    m_listSave.stop();
     saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
-    // The window goes at once; the store is written once it has gone.
+    syncStore();                                                   // while the window is up, to tell a failure
     hide();
     m_transport->halt();
-    m_store.sync();
+}
+
+void PlayerWindow::syncStore()
+{
+    while (!m_store.sync()) {
+        const QString reason = m_store.saveError();
+        if (!m_askOnSaveFailure || reason.isEmpty() || !isVisible())
+            return; // told on stderr; a store unusable since the start was told then
+        QMessageBox box(QMessageBox::Warning, appTitle,
+                        tr("The session could not be saved: the playlist and the settings of this run "
+                           "would be lost.\n%1")
+                            .arg(reason),
+                        QMessageBox::NoButton, this);
+        box.addButton(QMessageBox::Retry);
+        QPushButton *quit = box.addButton(tr("Quit anyway"), QMessageBox::RejectRole);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.setEscapeButton(quit);
+        m_saveFailure = &box;
+        box.exec();
+        m_saveFailure = nullptr;
+        if (box.clickedButton() != box.button(QMessageBox::Retry))
+            return;
+    }
 }
 
 void PlayerWindow::saveSettings(Geometry geometry)
 {
-    m_store.writePlaylist(m_playlist.pathList());
+    if (!m_keepStoredList)
+        m_store.writePlaylist(m_playlist.pathList());
     const bool compactView = m_presentation->isCompact();
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
     if (geometry == Geometry::Save)

@@ -7,6 +7,8 @@
 #include "storage/settingsstore.h"
 #include "window/controllayout.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 
@@ -14,6 +16,7 @@ class AlwaysOnTop;
 class HardwareDecoding;
 class CompactView;
 class LabelMenuBar;
+class QMessageBox;
 class MediaEngine;
 class MprisService;
 class MuteControl;
@@ -43,6 +46,10 @@ public:
     // left out; see commandline::startFiles). Returns false, showing nothing,
     // when another instance runs.
     bool start(const QStringList &arguments);
+
+    // Closes the window for a termination signal: what is kept is saved, and
+    // a save that fails is told on stderr only, as nobody may be there to answer.
+    void closeForTermination();
 
     // Files from outside the window (another start handing its files over,
     // the media controls' OpenUri), opened as Open file does: see
@@ -83,6 +90,13 @@ private:
     void selectFirstEntry();
 
     void saveSession();
+    // The exit's save; a failure is told with Retry and Quit anyway while the window is up.
+    void syncStore();
+    // The list changed: saved soon after the last change.
+    void listChanged();
+    void saveList();
+    // The session manager asks for the session to be saved (a logout).
+    void commitData();
     enum class Geometry { Save, Keep };
     void saveSettings(Geometry geometry);
     void saveGeometry(bool compactView);
@@ -121,4 +135,10 @@ private:
     PlaybackKeys *m_playbackKeys = nullptr;
 
     bool m_sessionSaved = false;
+    QTimer m_listSave; // from the last change of the list to its save
+    // A start whose playlist argument could not be read leaves the stored
+    // list as it was, until the list is changed.
+    bool m_keepStoredList = false;
+    bool m_askOnSaveFailure = true;
+    QPointer<QMessageBox> m_saveFailure; // the exit's message, while it is up
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <thread>
+
 namespace {
 
 // How long changes other than the playing file's seconds (a seek, the
@@ -59,6 +61,11 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 
 MpvEngine::~MpvEngine()
 {
+    {
+        const std::lock_guard lock(m_sniffGuard->mutex);
+        m_sniffGuard->engine = nullptr; // a look into a file still running tells nobody
+    }
+    m_loadHook.detach();
     m_midi.cancel(); // a MIDI file being opened would hold up the core's end
 }
 
@@ -124,7 +131,42 @@ void MpvEngine::openFile(const QString &path)
     // Pause carries over from the file before.
     m_core.setFlag("pause", false);
     // MIDI files go to mpv through the engine's synthesiser.
-    load(m_midi.route(target));
+    if (target.localPath.isEmpty())
+        load(target.argument);
+    else
+        lookIntoThenLoad(target);
+}
+
+// The file's first bytes tell a MIDI file; they are read in a thread of
+// their own, so a file whose read blocks (a stalled network mount) never
+// freezes the window. The file is handed to mpv once they are read, unless
+// another open or a stop came first.
+void MpvEngine::lookIntoThenLoad(const MpvPath &target)
+{
+    m_lookedInto = target;
+    std::thread([guard = m_sniffGuard, path = target.localPath, generation = m_generation] {
+        const bool midi = MidiProtocol::isMidiFile(path);
+        const std::lock_guard lock(guard->mutex);
+        if (!guard->engine || generation < guard->generation)
+            return; // the engine has gone, or a later look has told already
+        guard->generation = generation;
+        guard->midi = midi;
+        QMetaObject::invokeMethod(guard->engine, &MpvEngine::loadLookedInto, Qt::QueuedConnection);
+    }).detach();
+}
+
+void MpvEngine::loadLookedInto()
+{
+    quint64 generation = 0;
+    bool midi = false;
+    {
+        const std::lock_guard lock(m_sniffGuard->mutex);
+        generation = m_sniffGuard->generation;
+        midi = m_sniffGuard->midi;
+    }
+    // Another open or a stop since: the look is of no file to load.
+    if (generation == m_generation)
+        load(m_midi.route(m_lookedInto, midi));
 }
 
 void MpvEngine::beginOpen(const QString &path)

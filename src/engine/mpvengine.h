@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 // The media engine over libmpv. Its video goes out through videoOutput(),
 // which the video area draws with OpenGL or with mpv's software renderer.
@@ -102,6 +103,8 @@ private:
 
     void beginOpen(const QString &path);
     void load(const QByteArray &argument);
+    void lookIntoThenLoad(const MpvPath &target);
+    void loadLookedInto();
     void failLater(const QString &reason);
     void failStreamLater(const QString &reason);
     void fail(const QString &reason);
@@ -138,6 +141,18 @@ private:
 
     QString m_fileName;
     quint64 m_generation = 0;   // counts opens and stops; tags each loadfile
+    // What a thread looking into a file reaches the engine through, while it
+    // lives, and what the latest look found.
+    struct SniffGuard
+    {
+        explicit SniffGuard(MpvEngine *e) : engine(e) {}
+        std::mutex mutex;
+        MpvEngine *engine;
+        quint64 generation = 0; // the open the look was for
+        bool midi = false;
+    };
+    MpvPath m_lookedInto; // the file of the latest open being looked into
+    std::shared_ptr<SniffGuard> m_sniffGuard = std::make_shared<SniffGuard>(this);
     qint64 m_firstEntry = -1;   // mpv's playlist entries of the current open
     qint64 m_lastEntry = -1;
     qint64 m_startedEntry = -1; // the entry mpv started last

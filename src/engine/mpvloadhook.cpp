@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,12 +45,29 @@ MpvLoadHook::Verdict refuse(const QString &reason) { return {MpvLoadHook::Action
 
 } // namespace
 
-MpvLoadHook::MpvLoadHook(std::function<QByteArray()> ownAddress) : m_ownAddress(std::move(ownAddress)) {}
+MpvLoadHook::MpvLoadHook(std::function<QByteArray()> ownAddress)
+    : m_ownAddress(std::move(ownAddress)), m_shared(std::make_shared<Shared>())
+{
+}
 
 bool MpvLoadHook::registerWith(mpv_handle *mpv)
 {
     m_mpv = mpv && mpv_hook_add(mpv, 0, "on_load", 0) >= 0 ? mpv : nullptr;
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->mpv = m_mpv;
     return m_mpv;
+}
+
+void MpvLoadHook::detach()
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->mpv = nullptr;
+}
+
+QString MpvLoadHook::refusal(qint64 entryId) const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->refusals.value(entryId);
 }
 
 MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray &ownAddress, Origin origin)
@@ -92,7 +110,8 @@ bool MpvLoadHook::handle(const mpv_event &event)
         if (!m_origins.contains(m_startedEntry)) {
             m_origins.clear();
             m_web.clear();
-            m_refusals.clear();
+            const std::lock_guard lock(m_shared->mutex);
+            m_shared->refusals.clear();
         }
         return false;
     }
@@ -131,27 +150,36 @@ bool MpvLoadHook::handle(const mpv_event &event)
     }
 }
 
+// The judgement reads the file's first bytes: in a thread of its own, so a
+// file whose read blocks never freezes the window (the core waits for the
+// hook meanwhile; a stop or another open does not wait for it).
 void MpvLoadHook::answer(quint64 hookId, const QByteArray &name)
 {
     m_web.insert(m_startedEntry, MpvPath::isWebAddress(QString::fromUtf8(name)));
-    const Verdict verdict = judge(name, m_ownAddress(), m_origins.value(m_startedEntry));
-    switch (verdict.action) {
-    case Action::Open:
-        mpv_hook_continue(m_mpv, hookId);
-        break;
-    case Action::OpenWithReferences:
-        setAndContinue("file-local-options/access-references", "yes", hookId);
-        break;
-    case Action::Refuse:
-        m_refusals.insert(m_startedEntry, verdict.reason);
-        // An empty name fails to open at once ("loading failed").
-        setAndContinue("stream-open-filename", "", hookId);
-        break;
-    }
+    std::thread([shared = m_shared, hookId, name, own = m_ownAddress(), origin = m_origins.value(m_startedEntry),
+                 entry = m_startedEntry] {
+        const Verdict verdict = judge(name, own, origin);
+        const std::lock_guard lock(shared->mutex);
+        if (!shared->mpv)
+            return; // the engine has gone
+        switch (verdict.action) {
+        case Action::Open:
+            mpv_hook_continue(shared->mpv, hookId);
+            break;
+        case Action::OpenWithReferences:
+            setAndContinue(shared->mpv, "file-local-options/access-references", "yes", hookId);
+            break;
+        case Action::Refuse:
+            shared->refusals.insert(entry, verdict.reason);
+            // An empty name fails to open at once ("loading failed").
+            setAndContinue(shared->mpv, "stream-open-filename", "", hookId);
+            break;
+        }
+    }).detach();
 }
 
-void MpvLoadHook::setAndContinue(const char *property, const char *value, quint64 hookId)
+void MpvLoadHook::setAndContinue(mpv_handle *mpv, const char *property, const char *value, quint64 hookId)
 {
     // The hook goes on once the write is done: its reply continues it.
-    mpv_set_property_async(m_mpv, kHookReply | hookId, property, MPV_FORMAT_STRING, &value);
+    mpv_set_property_async(mpv, kHookReply | hookId, property, MPV_FORMAT_STRING, &value);
 }

@@ -7,6 +7,8 @@
 #include <mpv/client.h>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
 // Every open mpv makes passes here first (libmpv's on_load hook): the file
 // given to loadfile and every entry a playlist file puts in its place. Each
@@ -25,7 +27,8 @@
 //
 // The core waits while a hook is pending: every step is an asynchronous
 // request (the name, then at most one property write) answered from the
-// reply that the next drain of the core's events brings.
+// reply that the next drain of the core's events brings; the name is judged
+// in a thread of its own, as judging reads the file.
 class MpvLoadHook final
 {
 public:
@@ -39,10 +42,12 @@ public:
     static constexpr const char *referencesOption = "access-references";
 
     bool registerWith(mpv_handle *mpv);
+    // Before the core goes: a judgement still running answers nobody.
+    void detach();
     // Follows the core's events; true for those only the hook is about.
     bool handle(const mpv_event &event);
     // Why the hook refused the open of this playlist entry; empty if it did not.
-    QString refusal(qint64 entryId) const { return m_refusals.value(entryId); }
+    QString refusal(qint64 entryId) const;
 
     enum class Action { Open, OpenWithReferences, Refuse };
     struct Verdict
@@ -61,12 +66,20 @@ public:
 
 private:
     void answer(quint64 hookId, const QByteArray &name);
-    void setAndContinue(const char *property, const char *value, quint64 hookId);
+    static void setAndContinue(mpv_handle *mpv, const char *property, const char *value, quint64 hookId);
+
+    // What the threads judging a name share with the hook.
+    struct Shared
+    {
+        std::mutex mutex;
+        mpv_handle *mpv = nullptr;       // null once the engine goes
+        QHash<qint64, QString> refusals; // entries of the current open the hook refused
+    };
 
     std::function<QByteArray()> m_ownAddress;
     mpv_handle *m_mpv = nullptr;
     qint64 m_startedEntry = -1;
     QHash<qint64, Origin> m_origins;   // entries a playlist inserted: where they come from
     QHash<qint64, bool> m_web;         // entries of the current open: whether they are web addresses
-    QHash<qint64, QString> m_refusals; // entries of the current open the hook refused
+    std::shared_ptr<Shared> m_shared;
 };

@@ -6,12 +6,23 @@
 #include <QUrl>
 
 #include <optional>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("MpvPath", text); }
 
 MpvPath refused(const QString &reason) { return {{}, reason, {}}; }
+
+// A file of procfs or sysfs, wherever they are mounted.
+bool isKernelFile(const QString &path)
+{
+    struct statfs fs = {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return false;
+    return fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC;
+}
 
 MpvPath localFile(const QString &path)
 {
@@ -29,6 +40,10 @@ MpvPath localFile(const QString &path)
     // A pipe may never deliver anything, a device never end.
     if (!info.isFile())
         return refused(tr("It is a device or a pipe, not a media file."));
+    // Nor may a "regular" file of the kernel's (its size says 0, its read may
+    // wait for ever).
+    if (isKernelFile(path))
+        return refused(tr("It is a file of the system (/proc, /sys), not a media file."));
     QByteArray bytes = QFile::encodeName(path);
     if (!bytes.startsWith('/'))
         bytes.prepend("./");

@@ -8,7 +8,9 @@
 // (QFile::encodeName), so names that are not valid UTF-8 survive; a relative
 // path gets "./" in front, so a name such as "-" is not read as standard
 // input. Refused are folders (mpv would make a playlist of their contents),
-// pipes and devices (which may never deliver or never end), and every address
+// pipes and devices (which may never deliver or never end), the files of
+// procfs and sysfs (which call themselves regular and empty, and whose reads
+// may wait for ever), and every address
 // but http and https: mpv's internal sources (av://, lavfi://, edl://,
 // memory://, fd:// …) can run filters or open other files.
 struct MpvPath

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -62,6 +63,44 @@ QByteArray encodeFiles(const QStringList &files, qint64 givenUpAt)
     out.setVersion(streamVersion);
     out << givenUpAt << files;
     return bigEndian(magic) + bigEndian(quint32(body.size())) + body;
+}
+
+// Reads a request's body: the time and the file list as QDataStream wrote
+// them. Every count and length is checked against the bytes there are
+// before anything is made for it: a count of 0xFFFFFFFF would make Qt's own
+// reader reserve a hundred gigabytes.
+bool decodeFiles(QByteArrayView body, qint64 &givenUpAt, QStringList &files)
+{
+    qsizetype at = 0;
+    const auto take = [&](qsizetype n) {
+        return body.size() - at >= n ? body.data() + std::exchange(at, at + n) : nullptr;
+    };
+    const char *time = take(8);
+    const char *count = take(4);
+    if (!time || !count)
+        return false;
+    givenUpAt = qFromBigEndian<qint64>(time);
+    const quint32 n = qFromBigEndian<quint32>(count);
+    if (n > quint32((body.size() - at) / 4)) // each string takes at least its length
+        return false;
+    files.reserve(qsizetype(n));
+    for (quint32 i = 0; i < n; ++i) {
+        const char *length = take(4);
+        if (!length)
+            return false;
+        const quint32 bytes = qFromBigEndian<quint32>(length);
+        if (bytes == 0xFFFFFFFF) { // a null string
+            files.append(QString());
+            continue;
+        }
+        const char *text = bytes % 2 == 0 ? take(qsizetype(bytes)) : nullptr;
+        if (!text)
+            return false;
+        QString file(qsizetype(bytes / 2), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(text, file.size(), file.data());
+        files.append(file);
+    }
+    return at == body.size();
 }
 
 QByteArray encodeAnswer(const QString &answer)
@@ -228,10 +267,7 @@ void InstanceHandover::read(QLocalSocket *socket)
     const QByteArray body = socket->read(length);
     qint64 givenUpAt = 0;
     QStringList files;
-    QDataStream in(body);
-    in.setVersion(streamVersion);
-    in >> givenUpAt >> files;
-    if (in.status() != QDataStream::Ok || monotonicMs() > givenUpAt - answerMarginMs) {
+    if (!decodeFiles(body, givenUpAt, files) || monotonicMs() > givenUpAt - answerMarginMs) {
         socket->abort(); // malformed, or its sender no longer waits
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,7 +20,9 @@ bool hangupIgnored = false;
 TerminationWatcher::TerminationWatcher(QObject *parent)
     : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    // Non-blocking: a burst of signals that fills the pair must not stop the
+    // handler in its write (a full pair already means a termination is pending).
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatcher::readSignal);
@@ -52,14 +55,19 @@ TerminationWatcher::~TerminationWatcher()
 
 void TerminationWatcher::onSignal(int)
 {
-    // Only async-signal-safe work here: wake the GUI thread.
+    // Only async-signal-safe work here: wake the GUI thread. The interrupted
+    // code's errno is kept.
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
+    errno = saved;
 }
 
 void TerminationWatcher::readSignal()
 {
-    char byte;
-    [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
+    // Every signal that came is one request.
+    char bytes[256];
+    while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {
+    }
     emit terminationRequested();
 }

@@ -22,4 +22,5 @@ void MuteControl::toggle()
     const bool muted = m_engine.isMuted();
     emit muteShown(muted);
     m_store.write(settingskeys::sound, settingskeys::mute, muted ? settingskeys::muteOn : settingskeys::muteOff);
+    m_store.saveSoon(); // on disk at once: a crash keeps it
 }

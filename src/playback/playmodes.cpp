@@ -67,6 +67,7 @@ void PlayModes::toggle(Mode mode)
         return;
     setMode(m_mode == mode ? Mode::ListOrder : mode);
     m_store.write(settingskeys::playMode, settingskeys::playMode, savedName(m_mode));
+    m_store.saveSoon(); // on disk at once: a crash keeps it
 }
 
 void PlayModes::setMode(Mode mode)

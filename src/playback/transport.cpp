@@ -8,6 +8,8 @@
 
 #include <QItemSelectionModel>
 
+#include <utility>
+
 Transport::Transport(MediaEngine &engine, PlaylistModel &playlist, QItemSelectionModel &selection, PlayModes &modes,
                      MuteControl &mute, QObject *parent)
     : QObject(parent), m_engine(engine), m_playlist(playlist), m_selection(selection), m_modes(modes), m_mute(mute)
@@ -68,18 +70,24 @@ void Transport::select(int row)
     listselection::select(m_selection, row);
 }
 
-void Transport::open(const QString &path, Caption caption, OnFailure onFailure)
+void Transport::open(const QString &path, Caption caption)
 {
     m_skippable.clear();
     m_engine.openFile(path);
     emit opened(caption == Caption::Path ? path : m_engine.fileName());
-    if (onFailure == OnFailure::SkipToNext)
-        m_skippable = path;
+}
+
+void Transport::openEntry(int row, Caption caption)
+{
+    const QString path = m_playlist.path(row);
+    open(path, caption);
+    m_skippable = path;
+    m_skippableRow = row;
 }
 
 void Transport::play()
 {
-    m_failedInARow = 0;
+    m_failed.clear();
     const int selected = selectedIndex();
     if (selected >= 0 && !m_engine.fileName().isEmpty()) {
         // A loaded file resumes; when the engine cannot play it, nothing else happens.
@@ -89,7 +97,7 @@ void Transport::play()
         emit abilitiesChanged();
     } else if (selected >= 0) {
         // After Stop nothing is loaded: the selected entry is opened afresh.
-        open(m_playlist.path(selected), Caption::Loaded, OnFailure::SkipToNext);
+        openEntry(selected, Caption::Loaded);
     }
     m_mute.restoreMute();
 }
@@ -117,7 +125,7 @@ void Transport::halt()
 
 void Transport::playNext()
 {
-    m_failedInARow = 0;
+    m_failed.clear();
     next();
 }
 
@@ -128,8 +136,10 @@ void Transport::skipFailed(const QString &path)
     if (path.isEmpty() || path != m_skippable || !m_engine.fileName().isEmpty() || m_halted)
         return;
     m_skippable.clear();
-    // Every entry of a round failed: playing stops here instead of going round for ever.
-    if (++m_failedInARow >= m_playlist.count())
+    // Every entry failed: playing stops here instead of going round for ever.
+    if (m_skippableRow >= 0)
+        m_failed.insert(m_skippableRow);
+    if (m_failed.size() >= m_playlist.count())
         return;
     next();
 }
@@ -157,11 +167,10 @@ bool Transport::advance()
         ++m_curIndex;
         if (m_curIndex < 0 || m_curIndex >= count)
             m_curIndex = 0;
-        open(m_playlist.path(m_curIndex), Caption::Path, OnFailure::SkipToNext);
+        openEntry(m_curIndex, Caption::Path);
         return true;
     case PlayModes::Mode::Shuffle:
-        // Any entry, the one that just played included.
-        m_curIndex = int(m_random.bounded(quint32(count)));
+        m_curIndex = drawShuffled(count);
         break;
     case PlayModes::Mode::ListOrder:
         if (count == 1)
@@ -171,8 +180,23 @@ bool Transport::advance()
     }
     // Past the last entry nothing is opened and the caption stays.
     if (m_curIndex >= 0 && m_curIndex < count)
-        open(m_playlist.path(m_curIndex), Caption::Path, OnFailure::SkipToNext);
+        openEntry(m_curIndex, Caption::Path);
     return true;
+}
+
+int Transport::drawShuffled(int count)
+{
+    // Any entry, the one that just played included; while failed entries are
+    // stepped past, one that has not failed yet.
+    const int left = count - int(m_failed.size());
+    if (m_failed.isEmpty() || left <= 0)
+        return int(m_random.bounded(quint32(count)));
+    int pick = int(m_random.bounded(quint32(left)));
+    for (int row = 0; row < count; ++row) {
+        if (!m_failed.contains(row) && pick-- == 0)
+            return row;
+    }
+    return 0;
 }
 
 void Transport::entriesRemoved(int first, int last)
@@ -186,18 +210,28 @@ void Transport::entriesRemoved(int first, int last)
         return index >= first ? first - 1 : index;
     };
     m_curIndex = shifted(m_curIndex);
+    m_skippableRow = m_skippableRow >= first && m_skippableRow <= last ? -1 : shifted(m_skippableRow);
+    QSet<int> failed;
+    for (int row : std::as_const(m_failed)) {
+        if (row < first || row > last)
+            failed.insert(shifted(row));
+    }
+    m_failed = failed;
     for (Played &played : m_history)
         played.index = played.index >= first && played.index <= last ? -1 : shifted(played.index);
 }
 
 void Transport::playPrevious()
 {
-    m_failedInARow = 0;
+    m_failed.clear();
     if (!m_history.isEmpty()) {
         const Played last = m_history.takeLast();
         open(last.path, Caption::Loaded);
-        // An entry removed since it was recorded has no index (-1): nothing is selected.
-        select(last.index);
+        // An entry removed since it was recorded has no index (-1), and a
+        // list loaded since holds other entries: then nothing is selected.
+        const bool listed =
+            last.index >= 0 && last.index < m_playlist.count() && m_playlist.path(last.index) == last.path;
+        select(listed ? last.index : -1);
     } else if (const int selected = selectedIndex(); selected > 0) {
         m_curIndex = selected - 1;
         open(m_playlist.path(m_curIndex), Caption::Loaded);
@@ -207,12 +241,12 @@ void Transport::playPrevious()
 
 void Transport::openSelected()
 {
-    m_failedInARow = 0;
+    m_failed.clear();
     const int selected = selectedIndex();
     if (selected < 0)
         return;
     m_curIndex = selected;
-    open(m_playlist.path(selected), Caption::Path, OnFailure::SkipToNext);
+    openEntry(selected, Caption::Path);
     rememberPlayed();
 }
 

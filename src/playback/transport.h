@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 
 class MediaEngine;
@@ -16,8 +17,9 @@ class QItemSelectionModel;
 // selection is the list view's current row. Each open is announced with the
 // path the window's caption names. The engine's end of a file runs Next, and
 // so does a list entry that Next, Play or a double-click opened and the engine
-// cannot open: it is skipped like one that ended, until a whole round of the
-// list has failed in a row. A file opened from elsewhere (Open file, Previous's
+// cannot open: it is skipped like one that ended, until every entry of the
+// list has failed since a file last played (shuffle then draws among the
+// entries that have not failed). A file opened from elsewhere (Open file, Previous's
 // history) that fails stays the last thing tried: nothing else starts in its
 // place. Removing entries keeps curIndex and the history on their entries.
 class Transport final : public QObject
@@ -74,12 +76,14 @@ private:
     // Selects the entry, or nothing when the index names no entry.
     void select(int row);
     // Opens the path and announces either the path or what the engine reports
-    // it loaded; a failure either steps on to the next entry or ends there.
+    // it loaded; a failure ends there.
     enum class Caption { Path, Loaded };
-    enum class OnFailure { Stay, SkipToNext };
-    void open(const QString &path, Caption caption, OnFailure onFailure = OnFailure::Stay);
+    void open(const QString &path, Caption caption);
+    // Opens the list entry; a failure steps on to the next entry.
+    void openEntry(int row, Caption caption);
     // Picks the entry to open by the play mode; false when Next ends here.
     bool advance();
+    int drawShuffled(int count);
     // Next, as the end of a file or the user runs it.
     void next();
     // The engine could not open the file opened last: step on past it when Next opened it.
@@ -94,8 +98,9 @@ private:
     MuteControl &m_mute;
 
     int m_curIndex = 0;
-    int m_failedInARow = 0; // opens that failed since a file last ended or the user acted
+    QSet<int> m_failed;     // entries that failed to open since a file last ended or the user acted
     QString m_skippable;    // the entry opened last whose failure steps on, while it is loaded
+    int m_skippableRow = -1; // its row
     bool m_halted = false;
     QList<Played> m_history;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};

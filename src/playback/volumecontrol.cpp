@@ -33,7 +33,9 @@ void VolumeControl::setLevel(int percent)
 {
     const int before = level();
     m_engine.setVolume(percent);
-    if (level() != before)
+    if (level() != before) {
         m_store.write(sk::sound, sk::volume, QString::number(level()));
+        m_store.saveSoon(); // on disk at once: a crash keeps it
+    }
     emit levelShown(level(), m_engine.isMuted());
 }

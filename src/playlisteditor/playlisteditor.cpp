@@ -178,11 +178,12 @@ void PlaylistEditor::loadPlaylist(const QString &path, bool append)
         tellUnreadable(path, error);
 }
 
-void PlaylistEditor::loadAtStart(const QString &path)
+bool PlaylistEditor::loadAtStart(const QString &path)
 {
     const QString error = read(path, false);
     if (!error.isEmpty())
         tellUnreadableLater(path, error);
+    return error.isEmpty();
 }
 
 void PlaylistEditor::loadList()

@@ -52,8 +52,9 @@ public:
     void tellRefusedNames(const QStringList &names);
     void loadPlaylist(const QString &path, bool append);
     // The start's playlist file: read as loadPlaylist reads it, with a failure
-    // told once the event loop runs, when the window is on screen.
-    void loadAtStart(const QString &path);
+    // told once the event loop runs, when the window is on screen. False when
+    // it could not be read.
+    bool loadAtStart(const QString &path);
     void loadList();
     void saveList();
     // Blocks until the saves made so far are on disk in place (or have failed).

@@ -1,6 +1,5 @@
 #include "storage/atomicfile.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -43,25 +42,6 @@ bool isOwnTemporary(QByteArrayView entry, QByteArrayView prefix)
         if (!isAsciiAlnum(c))
             return false;
     return true;
-}
-
-// "NAME." and six letters as QTemporaryFile makes them, for QSaveFile, which
-// QSettings wrote the store with. A name a person gives a copy ("backup",
-// "Backup") has fewer than two capitals; such a name is left alone.
-bool isQSaveFileTemporary(QByteArrayView entry, QByteArrayView name)
-{
-    if (entry.size() != name.size() + 1 + randomLength || !entry.startsWith(name) || entry[name.size()] != '.')
-        return false;
-    int upper = 0, lower = 0;
-    for (char c : entry.sliced(name.size() + 1)) {
-        if (c >= 'A' && c <= 'Z')
-            ++upper;
-        else if (c >= 'a' && c <= 'z')
-            ++lower;
-        else
-            return false;
-    }
-    return upper >= 2 && lower >= 1;
 }
 
 } // namespace
@@ -165,6 +145,23 @@ bool AtomicFile::commit()
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1)); // synced: the close has nothing left to lose
     m_temporary.clear();
+    // The rename is an entry of the folder: until the folder is synced, a
+    // power cut can bring the old file back after the save was told done.
+    return syncFolder();
+}
+
+bool AtomicFile::syncFolder()
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot sync the folder of \"%1\"").arg(m_target), errno);
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // A file system that cannot sync a folder (EINVAL) keeps nothing to lose in it.
+    if (rc != 0 && error != EINVAL)
+        return fail(QStringLiteral("Cannot sync the folder of \"%1\"").arg(m_target), error);
     return true;
 }
 
@@ -181,26 +178,22 @@ void AtomicFile::removeStale(const QString &target)
 {
     const QFileInfo info(target);
     const QByteArray dir = QFile::encodeName(info.path());
-    const QByteArray name = QFile::encodeName(info.fileName());
-    const QByteArray ownPrefix = name + QByteArray(savingMark.data(), savingMark.size());
+    const QByteArray ownPrefix = QFile::encodeName(info.fileName()) + QByteArray(savingMark.data(), savingMark.size());
     DIR *d = ::opendir(dir.constData());
     if (!d)
         return;
     const int dirFd = ::dirfd(d);
-    const time_t aMinuteAgo = ::time(nullptr) - 60;
     while (const dirent *e = ::readdir(d)) {
         const QByteArrayView entry(e->d_name);
-        const bool own = isOwnTemporary(entry, ownPrefix);
-        if (!own && !isQSaveFileTemporary(entry, name))
+        if (!isOwnTemporary(entry, ownPrefix))
             continue;
         const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st{};
         const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-        // A save that runs holds its file locked; QSaveFile's files have no
-        // lock, and only an old one (its program gone long since) is taken.
-        if (ours && (own ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : st.st_mtime < aMinuteAgo))
+        // A save that runs holds its file locked.
+        if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(dirFd, e->d_name, 0);
         ::close(fd);
     }

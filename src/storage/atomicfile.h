@@ -24,19 +24,21 @@ public:
     bool open();
     // Writes all of the data, or fails (and the save with it).
     bool write(QByteArrayView data);
-    // Syncs the file to disk and puts it in place of the target.
+    // Syncs the file to disk, puts it in place of the target and syncs the
+    // folder, so that the new file is the one a power cut leaves.
     bool commit();
     void cancel();
     QString errorString() const { return m_error; }
     QString temporaryName() const { return m_temporary; }
 
     // Removes the temporary files that saves of the target left when they
-    // were killed: "NAME.saving-XXXXXX" that no running save holds, and the
-    // "NAME.XXXXXX" files of QSaveFile, which wrote the store before this.
+    // were killed: "NAME.saving-XXXXXX" that no running save holds. Nothing
+    // else is taken, however it is named: "NAME.MyCopy" may be the user's.
     static void removeStale(const QString &target);
 
 private:
     bool fail(const QString &what, int error);
+    bool syncFolder();
 
     QString m_target;
     QString m_temporary;

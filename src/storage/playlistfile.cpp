@@ -173,6 +173,27 @@ FileBytes readFileBytes(const QString &fileName)
     return {std::move(whole.data), {}};
 }
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A line with blanks around the name ("  /music/a.wav"): the name as written
+// where it exists, else the name without the blanks where that one exists.
+QString nameOfBlankedLine(const QString &line, const QString &folder)
+{
+    const QString asWritten = resolve(line, folder);
+    const QString bare = line.trimmed();
+    if (bare.isEmpty() || QFileInfo::exists(asWritten))
+        return asWritten;
+    const QString trimmed = resolve(bare, folder);
+    return QFileInfo::exists(trimmed) ? trimmed : asWritten;
+}
+
+} // namespace
+
 ReadResult read(const QString &fileName)
 {
     FileBytes bytes = readFileBytes(fileName);
@@ -190,27 +211,32 @@ ReadResult read(const QString &fileName)
     paths.reserve(data.size() / 64 + 16);
     const qsizetype block = paths.addBlock(data);
     LineDecoder decode;
-    bool tooLong = false;
+    qsizetype tooLong = 0;
     qsizetype leftOut = 0;
     forEachLine(text, [&](qsizetype from, qsizetype to) {
         if (to - from > maxLineLength) {
-            tooLong = true;
-            return false;
+            ++tooLong; // no path: left out, as a damaged line is
+            return true;
         }
         const QByteArrayView line = text.sliced(from, to - from);
         if (!utf8 && !line.isValidUtf8()) {
             ++leftOut;
             return true;
         }
-        if (isRelative(line))
+        if (isBlank(line.front()) || isBlank(line.back()))
+            paths.append(nameOfBlankedLine(decode(line), folder));
+        else if (isRelative(line))
             paths.append(QDir::cleanPath(folder + u'/' + decode(line)));
         else
             paths.appendFromBlock(block, skipped + from, to - from);
         return true;
     });
-    if (tooLong)
+    // Nothing but lines too long for paths: no playlist at all.
+    if (tooLong > 0 && paths.isEmpty())
         return {{}, QStringLiteral("The file holds a line too long to be a path.")};
-    return {paths, {}, leftOut};
+    ReadResult result{paths, {}, leftOut};
+    result.damaged = tooLong;
+    return result;
 }
 
 QString write(const QString &fileName, const QStringList &paths)

@@ -13,10 +13,12 @@
 // The writer ends every line with CR LF; the reader also takes CR alone and LF
 // alone as line ends, skips a UTF-8 byte-order mark and empty lines. Text is
 // UTF-8: a line whose bytes are not would read as another name (each stray
-// byte as U+FFFD) and is left out, counted, instead. A line that names no absolute path (nor a
+// byte as U+FFFD) and is left out, counted, instead; a line too long to be a
+// path is left out as damaged. A line that names no absolute path (nor a
 // Windows path "C:\…", nor an address "scheme://…") is relative to the
-// playlist file's folder, as in every other player's playlists. No widget
-// work happens here.
+// playlist file's folder, as in every other player's playlists. A line with
+// blanks around its name is the name as written where that exists, else the
+// name without the blanks where that one exists. No widget work happens here.
 namespace playlistfile {
 
 // Files larger than this are refused instead of read. The entries are the
@@ -25,8 +27,8 @@ namespace playlistfile {
 // 0.05 s and this cap (3.4 million of them) in about 0.2 s.
 inline constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 // No path is longer than this (file names stop at 4 KiB, addresses are far
-// shorter); a file with a longer line is no playlist, and showing such an
-// entry would stall the window.
+// shorter); a longer line is no path, and showing such an entry would stall
+// the window.
 inline constexpr qsizetype maxLineLength = 32 * 1024;
 
 using ReadResult = PlaylistRead;
@@ -55,7 +57,7 @@ struct FileBytes
 FileBytes readFileBytes(const QString &fileName);
 
 // Refuses what is no playlist file: missing, a folder, a device or pipe, too
-// large, binary (holding a NUL byte), or with a line too long to be a path.
+// large, binary (holding a NUL byte), or with no line short enough to be a path.
 // Relative lines come back resolved against the file's folder.
 ReadResult read(const QString &fileName);
 // Writes atomically (see AtomicFile): on failure the old file stays whole,

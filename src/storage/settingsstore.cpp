@@ -13,8 +13,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -108,9 +111,18 @@ struct SettingsStore::Backend
         ini::Value value;
         PathList list;
         ini::Document all;
+        quint64 serial = 0; // in the order recorded
+    };
+    // What a save in the background writes: the document as it was then.
+    struct Snapshot
+    {
+        QString target;
+        ini::Document document;
+        quint64 serial = 0; // the last change it holds
     };
 
     explicit Backend(QString file);
+    ~Backend();
     static Loaded load(const QString &fileName);
     static Stamp stampOf(const struct stat &st);
     static bool apply(ini::Document &document, const Change &change);
@@ -118,8 +130,30 @@ struct SettingsStore::Backend
     // Takes in another program's change to the file, if there is one.
     void refresh();
     bool setDamagedFileAside();
+    // The checks before a save; false when the file cannot be saved.
+    bool prepareSave();
     bool sync();
     bool writeFile();
+    // Tells why a save failed, and keeps it for saveError(); returns false.
+    bool failSave(const QString &text);
+    // The file's path to write (a link's target), "" when its folder cannot be made.
+    QString saveTarget();
+    void saveInBackground();
+    void runSaver();
+    // Once a background save is in place: the changes it holds are saved.
+    void savedInBackground(const Snapshot &saved);
+    void awaitBackgroundSave(std::unique_lock<std::mutex> &lock);
+
+    // The GUI thread and the background saver share the backend.
+    std::mutex mutex;
+    std::condition_variable saverWake; // a save asked for, or the end
+    std::condition_variable saverIdle; // no background save runs
+    bool saveAsked = false;
+    bool saving = false;
+    bool stopping = false;
+    std::thread saver;       // started with the first background save
+    quint64 serial = 0;      // of the last change recorded
+    quint64 dirtySerial = 0; // of the last change that made the document differ from the file
 
     QString fileName;
     State state = State::Good;
@@ -129,6 +163,7 @@ struct SettingsStore::Backend
     bool dirty = false;    // document differs from the file as last read or written
     bool failed = false;   // the last save failed, and nothing changed since
     QString problem;
+    QString saveError; // why the last sync() failed
 };
 
 namespace {
@@ -156,10 +191,25 @@ SettingsStore::~SettingsStore()
 {
     // As QSettings did: the last object on the file writes what is pending.
     if (m_backend.use_count() == 1) {
-        if (!m_backend->changes.isEmpty() && !m_backend->failed)
-            m_backend->sync();
+        {
+            std::unique_lock lock(m_backend->mutex);
+            m_backend->awaitBackgroundSave(lock);
+            if (!m_backend->changes.isEmpty() && !m_backend->failed)
+                m_backend->sync();
+        }
         backends().remove(m_backend->fileName);
     }
+}
+
+SettingsStore::Backend::~Backend()
+{
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    saverWake.notify_all();
+    if (saver.joinable())
+        saver.join();
 }
 
 SettingsStore::Backend::Backend(QString file)
@@ -187,6 +237,7 @@ SettingsStore::Backend::Stamp SettingsStore::Backend::stampOf(const struct stat 
 
 bool SettingsStore::isWritable() const
 {
+    const std::lock_guard lock(m_backend->mutex);
     return m_backend->state != Backend::State::Unusable;
 }
 
@@ -259,6 +310,7 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
 
 QString SettingsStore::read(QAnyStringView section, QAnyStringView key, const QString &fallback) const
 {
+    const std::lock_guard lock(m_backend->mutex);
     m_backend->refresh();
     const ini::Section *s = m_backend->document.section(keyText(section));
     if (!s)
@@ -293,7 +345,11 @@ bool SettingsStore::Backend::apply(ini::Document &document, const Change &change
 void SettingsStore::Backend::record(Change change)
 {
     failed = false;
-    dirty = apply(document, change) || dirty;
+    change.serial = ++serial;
+    if (apply(document, change)) {
+        dirty = true;
+        dirtySerial = serial;
+    }
     // Only the last change of a key or section counts.
     changes.removeIf([&change](const Change &old) {
         if (change.kind == Change::ReplaceAll)
@@ -323,10 +379,12 @@ void SettingsStore::Backend::refresh()
     document = std::move(now.document);
     stamp = now.stamp;
     dirty = changed;
+    dirtySerial = changed ? serial : 0;
 }
 
 void SettingsStore::write(QAnyStringView section, QAnyStringView key, const QString &value)
 {
+    const std::lock_guard lock(m_backend->mutex);
     m_backend->record({Backend::Change::Set, keyText(section), keyText(key), ini::Value::of(value), {}, {}});
 }
 
@@ -338,6 +396,7 @@ void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, doub
 
 PathList SettingsStore::playlist() const
 {
+    const std::lock_guard lock(m_backend->mutex);
     m_backend->refresh();
     const ini::Section *s = m_backend->document.section(QString(settingskeys::playListFiles));
     if (!s)
@@ -354,12 +413,14 @@ void SettingsStore::writePlaylist(const PathList &paths)
 {
     // The section ends up as if deleted and written afresh; an unchanged list
     // changes nothing, so nothing is written for it.
+    const std::lock_guard lock(m_backend->mutex);
     m_backend->record({Backend::Change::SetList, QString(settingskeys::playListFiles), {}, {}, paths, {}});
 }
 
 QString SettingsStore::checkAtStart()
 {
     Backend &b = *m_backend;
+    const std::lock_guard lock(b.mutex);
     if (b.state == Backend::State::Damaged)
         b.setDamagedFileAside();
     if (!b.problem.isEmpty())
@@ -369,7 +430,22 @@ QString SettingsStore::checkAtStart()
 
 bool SettingsStore::sync()
 {
+    std::unique_lock lock(m_backend->mutex);
+    // A save still running in the background lands first, and one asked for is made here.
+    m_backend->awaitBackgroundSave(lock);
     return m_backend->sync();
+}
+
+QString SettingsStore::saveError() const
+{
+    const std::lock_guard lock(m_backend->mutex);
+    return m_backend->saveError;
+}
+
+void SettingsStore::saveSoon()
+{
+    const std::lock_guard lock(m_backend->mutex);
+    m_backend->saveInBackground();
 }
 
 bool SettingsStore::Backend::setDamagedFileAside()
@@ -392,8 +468,9 @@ bool SettingsStore::Backend::setDamagedFileAside()
             stamp = {};
             // The file is gone: all of the store is a change now.
             changes.clear();
-            changes.append({Change::ReplaceAll, {}, {}, {}, {}, document});
+            changes.append({Change::ReplaceAll, {}, {}, {}, {}, document, ++serial});
             dirty = true;
+            dirtySerial = serial;
             return true;
         }
         if (errno != EEXIST)
@@ -404,9 +481,8 @@ bool SettingsStore::Backend::setDamagedFileAside()
     return false;
 }
 
-bool SettingsStore::Backend::sync()
+bool SettingsStore::Backend::prepareSave()
 {
-    failed = true; // until it succeeds
     if (state == State::Unusable)
         return false;
     // The checks of the start, made again: the file may have been replaced
@@ -421,8 +497,7 @@ bool SettingsStore::Backend::sync()
         return load(fileName);
     }();
     if (now.state == State::Unusable) {
-        tellOnStderr(now.problem + QStringLiteral(" The settings are not saved."));
-        return false;
+        return failSave(now.problem + QStringLiteral(" The settings are not saved."));
     }
     if (!(now.stamp == stamp)) {
         // Another program changed the file: this run's changes go over its version.
@@ -433,15 +508,32 @@ bool SettingsStore::Backend::sync()
         document = std::move(merged);
         stamp = now.stamp;
         dirty = changed;
+        dirtySerial = changed ? serial : 0;
         state = now.state;
         problem = now.problem;
     }
     if (state == State::Damaged) {
         const bool aside = setDamagedFileAside();
-        tellOnStderr(problem);
         if (!aside)
-            return false;
+            return failSave(problem);
+        tellOnStderr(problem);
     }
+    return true;
+}
+
+bool SettingsStore::Backend::failSave(const QString &text)
+{
+    saveError = text;
+    tellOnStderr(text);
+    return false;
+}
+
+bool SettingsStore::Backend::sync()
+{
+    failed = true; // until it succeeds
+    saveError.clear();
+    if (!prepareSave())
+        return false;
     if (dirty && !writeFile())
         return false;
     changes.clear();
@@ -450,7 +542,7 @@ bool SettingsStore::Backend::sync()
     return true;
 }
 
-bool SettingsStore::Backend::writeFile()
+QString SettingsStore::Backend::saveTarget()
 {
     // A link to the store is kept: the file it leads to is replaced.
     QString target = fileName;
@@ -458,15 +550,80 @@ bool SettingsStore::Backend::writeFile()
     if (info.isSymLink())
         target = info.canonicalFilePath();
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path())) {
-        tellOnStderr(QStringLiteral("The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
-        return false;
+        failSave(QStringLiteral("The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
+        return {};
     }
+    return target;
+}
+
+void SettingsStore::Backend::saveInBackground()
+{
+    if (!dirty || state == State::Unusable)
+        return;
+    saveAsked = true; // a burst of changes is one save
+    if (!saver.joinable())
+        saver = std::thread(&Backend::runSaver, this);
+    saverWake.notify_one();
+}
+
+void SettingsStore::Backend::awaitBackgroundSave(std::unique_lock<std::mutex> &lock)
+{
+    saveAsked = false; // what the caller saves itself
+    saverIdle.wait(lock, [this] { return !saving; });
+}
+
+// The saver: the checks and a copy of the document under the lock (the copy
+// shares the document's data), the writing and syncing without it, so the
+// window never waits for the disk. Changes made meanwhile stay for the next save.
+void SettingsStore::Backend::runSaver()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        saverWake.wait(lock, [this] { return stopping || saveAsked; });
+        if (stopping)
+            return;
+        saveAsked = false;
+        if (!dirty || !prepareSave() || !dirty)
+            continue;
+        const Snapshot snapshot{saveTarget(), document, serial};
+        if (snapshot.target.isEmpty())
+            continue;
+        saving = true;
+        lock.unlock();
+        AtomicFile file(snapshot.target);
+        const bool ok = file.open() &&
+            snapshot.document.write([&file](QByteArrayView piece) { return file.write(piece); }) && file.commit();
+        if (!ok)
+            tellOnStderr(
+                QStringLiteral("The settings are not saved yet (the old file is kept): %1.").arg(file.errorString()));
+        lock.lock();
+        if (ok)
+            savedInBackground(snapshot);
+        saving = false;
+        saverIdle.notify_all();
+    }
+}
+
+void SettingsStore::Backend::savedInBackground(const Snapshot &saved)
+{
+    changes.removeIf([&saved](const Change &change) { return change.serial <= saved.serial; });
+    dirty = dirty && dirtySerial > saved.serial;
+    struct stat st = {};
+    if (::stat(QFile::encodeName(saved.target).constData(), &st) == 0)
+        stamp = stampOf(st);
+}
+
+bool SettingsStore::Backend::writeFile()
+{
+    const QString target = saveTarget();
+    if (target.isEmpty())
+        return false;
     AtomicFile file(target);
     const bool ok = file.open() && document.write([&file](QByteArrayView piece) { return file.write(piece); }) &&
                     file.commit();
     if (!ok) {
-        tellOnStderr(QStringLiteral("The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
-        return false;
+        return failSave(
+            QStringLiteral("The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
     }
     struct stat st{};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)

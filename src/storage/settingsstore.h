@@ -25,9 +25,9 @@
 //  - no regular file (a folder, a pipe, a device, a link that leads nowhere),
 //    unreadable, or too large: never read nor written; every key reads its
 //    default, and what this run writes is kept in memory only.
-// Changes reach the file at sync() (the window's exit) or when the last
-// store object on the file goes; a save writes nothing when nothing differs
-// from the file. As with QSettings, the store objects of one process share
+// Changes reach the file at sync() (the window's exit), at saveSoon() (in the
+// background), or when the last store object on the file goes; a save writes
+// nothing when nothing differs from the file. As with QSettings, the store objects of one process share
 // what they read and write, and a change another program made to the file is
 // taken in when a value is read.
 class SettingsStore final
@@ -54,8 +54,16 @@ public:
     void writePlaylist(std::initializer_list<QString> paths) { writePlaylist(QStringList(paths)); }
 
     // Writes pending changes to disk; false when they could not be written
-    // (the reason is printed on stderr).
+    // (the reason is printed on stderr). A save in the background that runs
+    // is awaited first.
     bool sync();
+    // Writes pending changes to disk soon, in a thread of the store's own:
+    // the caller does not wait for the disk, and changes asked to be saved
+    // in a burst are saved together. A failure is printed on stderr, and
+    // the changes stay pending for the next save.
+    void saveSoon();
+    // Why the last sync() failed; "" after one that succeeded.
+    QString saveError() const;
     // False when the file is no store that can be read and written.
     bool isWritable() const;
     QString fileName() const;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace textfilesave {
 
@@ -38,6 +39,23 @@ QString writeDevice(const QString &fileName, const Producer &produce)
 
 } // namespace
 
+namespace {
+
+// Refused before a file is replaced: a file nobody may write (0444) is the
+// user's way of keeping it as it is.
+QString writeProtectionError(const QString &target)
+{
+    struct stat st = {};
+    const QByteArray path = QFile::encodeName(target);
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    if ((st.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0)
+        return QStringLiteral("The file is write-protected: it is not replaced.");
+    return {};
+}
+
+} // namespace
+
 Written writeUncommitted(const QString &fileName, const Producer &produce)
 {
     const QFileInfo info(fileName);
@@ -50,6 +68,8 @@ Written writeUncommitted(const QString &fileName, const Producer &produce)
     }
     // A link to a list is kept: the file it leads to is replaced.
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    if (QString error = writeProtectionError(target); !error.isEmpty())
+        return {nullptr, error};
     // What an earlier save of this file left when it was killed.
     AtomicFile::removeStale(target);
     auto file = std::make_unique<AtomicFile>(target);

@@ -12,7 +12,8 @@
 // is written whole into a temporary file beside the target, and the file
 // handed back is to be committed (synced and put in place, from any thread;
 // see CommitQueue). A link to a file is kept and the file it leads to
-// replaced; what earlier saves of it left when they were killed is removed.
+// replaced; a write-protected file is refused, never replaced; what earlier
+// saves of it left when they were killed is removed.
 // A character device (/dev/null, /dev/full) is written into at once, never
 // replaced, and gives no file; another kind of special file is refused.
 namespace textfilesave {

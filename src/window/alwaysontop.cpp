@@ -84,4 +84,5 @@ void AlwaysOnTop::clicked()
     setOnTop();
     m_store.write(settingskeys::winPos, settingskeys::winPos,
                   m_presentation.isOnTop() ? settingskeys::onTop : settingskeys::notOnTop);
+    m_store.saveSoon(); // on disk at once: a crash keeps it
 }

@@ -23,6 +23,8 @@ private slots:
     void playAfterTheEndPlaysFromTheStart();
     void endsAreNotLostWhileTheGuiThreadIsBusy();
     void stopAndUnloadLeaveNothingLoaded();
+    void kernelFilesAreRefused_data();
+    void kernelFilesAreRefused();
     void unplayablePathsAreReported_data();
     void unplayablePathsAreReported();
     void awkwardNamesPlay_data();
@@ -174,6 +176,30 @@ void TestEngine::stopAndUnloadLeaveNothingLoaded()
     }
     QTest::qWait(1000); // past the file's end
     QCOMPARE(ends.count(), 0);
+}
+
+void TestEngine::kernelFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("procfs, a regular empty file") << "/proc/self/stat";
+    QTest::newRow("sysfs") << "/sys/kernel/address_bits";
+}
+
+// Files of procfs and sysfs call themselves regular; a read of some waits for
+// ever. They are refused as devices are, without being read.
+void TestEngine::kernelFilesAreRefused()
+{
+    QFETCH(QString, file);
+    const QFileInfo info(file);
+    if (!info.isFile())
+        QSKIP("no such file here");
+    auto engine = nullEngine();
+    QSignalSpy failures(engine.get(), &MediaEngine::openFailed);
+    engine->openFile(file);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, kTimeoutMs);
+    const QString said = failures.at(0).at(1).toString();
+    QVERIFY2(said.contains(QStringLiteral("/proc, /sys")), qPrintable(said));
+    QCOMPARE(engine->fileName(), QString());
 }
 
 void TestEngine::unplayablePathsAreReported_data()

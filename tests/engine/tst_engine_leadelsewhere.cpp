@@ -8,12 +8,14 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestLeadElsewhere final : public EngineTestBase
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void refusedWithReason_data();
     void refusedWithReason();
@@ -30,6 +32,17 @@ private:
         return file;
     }
 };
+
+// "/dev/stdin" leads to the test's standard input, which is whatever
+// started it (a terminal, a file, nothing): it is made a pipe nobody writes
+// to, the same however the test is run.
+void TestLeadElsewhere::initTestCase()
+{
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    QCOMPARE(::dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+    ::close(ends[0]); // the write end stays open, so the pipe never ends
+}
 
 void TestLeadElsewhere::init()
 {

@@ -2,6 +2,7 @@
 // and a seek landing do to it, and how it runs while the file plays.
 #include "engine/playbackclock.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestPlaybackClock final : public QObject
@@ -66,10 +67,18 @@ void TestPlaybackClock::runsWhilePlayingUpToTheNextSecond()
     clock.setPlaying(true);
     QTest::qWait(200);
     QCOMPARE(clock.position(), 0.0); // nothing reported: the file has not started
+    QElapsedTimer waited;
+    waited.start();
     clock.report(3);
     QTest::qWait(300);
     const double running = clock.position();
-    QVERIFY2(running > 3.25 && running < 4.0, qPrintable(QString::number(running)));
+    const double seconds = waited.elapsed() / 1000.0;
+    if (seconds > 0.9)
+        QSKIP("the machine is too busy: the wait took most of a second");
+    // It ran by the time waited: no faster (a clock at its cap would pass
+    // 3.99), no slower.
+    QVERIFY2(running >= 3.28 && running <= 3 + seconds + 0.02,
+             qPrintable(QStringLiteral("%1 after %2 s").arg(running).arg(seconds)));
     QTest::qWait(900); // mpv has not reported 4 yet
     QVERIFY2(clock.position() < 4.0 && clock.position() > 3.99, qPrintable(QString::number(clock.position())));
     clock.setPlaying(false);

@@ -7,8 +7,13 @@
 #include "video/videoarea.h"
 #include "video/positionstrip.h"
 
+#include "playlisteditor/playlisteditor.h"
+#include "support/filebytes.h"
+
 #include <QAction>
 #include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
 
 using Mode = PlayModes::Mode;
 
@@ -100,6 +105,9 @@ private slots:
     void previousWalksBackThroughHistory();
     void previousWithEmptyHistoryOpensEntryAbove();
     void previousToRemovedEntrySelectsNothing();
+    void previousAfterLoadPlaylistSelectsNothing();
+    void shuffleStepsPastFailuresToThePlayableEntry();
+    void shuffleGivesUpOnceEveryEntryFailed();
     void failedOpens_data();
     void failedOpens();
     void removeKeepsTheCurrentEntry_data();
@@ -390,6 +398,68 @@ void tst_Transport::previousToRemovedEntrySelectsNothing()
     QCOMPARE(p.engine.calls, QStringList{opening('c')});
     QCOMPARE(p.w.selectedIndex(), -1);
     QVERIFY(!p.list()->selectionModel()->hasSelection());
+}
+
+// A list loaded since an entry played holds other entries at its row:
+// Previous opens what played and selects nothing, so that Delete or Enter
+// cannot act on an unrelated entry.
+void tst_Transport::previousAfterLoadPlaylistSelectsNothing()
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("other.odv"));
+    QVERIFY(writeBytes(list, "/other/x.wav\r\n/other/y.wav\r\n/other/z.wav\r\n"));
+    Player p;
+    p.w.playlist().append(musicPaths(3));
+    p.doubleClick(1); // b plays; the history holds b at row 1
+    p.w.findChild<PlaylistEditor *>()->loadPlaylist(list, false);
+    QCOMPARE(p.w.playlist().path(1), QStringLiteral("/other/y.wav"));
+    p.engine.calls.clear();
+
+    QTest::mouseClick(p.w.controls().previousButton, Qt::LeftButton);
+    QCOMPARE(p.engine.calls, QStringList{opening('b')});
+    QCOMPARE(p.w.selectedIndex(), -1);
+    QVERIFY(!p.list()->selectionModel()->hasSelection());
+}
+
+// Five entries that cannot be opened and one that can: under shuffle every
+// Next ends with the playable one playing, whatever the draws.
+void tst_Transport::shuffleStepsPastFailuresToThePlayableEntry()
+{
+    const QStringList paths = musicPaths(6);
+    const QString good = paths.at(3);
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        Player p;
+        p.w.playlist().append(paths);
+        switchOn(p, Mode::Shuffle);
+        p.transport().seedShuffle(seed);
+        p.engine.unopenable = paths;
+        p.engine.unopenable.removeOne(good);
+        p.select(0);
+        QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(p.engine.fileName(), good, 2000);
+        QCOMPARE(p.w.playlist().path(p.w.selectedIndex()), good);
+        // No failed entry was tried twice before it.
+        const QStringList opened = p.engine.opened();
+        QCOMPARE(QSet<QString>(opened.begin(), opened.end()).size(), opened.size());
+    }
+}
+
+// With no entry that can be opened, each is tried once and playing stops.
+void tst_Transport::shuffleGivesUpOnceEveryEntryFailed()
+{
+    Player p;
+    p.w.playlist().append(musicPaths(6));
+    switchOn(p, Mode::Shuffle);
+    p.transport().seedShuffle(11);
+    p.engine.failOpen = true;
+    p.select(0);
+    QTest::mouseClick(p.w.controls().nextButton, Qt::LeftButton);
+    QTRY_COMPARE(p.engine.opened().size(), 6);
+    QTest::qWait(50); // a step on past the last failure would have run by now
+    const QStringList opened = p.engine.opened();
+    QCOMPARE(opened.size(), 6);
+    QCOMPARE(QSet<QString>(opened.begin(), opened.end()).size(), 6);
+    QVERIFY(p.engine.fileName().isEmpty());
 }
 
 // An entry that fails to open, opened by Next or a double-click, is stepped

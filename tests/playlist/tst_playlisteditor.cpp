@@ -595,7 +595,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile_data()
 {
     QTest::addColumn<QString>("kind");
     for (const char *kind : {"below a regular file", "missing folder", "full device", "disk full midway",
-                             "read-only folder", "pipe", "a folder of that name"})
+                             "read-only folder", "write-protected file", "pipe", "a folder of that name"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -629,6 +629,11 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         QVERIFY(writeBytes(target, "old"));
         QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
                                       QFile::ReadOwner | QFile::ExeOwner));
+    } else if (kind == "write-protected file") {
+        // Qt's dialog asks whether to replace it; the answer was yes.
+        target = old;
+        QVERIFY(writeBytes(old, "old"));
+        QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else if (kind == "pipe") {
         target = dir.filePath(QStringLiteral("pipe.odv"));
         QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
@@ -659,8 +664,14 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
     QVERIFY2(lines.first().contains(target), qPrintable(win.messages.first()));
     QVERIFY2(lines.size() > 1 && !lines.at(1).isEmpty(), qPrintable(win.messages.first()));
 
-    if (kind == "below a regular file" || kind == "disk full midway")
+    if (kind == "below a regular file" || kind == "disk full midway" || kind == "write-protected file")
         QCOMPARE(readBytes(old), QByteArray("old"));
+    if (kind == "write-protected file") {
+        QVERIFY2(lines.at(1).contains(QStringLiteral("write-protected")), qPrintable(win.messages.first()));
+        const QFile::Permissions modeBits =
+            QFileInfo(old).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(modeBits, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
     if (kind == "missing folder")
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nofolder"))));
     if (kind == "full device") {

@@ -1,5 +1,6 @@
 #include "app/playerwindow.h"
 #include "filebytes.h"
+#include "modalaction.h"
 #include "programnames.h"
 #include "recordingengine.h"
 #include "storage/settingskeys.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -76,6 +78,36 @@ void makeWritable(const QString &dir)
     else
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// Answers the message a failed exit save shows before the window closes:
+// Retry or Quit anyway; keeps what it said.
+class ExitSaveAnswer final
+{
+public:
+    enum Answer { Retry, QuitAnyway };
+    explicit ExitSaveAnswer(Answer answer, std::function<void()> beforeRetry = {})
+        : m_action(
+              [this, answer, beforeRetry](QMessageBox &box) {
+                  texts.append(box.text());
+                  const bool retry = answer == Retry && texts.size() == 1;
+                  if (retry && beforeRetry)
+                      beforeRetry();
+                  for (QAbstractButton *button : box.buttons()) {
+                      if (box.buttonRole(button) == (retry ? QMessageBox::AcceptRole : QMessageBox::RejectRole) ||
+                          (retry && box.standardButton(button) == QMessageBox::Retry)) {
+                          button->click();
+                          return;
+                      }
+                  }
+              },
+              ModalAction<QMessageBox>::Repeat)
+    {
+    }
+    QStringList texts;
+
+private:
+    ModalAction<QMessageBox> m_action;
+};
 
 } // namespace
 
@@ -249,7 +281,12 @@ void tst_SettingsFaults::storeSwappedWhileRunning()
         else
             QCOMPARE(symlink("/nowhere/Ondavia.conf", path.constData()), 0);
         clock.start();
+        const ExitSaveAnswer answer(ExitSaveAnswer::QuitAnyway);
         w.close();
+        // Told before the window went, and nothing was written into the thing in its place.
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY2(answer.texts.first().contains(QStringLiteral("could not be saved")), qPrintable(answer.texts.first()));
+        QVERIFY(!w.isVisible());
     }
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("the exit took %1 ms").arg(clock.elapsed())));
     struct stat st{};
@@ -299,7 +336,10 @@ void tst_SettingsFaults::fullDiskKeepsTheOldStore()
         // The new store is larger than the old one by far more than is free.
         for (int i = 0; i < 300; ++i)
             w.playlist().append(QStringLiteral("/music/added/track %1.wav").arg(i));
+        const ExitSaveAnswer answer(ExitSaveAnswer::QuitAnyway);
         w.close();
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY2(answer.texts.first().contains(QStringLiteral("No space left")), qPrintable(answer.texts.first()));
     }
     const QByteArray now = readBytes(storeFile());
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -316,11 +356,13 @@ void tst_SettingsFaults::startRemovesWhatKilledSavesLeft()
 {
     QVERIFY(writeBytes(storeFile(), goodStore));
     const QString folder = QFileInfo(storeFile()).path();
-    const QStringList stale{QStringLiteral("Ondavia.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.saving-zzzzzz"),
-                            QStringLiteral("Ondavia.conf.QwErTy")}; // the last as QSaveFile named them
-    const QStringList kept{QStringLiteral("Ondavia.conf.backup"), QStringLiteral("Ondavia.conf.Backup"),
+    const QStringList stale{QStringLiteral("Ondavia.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.saving-zzzzzz")};
+    // Six letters with capitals may be the user's copy as much as what an
+    // old save left: such a name is left alone.
+    const QStringList kept{QStringLiteral("Ondavia.conf.backup"),         QStringLiteral("Ondavia.conf.Backup"),
                            QStringLiteral("Ondavia.conf.saving-running"), QStringLiteral("Ondavia.conf.saving-A"),
-                           QStringLiteral("Other.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.QwErTyUi")};
+                           QStringLiteral("Other.conf.saving-Ab12Cd"),    QStringLiteral("Ondavia.conf.QwErTyUi"),
+                           QStringLiteral("Ondavia.conf.QwErTy"),         QStringLiteral("Ondavia.conf.MyCopy")};
     for (const QString &name : stale + kept) {
         QVERIFY(writeBytes(QDir(folder).filePath(name), goodStore.left(40)));
         QFile f(QDir(folder).filePath(name));
@@ -425,13 +467,30 @@ void tst_SettingsFaults::readOnlyFolderLosesNothing()
         // … and what cannot be written leaves the old store whole.
         w.playlist().removeAt(0);
         w.menus().shuffleAction->trigger();
+        const ExitSaveAnswer answer(ExitSaveAnswer::QuitAnyway);
         w.close();
+        QCOMPARE(answer.texts.size(), 1);
     }
     const QByteArray kept = readBytes(storeFile());
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     makeWritable(folder);
     QCOMPARE(kept, goodStore);
     QCOMPARE(files, QStringList{QStringLiteral("Ondavia.conf")});
+
+    // Told at the exit with Retry: the user makes room (here: the folder
+    // writable again), and the retry saves the session.
+    QVERIFY(makeReadOnly(folder));
+    {
+        RecordingEngine engine;
+        PlayerWindow w(engine);
+        QVERIFY(w.start({}));
+        w.playlist().removeAt(0);
+        const ExitSaveAnswer answer(ExitSaveAnswer::Retry, [&folder] { makeWritable(folder); });
+        w.close();
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY2(answer.texts.first().contains(QStringLiteral("could not be saved")), qPrintable(answer.texts.first()));
+    }
+    QCOMPARE(SettingsStore().readPlaylist(), QStringList{QStringLiteral("/music/two.wav")});
 }
 
 // A run killed while the store was being written left its lock file empty.

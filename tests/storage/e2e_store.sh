@@ -6,14 +6,16 @@
 #    the start reads what it can and the exit saves a whole store; the next
 #    start tells nothing;
 #  - the temporary files killed saves left beside the store are removed by
-#    the start, a running save's (locked) file and the user's copies are not;
+#    the start, a running save's (locked) file and the user's copies
+#    (Ondavia.conf.MyCopy, beside a saved list too) are not;
 #  - the store swapped for a pipe or a link to /dev/zero while the program
 #    runs: the exit is prompt and normal and leaves it alone;
 #  - a disk too full for the new store (a tmpfs of 64 KiB, as root): the old
 #    store stays whole;
 #  - relative lines of a playlist given at the start are relative to its folder;
-#    lines whose bytes are not UTF-8 are left out, told on stderr and in a
-#    message, and the other lines are kept;
+#    lines whose bytes are not UTF-8 and a line too long to be a path are left
+#    out, told on stderr and in a message, and the other lines are kept; a
+#    path after blanks is stored without them;
 #  - SIGTERM or SIGHUP right after Save playlist: the end waits for the save,
 #    which is in place whole;
 set -euo pipefail
@@ -74,7 +76,7 @@ e2e_term
 echo "== what killed saves left"
 printf '%s' "$good" >"$E2E_CONF"
 dir=$XDG_CONFIG_HOME/Ondavia
-for name in Ondavia.conf.saving-Ab12Cd Ondavia.conf.saving-running Ondavia.conf.backup Ondavia.conf.QwErTy; do
+for name in Ondavia.conf.saving-Ab12Cd Ondavia.conf.saving-running Ondavia.conf.backup Ondavia.conf.MyCopy Ondavia.conf.BackUp; do
     echo partial >"$dir/$name"
     touch -d '1 hour ago' "$dir/$name"
 done
@@ -85,10 +87,11 @@ e2e_term
 exec 7<&-
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 [ ! -e "$dir/Ondavia.conf.saving-Ab12Cd" ] || fail "a killed save's file is left"
-[ ! -e "$dir/Ondavia.conf.QwErTy" ] || fail "a file QSaveFile left is left"
 [ -e "$dir/Ondavia.conf.saving-running" ] || fail "a running save's file was removed"
-[ -e "$dir/Ondavia.conf.backup" ] || fail "the user's copy was removed"
-rm -f "$dir"/Ondavia.conf.saving-running "$dir"/Ondavia.conf.backup "$dir"/Ondavia.conf.damaged-*
+for copy in backup MyCopy BackUp; do
+    [ "$(cat "$dir/Ondavia.conf.$copy" 2>/dev/null)" = partial ] || fail "the user's copy Ondavia.conf.$copy was removed"
+done
+rm -f "$dir"/Ondavia.conf.saving-running "$dir"/Ondavia.conf.backup "$dir"/Ondavia.conf.MyCopy "$dir"/Ondavia.conf.BackUp "$dir"/Ondavia.conf.damaged-*
 
 for swap in fifo zero; do
     echo "== the store swapped for a $swap while running"
@@ -121,8 +124,13 @@ e2e_term
 [ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/c.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
 [ "$(conf_value PlayListFiles 3)" = /abs/d.wav ] || fail "entry 3: $(conf_value PlayListFiles 3)"
 
-echo "== lines of a playlist given at the start whose bytes are not UTF-8"
-printf '/music/caf\xc3\xa9.wav\r\n/music/caf\xe9.wav\r\n/music/ok.wav\r\nrel\xff.wav\r\n' >"$E2E_DIR/lists/mixed.odv"
+echo "== lines of a playlist given at the start: not UTF-8, too long, blanks before a path"
+touch "$E2E_DIR/lists/blank.wav"
+{
+    printf '/music/caf\xc3\xa9.wav\r\n/music/caf\xe9.wav\r\n/music/ok.wav\r\nrel\xff.wav\r\n'
+    printf '/%040000d\r\n' 0 # a line too long to be a path
+    printf '  %s\r\n' "$E2E_DIR/lists/blank.wav"
+} >"$E2E_DIR/lists/mixed.odv"
 printf '%s' "$good" >"$E2E_CONF"
 e2e_start "$bin" "$E2E_DIR/lists/mixed.odv"
 # await_messages N: waits up to ten seconds until the program shows N message boxes.
@@ -140,13 +148,16 @@ await_messages() {
 await_messages 1 || fail "no message told the lines left out"
 grep -q 'ondavia: 2 entries of the playlist ".*/lists/mixed.odv" were left out' "$E2E_DIR/out.log" ||
     fail "stderr did not tell the lines left out: $(cat "$E2E_DIR/out.log")"
+grep -q '1 line of the playlist ".*/lists/mixed.odv" was left out: it is damaged' "$E2E_DIR/out.log" ||
+    fail "stderr did not tell the line too long: $(cat "$E2E_DIR/out.log")"
 xdotool key Return # the user closes the message
 await_messages 0 || fail "the message did not close"
 e2e_term
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 [ "$(conf_value PlayListFiles 0)" = $'/music/caf\xc3\xa9.wav' ] || fail "entry 0: $(conf_value PlayListFiles 0)"
 [ "$(conf_value PlayListFiles 1)" = /music/ok.wav ] || fail "entry 1: $(conf_value PlayListFiles 1)"
-[ -z "$(conf_value PlayListFiles 2)" ] || fail "a line left out was stored: $(conf_value PlayListFiles 2)"
+[ "$(conf_value PlayListFiles 2)" = "$E2E_DIR/lists/blank.wav" ] || fail "entry 2: $(conf_value PlayListFiles 2)"
+[ -z "$(conf_value PlayListFiles 3)" ] || fail "a line left out was stored: $(conf_value PlayListFiles 3)"
 
 echo "== the end waits for a playlist save made just before it"
 export ONDAVIA_QT_FILE_DIALOG=1 # a dialog the keys below can fill in
@@ -157,6 +168,7 @@ for signal in TERM HUP; do
     } >"$E2E_CONF"
     saved=$E2E_DIR/saved.odv
     rm -f "$saved"
+    echo mine >"$saved.MyCopy" # the user's copy beside the list
     # A first run completes the store, so the exit after the save has
     # nothing of its own to write and would end before a save left running.
     e2e_start "$bin"
@@ -178,6 +190,7 @@ for signal in TERM HUP; do
     [ "$(wc -l <"$saved")" = 1000000 ] || fail "SIG$signal: the saved playlist holds $(wc -l <"$saved") lines"
     left=$(ls -A "$E2E_DIR" | grep saving- || true)
     [ -z "$left" ] || fail "SIG$signal: left beside the playlist: $left"
+    [ "$(cat "$saved.MyCopy" 2>/dev/null)" = mine ] || fail "SIG$signal: the save removed the user's copy beside the list"
 done
 unset ONDAVIA_QT_FILE_DIALOG
 

@@ -19,6 +19,10 @@ private slots:
     void aMillionEntriesLoad();
     void longEntriesAreWrittenWhole();
     void garbageIsReadWithoutHang();
+    void linesTooLongAreLeftOut();
+    void blanksAroundAName_data();
+    void blanksAroundAName();
+    void saveThroughALinkKeepsTheLink();
     void refusesWhatIsNoPlaylist_data();
     void refusesWhatIsNoPlaylist();
     void failedWriteKeepsOldFile();
@@ -191,6 +195,80 @@ void tst_PlaylistFile::garbageIsReadWithoutHang()
     const QStringList paths = playlistfile::parse(garbage);
     for (const QString &p : paths)
         QVERIFY(!p.isEmpty());
+}
+
+// One line too long to be a path leaves the others readable; a file of
+// nothing but such lines is no playlist.
+void tst_PlaylistFile::linesTooLongAreLeftOut()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long.odv"));
+    const QByteArray tooLong = '/' + QByteArray(40000, 'x');
+    QVERIFY(writeBytes(file, "/m/a.wav\r\n" + tooLong + "\r\n/m/b.wav\r\n" + tooLong + "\r\n"));
+    const playlistfile::ReadResult result = playlistfile::read(file);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.damaged, 2);
+    QCOMPARE(result.leftOut, 0);
+    QCOMPARE(result.paths.toStringList(), (QStringList{QStringLiteral("/m/a.wav"), QStringLiteral("/m/b.wav")}));
+    // The longest line that can be a path is kept.
+    const QByteArray longest = '/' + QByteArray(playlistfile::maxLineLength - 1, 'y');
+    QVERIFY(writeBytes(file, longest + "\r\n"));
+    QCOMPARE(playlistfile::read(file).paths.toStringList(), QStringList{QString::fromLatin1(longest)});
+
+    QVERIFY(writeBytes(file, tooLong));
+    const playlistfile::ReadResult none = playlistfile::read(file);
+    QVERIFY(!none.ok());
+    QVERIFY(none.paths.isEmpty());
+}
+
+void tst_PlaylistFile::blanksAroundAName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("files"); // made in the list's folder; "@" is that folder
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("absolute path after blanks") << "  @/a.wav" << QStringList{"@/a.wav"} << "@/a.wav";
+    QTest::newRow("a tab and trailing blanks") << "\t@/a.wav  " << QStringList{"@/a.wav"} << "@/a.wav";
+    QTest::newRow("relative name after blanks") << "  a.wav" << QStringList{"@/a.wav"} << "@/a.wav";
+    QTest::newRow("the name with blanks exists") << "  a.wav" << QStringList{"@/a.wav", "@/  a.wav"} << "@/  a.wav";
+    QTest::newRow("neither exists: as written") << "  @/gone.wav" << QStringList{} << "@/  @/gone.wav";
+    QTest::newRow("blanks only") << "   " << QStringList{} << "@/   ";
+}
+
+// "  /music/a.wav" names /music/a.wav where no file has the name as written.
+void tst_PlaylistFile::blanksAroundAName()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, files);
+    QFETCH(QString, entry);
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    for (const QString &f : files)
+        QVERIFY(writeBytes(QString(f).replace(u'@', folder), "RIFF"));
+    const QString file = folder + QStringLiteral("/list.odv");
+    QVERIFY(writeBytes(file, QString(line).replace(u'@', folder).toUtf8() + "\r\n/m/next.wav\r\n"));
+    const playlistfile::ReadResult result = playlistfile::read(file);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.paths.toStringList(), (QStringList{entry.replace(u'@', folder), QStringLiteral("/m/next.wav")}));
+}
+
+// A list saved through a link ("playlist.odv -> real/list.odv") stays a
+// link: the file it leads to holds the new list.
+void tst_PlaylistFile::saveThroughALinkKeepsTheLink()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString real = dir.filePath(QStringLiteral("real/list.odv"));
+    const QString link = dir.filePath(QStringLiteral("playlist.odv"));
+    QVERIFY(writeBytes(real, "/m/old.wav\r\n"));
+    QVERIFY(QFile::link(QStringLiteral("real/list.odv"), link));
+    QCOMPARE(playlistfile::write(link, {QStringLiteral("/m/new.wav")}), QString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+    QCOMPARE(readBytes(real), QByteArray("/m/new.wav\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{QStringLiteral("playlist.odv"), QStringLiteral("real")}));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("list.odv")});
 }
 
 void tst_PlaylistFile::refusesWhatIsNoPlaylist_data()

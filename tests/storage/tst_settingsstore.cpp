@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace sk = settingskeys;
 
 // The real store, kept in a temporary XDG_CONFIG_HOME.
@@ -19,6 +21,7 @@ private slots:
     void init();
     void emptyStoreGivesDefaults();
     void roundTripOfEveryKey();
+    void saveSoonWritesInTheBackground();
     void playlistStopsAtFirstGap();
     void writingPlaylistReplacesSection();
     void rewritingReadPlaylistGivesTheNewListOnly_data();
@@ -81,6 +84,35 @@ void tst_SettingsStore::roundTripOfEveryKey()
     QCOMPARE(store.read(sk::sound, sk::mute), QStringLiteral("On"));
     QCOMPARE(store.read(sk::playMode, sk::playMode), QStringLiteral("RepPlayList"));
     QCOMPARE(store.read(sk::winPos, sk::winPos), QStringLiteral("OnTop"));
+}
+
+// saveSoon() puts the changes on disk without a sync(); changes made while
+// it runs stay pending and reach the disk with the next save; a sync() with
+// nothing changed since writes nothing.
+void tst_SettingsStore::saveSoonWritesInTheBackground()
+{
+    SettingsStore store;
+    store.write(sk::sound, sk::mute, sk::muteOn);
+    store.saveSoon();
+    for (int i = 0; i < 100; ++i) {
+        store.write(sk::sound, sk::volume, QString::number(i));
+        store.saveSoon();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(readBytes(settingsFile()).contains("Volume=99"), 2000);
+    QVERIFY(readBytes(settingsFile()).contains("Mute=On"));
+    store.writePlaylist({QStringLiteral("/a.wav")});
+    store.saveSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(readBytes(settingsFile()).contains("0=/a.wav"), 2000);
+    // The store reads the file it saved as its own: nothing to write again.
+    const auto inode = [this] {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(settingsFile()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t saved = inode();
+    QCOMPARE(store.read(sk::sound, sk::volume), QStringLiteral("99"));
+    store.writePlaylist({QStringLiteral("/a.wav")});
+    QVERIFY(store.sync());
+    QCOMPARE(inode(), saved);
 }
 
 void tst_SettingsStore::playlistStopsAtFirstGap()

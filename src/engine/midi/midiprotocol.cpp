@@ -18,13 +18,13 @@ QByteArray randomHex(int words)
     return hex;
 }
 
-bool isMidiFile(const QString &path)
+} // namespace
+
+bool MidiProtocol::isMidiFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && MidiFile::looksLikeMidi(file.read(MidiFile::kHeadSize));
 }
-
-} // namespace
 
 MidiProtocol::MidiProtocol() : m_name("odvmidi" + randomHex(1)) {}
 
@@ -34,12 +34,10 @@ bool MidiProtocol::registerWith(mpv_handle *mpv)
     return m_registered;
 }
 
-QByteArray MidiProtocol::route(const MpvPath &target)
+QByteArray MidiProtocol::route(const MpvPath &target, bool isMidi)
 {
-    // Only regular files are looked into (MpvPath accepts no others): reading
-    // a pipe could wait for ever.
     const QString &path = target.localPath;
-    const bool midi = m_registered && !path.isEmpty() && isMidiFile(path);
+    const bool midi = m_registered && !path.isEmpty() && isMidi;
     const std::lock_guard lock(m_mutex);
     m_address = midi ? m_name + "://" + randomHex(2) : QByteArray();
     m_path = midi ? path : QString();

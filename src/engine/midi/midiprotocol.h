@@ -24,9 +24,14 @@ public:
     // Registers the protocol with the core, which must not outlive this object.
     bool registerWith(mpv_handle *mpv);
 
+    // Whether the file is MIDI by its first bytes. It reads the file: never
+    // on the GUI thread, where a file whose read blocks would freeze the window.
+    // Only regular files are looked into (MpvPath accepts no others).
+    static bool isMidiFile(const QString &path);
     // What loadfile gets for an argument MpvPath accepted: the address of a
-    // local MIDI file in this protocol; any other argument as it is.
-    QByteArray route(const MpvPath &target);
+    // local MIDI file (isMidi, from isMidiFile()) in this protocol; any other
+    // argument as it is.
+    QByteArray route(const MpvPath &target, bool isMidi);
     // The address of the file routed last; empty when it was not MIDI or was cancelled.
     QByteArray address() const;
     // Why the file routed last could not be opened; empty when nothing failed.
