@@ -3,7 +3,6 @@
 #include "storage/entrycollector.h"
 #include "storage/textlines.h"
 
-#include <QUrl>
 
 namespace m3ufile {
 
@@ -43,12 +42,14 @@ QString extinfTitle(QByteArrayView line)
 }
 
 // The line of an entry's path. Readers trim each line, so a full path
-// ending in a blank is written as its file:// URL instead.
+// ending in a blank is written as its file:// URL instead: "file://" and the
+// path percent-encoded, so that a path starting with "//" stays a path
+// (QUrl::fromLocalFile would make its first part a host).
 QByteArray pathLine(QByteArrayView path)
 {
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     if (path.startsWith('/') && blank(path.back()))
-        return QUrl::fromLocalFile(QString::fromUtf8(path)).toEncoded();
+        return "file://" + path.toByteArray().toPercentEncoding("/");
     return path.toByteArray();
 }
 

@@ -266,9 +266,11 @@ void tst_PlaylistFormats::m3u8SaveLoadsBack()
                             QStringLiteral("/music/trailing blank.mp3 "),
                             QStringLiteral("/music/100%.ogg"),
                             QStringLiteral("https://radio.example/live.m3u8?a=1&b=%20"),
-                            QStringLiteral("C:\\Music\\windows.mp3")};
+                            QStringLiteral("C:\\Music\\windows.mp3"),
+                            // A fuzz finding: "//" first and a blank last is no host.
+                            QStringLiteral("//m/\"y ")};
     const QStringList titles{QStringLiteral("Artist, The - Song, Part 2"), QString(), QStringLiteral("Two\nlines"),
-                             QStringLiteral(" #not a comment"), QStringLiteral("Radio"), QString()};
+                             QStringLiteral(" #not a comment"), QStringLiteral("Radio"), QString(), QString()};
     for (const QString &name : {QStringLiteral("saved.m3u8"), QStringLiteral("SAVED.M3U")}) {
         const QString file = lists() + u'/' + name;
         QVERIFY(savesAsM3u(file));
@@ -279,7 +281,7 @@ void tst_PlaylistFormats::m3u8SaveLoadsBack()
         const PlaylistRead read = readPlaylist(file);
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.paths.toStringList(), paths);
-        QCOMPARE(read.titles, (QStringList{titles[0], "", "Two lines", "#not a comment", "Radio", ""}));
+        QCOMPARE(read.titles, (QStringList{titles[0], "", "Two lines", "#not a comment", "Radio", "", ""}));
         QCOMPARE(read.leftOut + read.damaged + read.nested, 0);
     }
     // A list without titles writes no #EXTINF line, and reads back without titles.
