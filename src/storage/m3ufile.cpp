@@ -3,7 +3,6 @@
 #include "storage/entrycollector.h"
 #include "storage/textlines.h"
 
-
 namespace m3ufile {
 
 namespace {

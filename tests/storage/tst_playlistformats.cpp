@@ -261,16 +261,19 @@ void tst_PlaylistFormats::refused()
 // whatever their names hold.
 void tst_PlaylistFormats::m3u8SaveLoadsBack()
 {
-    const QStringList paths{QStringLiteral("/music/a b/\"quoted\"; it's, #1.mp3"),
-                            QString::fromUtf8("/müsik/日本/🎵.flac"),
-                            QStringLiteral("/music/trailing blank.mp3 "),
-                            QStringLiteral("/music/100%.ogg"),
-                            QStringLiteral("https://radio.example/live.m3u8?a=1&b=%20"),
-                            QStringLiteral("C:\\Music\\windows.mp3"),
-                            // A fuzz finding: "//" first and a blank last is no host.
-                            QStringLiteral("//m/\"y ")};
-    const QStringList titles{QStringLiteral("Artist, The - Song, Part 2"), QString(), QStringLiteral("Two\nlines"),
-                             QStringLiteral(" #not a comment"), QStringLiteral("Radio"), QString(), QString()};
+    const QStringList paths{
+        QStringLiteral("/music/a b/\"quoted\"; it's, #1.mp3"), QString::fromUtf8("/müsik/日本/🎵.flac"),
+        QStringLiteral("/music/trailing blank.mp3 "), QStringLiteral("/music/100%.ogg"),
+        QStringLiteral("https://radio.example/live.m3u8?a=1&b=%20"), QStringLiteral("C:\\Music\\windows.mp3"),
+        // A fuzz finding: "//" first and a blank last is no host.
+        QStringLiteral("//m/\"y ")};
+    const QStringList titles{QStringLiteral("Artist, The - Song, Part 2"),
+                             QString(),
+                             QStringLiteral("Two\nlines"),
+                             QStringLiteral(" #not a comment"),
+                             QStringLiteral("Radio"),
+                             QString(),
+                             QString()};
     for (const QString &name : {QStringLiteral("saved.m3u8"), QStringLiteral("SAVED.M3U")}) {
         const QString file = lists() + u'/' + name;
         QVERIFY(savesAsM3u(file));
