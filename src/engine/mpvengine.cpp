@@ -392,3 +392,13 @@ void MpvEngine::saveScreenshot(const QString &path)
     // The frame as decoded, with the subtitles drawn on it at its own size.
     m_core.command({"screenshot-to-file", QFile::encodeName(path).constData(), "subtitles"}, reply);
 }
+
+void MpvEngine::showText(const QString &text, int milliseconds)
+{
+    const QByteArray line = text.toUtf8();
+    const QByteArray duration = QByteArray::number(std::max(0, milliseconds));
+    // mpv's own messages are off (osd-level 0): level 0 shows this one all
+    // the same. An argv-form command expands no properties in the text, and
+    // mpv's on-screen text reads no markup unless asked to.
+    m_core.command({"show-text", line.constData(), duration.constData(), "0"});
+}

@@ -81,6 +81,7 @@ public:
     void addSubtitles(const QString &path) override;
     QList<Chapter> chapters() const override { return m_chapters; }
     void saveScreenshot(const QString &path) override;
+    void showText(const QString &text, int milliseconds) override;
 
 protected:
     void applyVolume(int percent) override;
