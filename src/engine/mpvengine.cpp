@@ -395,10 +395,25 @@ void MpvEngine::saveScreenshot(const QString &path)
 
 void MpvEngine::showText(const QString &text, int milliseconds)
 {
+    applyTextWithoutVideo(); // the render context may have come since
     const QByteArray line = text.toUtf8();
     const QByteArray duration = QByteArray::number(std::max(0, milliseconds));
     // mpv's own messages are off (osd-level 0): level 0 shows this one all
     // the same. An argv-form command expands no properties in the text, and
     // mpv's on-screen text reads no markup unless asked to.
     m_core.command({"show-text", line.constData(), duration.constData(), "0"});
+}
+
+void MpvEngine::setTextWithoutVideo(bool on)
+{
+    m_textWithoutVideo = on;
+    applyTextWithoutVideo();
+}
+
+void MpvEngine::applyTextWithoutVideo()
+{
+    // mpv keeps its video output without video (drawing black) when forced
+    // to; the "libmpv" output cannot exist before its render context.
+    const bool keep = m_textWithoutVideo && (!m_video || m_video->hasContext());
+    m_core.setString("force-window", keep ? "yes" : "no");
 }

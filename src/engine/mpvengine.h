@@ -82,6 +82,7 @@ public:
     QList<Chapter> chapters() const override { return m_chapters; }
     void saveScreenshot(const QString &path) override;
     void showText(const QString &text, int milliseconds) override;
+    void setTextWithoutVideo(bool on) override;
 
 protected:
     void applyVolume(int percent) override;
@@ -100,6 +101,7 @@ private:
 
     static QList<MpvCore::Option> coreOptions(const Options &options);
     void applyZoom();
+    void applyTextWithoutVideo();
 
     void beginOpen(const QString &path);
     void load(const QByteArray &argument);
@@ -161,6 +163,7 @@ private:
 
     bool m_muted = false;
     bool m_autoRewind = false;
+    bool m_textWithoutVideo = false;
     double m_startPosition = 0;
     DisplaySize m_zoom = DisplaySize::Fit;
 };
