@@ -1,5 +1,7 @@
 #include "app/playermenus.h"
 
+#include "widgets/menuitemaccessible.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -77,4 +79,19 @@ PlayerMenus::PlayerMenus(QWidget &window)
     listMenu->addSeparator()->setObjectName(QStringLiteral("listSeparator2"));
     firstFileAction = item(listMenu, "firstFileAction", QStringLiteral("Empty"));
     firstFileAction->setEnabled(false);
+
+    nameForScreenReaders();
+}
+
+// Captions written for the eye, read as words; keys the window handles.
+void PlayerMenus::nameForScreenReaders()
+{
+    MenuItemAccessible::setName(*savePlaylistAction, tr("Save playlist"));
+    MenuItemAccessible::setName(*fullScreenAction, tr("Full screen"));
+    MenuItemAccessible::setKeyBinding(*fullScreenAction, QKeySequence(Qt::ALT | Qt::Key_Enter));
+    MenuItemAccessible::setName(*nextAction, tr("Play next"));
+    MenuItemAccessible::setName(*previousAction, tr("Play previous"));
+    MenuItemAccessible::setName(*repeatPlaylistAction, tr("Repeat playlist"));
+    MenuItemAccessible::setKeyBinding(*aboutAction, QKeySequence(Qt::Key_F1));
+    MenuItemAccessible::setName(*playlistAction, tr("Playlist"));
 }
