@@ -359,7 +359,7 @@ void PlayerWindow::tellPlayFailure(const QString &path, const QString &reason)
     // A web address is shown whole: its last part may say little.
     const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
     m_controls.videoArea->strip()->showNotice(
-        QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
+        tr("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
 }
 
 void PlayerWindow::raiseWindow()

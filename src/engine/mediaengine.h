@@ -91,8 +91,9 @@ class VideoOutput;
 // 27. showText() draws a line of text over the picture for the time given,
 //     into the video itself, so it shows wherever the picture does (in full
 //     screen too); a new text replaces the one shown. The text is shown as
-//     written: nothing in it is read as markup or expanded. While no video
-//     plays it shows (over black) only after setTextWithoutVideo(true).
+//     written: nothing in it is read as markup or expanded. While the
+//     picture is scaled to the screen (setFullScreen(true)) it shows, over
+//     black, also while no video plays.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -198,9 +199,6 @@ public:
     void setSubtitleDelay(double seconds);
 
     virtual void showText(const QString &text, int milliseconds) = 0;
-    // Whether the picture, black without video, is drawn all the time, so
-    // that showText() shows without a video too (full screen wants it).
-    virtual void setTextWithoutVideo(bool on) = 0;
 
     const Tags &tags() const { return m_tags; }
     bool playsVideo() const { return m_playsVideo; }

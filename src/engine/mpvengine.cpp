@@ -332,6 +332,7 @@ void MpvEngine::setFullScreen(bool fullScreen)
 {
     setScaledToScreen(fullScreen);
     applyZoom();
+    applyPictureWithoutVideo();
 }
 
 void MpvEngine::setTracks(const QList<Track> &tracks)
@@ -395,7 +396,7 @@ void MpvEngine::saveScreenshot(const QString &path)
 
 void MpvEngine::showText(const QString &text, int milliseconds)
 {
-    applyTextWithoutVideo(); // the render context may have come since
+    applyPictureWithoutVideo(); // the render context may have come since
     const QByteArray line = text.toUtf8();
     const QByteArray duration = QByteArray::number(std::max(0, milliseconds));
     // mpv's own messages are off (osd-level 0): level 0 shows this one all
@@ -404,16 +405,10 @@ void MpvEngine::showText(const QString &text, int milliseconds)
     m_core.command({"show-text", line.constData(), duration.constData(), "0"});
 }
 
-void MpvEngine::setTextWithoutVideo(bool on)
-{
-    m_textWithoutVideo = on;
-    applyTextWithoutVideo();
-}
-
-void MpvEngine::applyTextWithoutVideo()
+void MpvEngine::applyPictureWithoutVideo()
 {
     // mpv keeps its video output without video (drawing black) when forced
     // to; the "libmpv" output cannot exist before its render context.
-    const bool keep = m_textWithoutVideo && (!m_video || m_video->hasContext());
+    const bool keep = isScaledToScreen() && (!m_video || m_video->hasContext());
     m_core.setString("force-window", keep ? "yes" : "no");
 }

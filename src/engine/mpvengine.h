@@ -82,7 +82,6 @@ public:
     QList<Chapter> chapters() const override { return m_chapters; }
     void saveScreenshot(const QString &path) override;
     void showText(const QString &text, int milliseconds) override;
-    void setTextWithoutVideo(bool on) override;
 
 protected:
     void applyVolume(int percent) override;
@@ -101,7 +100,9 @@ private:
 
     static QList<MpvCore::Option> coreOptions(const Options &options);
     void applyZoom();
-    void applyTextWithoutVideo();
+    // While scaled to the screen (full screen) the picture is drawn, black,
+    // also without video, so that text shows there.
+    void applyPictureWithoutVideo();
 
     void beginOpen(const QString &path);
     void load(const QByteArray &argument);
@@ -163,7 +164,6 @@ private:
 
     bool m_muted = false;
     bool m_autoRewind = false;
-    bool m_textWithoutVideo = false;
     double m_startPosition = 0;
     DisplaySize m_zoom = DisplaySize::Fit;
 };

@@ -76,7 +76,7 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     connect(m_offer, &QPushButton::clicked, this, &PositionStrip::offerClicked);
     // Ignored width: a long notice is cut at the strip's edge instead of widening the window.
     m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_notice->setAccessibleName(QStringLiteral("Notice"));
+    m_notice->setAccessibleName(tr("Notice"));
     m_notice->hide();
     layout->addWidget(m_notice, 1);
     m_noticeTimer->setSingleShot(true);

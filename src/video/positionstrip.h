@@ -56,7 +56,6 @@ public:
     // Whether notices and flashes go into the picture; a notice on show
     // goes there for the rest of its time.
     void setShownInPicture(bool inPicture);
-    bool isShownInPicture() const { return m_inPicture; }
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.

@@ -110,13 +110,7 @@ void VideoArea::setFullScreen(bool on)
         m_fullScreen->enter();
     else
         m_fullScreen->leave();
-    if (on == m_strip->isShownInPicture())
-        return;
-    // The strip is hidden there: its texts go into the picture, which is
-    // drawn (black) also without video; an audio file's need a surface too.
-    m_engine.setTextWithoutVideo(on);
-    if (on)
-        provideContext();
+    // The strip is hidden there: its texts go into the picture.
     m_strip->setShownInPicture(on);
 }
 

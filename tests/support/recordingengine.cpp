@@ -175,8 +175,3 @@ void RecordingEngine::showText(const QString &text, int milliseconds)
 {
     record(QStringLiteral("showText %1 %2").arg(milliseconds).arg(text));
 }
-
-void RecordingEngine::setTextWithoutVideo(bool on)
-{
-    record(QStringLiteral("setTextWithoutVideo ") + onOff(on));
-}

@@ -37,7 +37,6 @@ public:
     QList<Chapter> chapters() const override { return m_fileName.isEmpty() ? QList<Chapter>{} : m_chapters; }
     void saveScreenshot(const QString &path) override;
     void showText(const QString &text, int milliseconds) override;
-    void setTextWithoutVideo(bool on) override;
 
     // What the tests look at and steer.
     QStringList calls;
