@@ -1,5 +1,7 @@
 #include "instance/commandline.h"
 
+#include "instance/translations.h"
+
 #include "common/version.h"
 
 #include <QCommandLineOption>
@@ -14,6 +16,9 @@
 namespace commandline {
 
 namespace {
+
+// A text of this file in the user's language, also before the application exists.
+QString text(const char *source) { return translations::text("commandline", source); }
 
 constexpr QChar quote = u'"';
 const QString programName = QStringLiteral("ondavia");
@@ -92,9 +97,9 @@ QString mistake(const QCommandLineParser &parser, const QStringList &arguments)
         const qsizetype dashes = argument.startsWith(QLatin1StringView("--")) ? 2 : 1;
         const QString typed = argument.section(QLatin1Char('='), 0, 0);
         if (argument.startsWith(QLatin1Char('-')) && typed.mid(dashes) == unknown.first())
-            return QStringLiteral("unknown option '%1'").arg(typed);
+            return text(QT_TRANSLATE_NOOP("commandline", "unknown option '%1'")).arg(typed);
     }
-    return QStringLiteral("unknown option '%1'").arg(unknown.first());
+    return text(QT_TRANSLATE_NOOP("commandline", "unknown option '%1'")).arg(unknown.first());
 }
 
 } // namespace
@@ -110,7 +115,7 @@ void print(std::FILE *stream, const QString &text)
 
 QString helpText()
 {
-    return QStringLiteral("Usage: ondavia [OPTION] [FILE...]\n"
+    return text(QT_TRANSLATE_NOOP("commandline", "Usage: ondavia [OPTION] [FILE...]\n"
                           "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
                           "in one window.\n"
                           "\n"
@@ -142,12 +147,12 @@ QString helpText()
                           "screenshot, the A-B loop and the audio and subtitle delays.\n"
                           "\n"
                           "Exit status: 0 on success, 1 when the files could not be handed to a\n"
-                          "running Ondavia, 2 for a mistake in the options.\n");
+                          "running Ondavia, 2 for a mistake in the options.\n"));
 }
 
 QString versionText()
 {
-    return QStringLiteral("Ondavia %1\n").arg(QLatin1StringView(buildinfo::version));
+    return text(QT_TRANSLATE_NOOP("commandline", "Ondavia %1\n")).arg(QLatin1StringView(buildinfo::version));
 }
 
 Options parse(const QStringList &arguments)
@@ -165,7 +170,7 @@ Options parse(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         options.exit = true;
         options.exitCode = 2;
-        options.error = QStringLiteral("%1: %2\nTry 'ondavia --help' for more information.\n")
+        options.error = text(QT_TRANSLATE_NOOP("commandline", "%1: %2\nTry 'ondavia --help' for more information.\n"))
                             .arg(programName, mistake(parser, arguments));
         return options;
     }
@@ -215,9 +220,9 @@ StartFiles startFiles(const QStringList &arguments, const QString &workingDirect
         }
         const std::optional<QString> name = existingName(dir, localName(argument));
         if (!name)
-            start.leftOut.append(QStringLiteral("\"%1\": there is no such file").arg(argument));
+            start.leftOut.append(text(QT_TRANSLATE_NOOP("commandline", "\"%1\": there is no such file")).arg(argument));
         else if (QFileInfo(dir, *name).isDir())
-            start.leftOut.append(QStringLiteral("\"%1\": it is a folder, not a file").arg(argument));
+            start.leftOut.append(text(QT_TRANSLATE_NOOP("commandline", "\"%1\": it is a folder, not a file")).arg(argument));
         else
             start.paths.append(absolute(dir, *name));
     }
@@ -227,7 +232,7 @@ StartFiles startFiles(const QStringList &arguments, const QString &workingDirect
 void tellLeftOut(const StartFiles &files)
 {
     for (const QString &reason : files.leftOut)
-        print(stderr, QStringLiteral("%1: left out %2\n").arg(programName, reason));
+        print(stderr, text(QT_TRANSLATE_NOOP("commandline", "%1: left out %2\n")).arg(programName, reason));
 }
 
 } // namespace commandline

@@ -3,6 +3,7 @@
 #include "storage/entrycollector.h"
 #include "storage/textlines.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace m3ufile {
@@ -82,7 +83,7 @@ PlaylistRead parse(QByteArrayView data, const QString &folder)
         return true;
     });
     if (streaming)
-        return {{}, QStringLiteral("It is the streaming list of one stream (HLS), not a playlist of files.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "It is the streaming list of one stream (HLS), not a playlist of files.")};
     return entries.take();
 }
 
