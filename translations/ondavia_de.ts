@@ -266,6 +266,10 @@
         <source>%1 is a playlist nested too deeply, or naming itself.</source>
         <translation>%1 ist eine zu tief verschachtelte Wiedergabeliste oder nennt sich selbst.</translation>
     </message>
+    <message>
+        <source>%1 is a file on this computer, named by a playlist from the web; such entries are not opened.</source>
+        <translation>%1 ist eine Datei auf diesem Rechner, die eine Wiedergabeliste aus dem Netz nennt; solche Einträge werden nicht geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>MpvPath</name>
@@ -642,6 +646,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Notice</source>
         <translation>Hinweis</translation>
     </message>
+    <message>
+        <source>Buffering %1 %</source>
+        <translation>Puffern %1 %</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -740,6 +748,29 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Off</source>
         <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Open URL…</source>
+        <translation>Adresse öffnen …</translation>
+    </message>
+    <message>
+        <source>Hardware decoding</source>
+        <translation>Hardware-Dekodierung</translation>
+    </message>
+</context>
+<context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Address (http:// or https://):</source>
+        <translation>Adresse (http:// oder https://):</translation>
+    </message>
+    <message>
+        <source>"%1" is not a web address: Ondavia opens addresses that begin with http:// or https://.</source>
+        <translation>„%1“ ist keine Webadresse: Ondavia öffnet Adressen, die mit http:// oder https:// beginnen.</translation>
+    </message>
+    <message>
+        <source>Open URL</source>
+        <translation>Adresse öffnen</translation>
     </message>
 </context>
 <context>
