@@ -243,6 +243,14 @@
         <source>The playlist names nothing to play.</source>
         <translation>Die Wiedergabeliste nennt nichts, was sich abspielen ließe.</translation>
     </message>
+    <message>
+        <source>No video is playing to take a picture of.</source>
+        <translation>Es läuft kein Video, von dem ein Bild aufgenommen werden könnte.</translation>
+    </message>
+    <message>
+        <source>A picture is saved at an absolute path only.</source>
+        <translation>Ein Bild wird nur unter einem absoluten Pfad gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>MpvLoadHook</name>
@@ -296,6 +304,108 @@
     <message>
         <source>It is a device or a pipe, not a media file.</source>
         <translation>Das ist ein Gerät oder eine Pipe, keine Mediendatei.</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackCommands</name>
+    <message>
+        <source>Where the file was left could not be kept: %1</source>
+        <translation>Die Stelle, an der die Datei verlassen wurde, konnte nicht gemerkt werden: %1</translation>
+    </message>
+    <message>
+        <source>Continue from %1 — Ctrl+R</source>
+        <translation>Ab %1 fortsetzen – Strg+R</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackMenu</name>
+    <message>
+        <source>Chapter %1</source>
+        <translation>Kapitel %1</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Keep speed for the next files</source>
+        <translation>Geschwindigkeit für die nächsten Dateien beibehalten</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Schneller</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Langsamer</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <translation>Normale Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Next chapter</source>
+        <translation>Nächstes Kapitel</translation>
+    </message>
+    <message>
+        <source>Previous chapter</source>
+        <translation>Vorheriges Kapitel</translation>
+    </message>
+    <message>
+        <source>A-B loop</source>
+        <translation>A-B-Schleife</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Speed %1×</source>
+        <translation>Geschwindigkeit %1×</translation>
+    </message>
+    <message>
+        <source>Later by 100 ms</source>
+        <translation>100 ms später</translation>
+    </message>
+    <message>
+        <source>Earlier by 100 ms</source>
+        <translation>100 ms früher</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Audio delay</source>
+        <translation>Tonverzögerung</translation>
+    </message>
+    <message>
+        <source>Subtitle delay</source>
+        <translation>Untertitelverzögerung</translation>
+    </message>
+    <message>
+        <source>Subtitle delay %1</source>
+        <translation>Untertitelverzögerung %1</translation>
+    </message>
+    <message>
+        <source>Audio delay %1</source>
+        <translation>Tonverzögerung %1</translation>
+    </message>
+    <message>
+        <source>A-B loop off</source>
+        <translation>A-B-Schleife aus</translation>
+    </message>
+    <message>
+        <source>A-B loop: A at %1</source>
+        <translation>A-B-Schleife: A bei %1</translation>
+    </message>
+    <message>
+        <source>A-B loop %1 – %2</source>
+        <translation>A-B-Schleife %1 – %2</translation>
     </message>
 </context>
 <context>
@@ -652,6 +762,21 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>Screenshots</name>
+    <message>
+        <source>Saved %1 in %2</source>
+        <translation>%1 in %2 gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>a folder</source>
@@ -787,47 +912,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>unbekannte Option „%1“</translation>
     </message>
     <message>
-        <source>Usage: ondavia [OPTION] [FILE...]
-Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)
-in one window.
-
-  FILE            a media file to play, or a playlist to load in place
-                  of the list; several files are listed and the first one
-                  plays. Without FILE, the playlist of the last exit is back.
-
-Options:
-  -h, --help      show this help and exit
-  -v, --version   show the version and exit
-
-Only one Ondavia runs at a time: while one runs, another start hands its
-files to the running window, which appends them and plays the first one,
-and ends at once.
-
-Exit status: 0 on success, 1 when the files could not be handed to a
-running Ondavia, 2 for a mistake in the options.
-</source>
-        <translation>Aufruf: ondavia [OPTION] [DATEI...]
-Spielt Audio- und Videodateien und Wiedergabelisten (.odv, .m3u, .m3u8, .pls,
-.xspf) in einem Fenster ab.
-
-  DATEI           eine Mediendatei zum Abspielen oder eine Wiedergabeliste,
-                  die anstelle der Liste geladen wird; mehrere Dateien kommen
-                  in die Liste, und die erste wird abgespielt. Ohne DATEI
-                  kehrt die Wiedergabeliste vom letzten Beenden zurück.
-
-Optionen:
-  -h, --help      diese Hilfe anzeigen und beenden
-  -v, --version   die Version anzeigen und beenden
-
-Es läuft immer nur ein Ondavia: Läuft bereits eines, übergibt ein weiterer
-Start seine Dateien an das laufende Fenster, das sie anhängt und die erste
-abspielt, und endet sofort.
-
-Rückgabewert: 0 bei Erfolg, 1, wenn die Dateien nicht an ein laufendes
-Ondavia übergeben werden konnten, 2 bei einem Fehler in den Optionen.
-</translation>
-    </message>
-    <message>
         <source>Ondavia %1
 </source>
         <translation>Ondavia %1
@@ -853,6 +937,76 @@ Try 'ondavia --help' for more information.
         <source>%1: left out %2
 </source>
         <translation>%1: ausgelassen: %2
+</translation>
+    </message>
+    <message>
+        <source>Usage: ondavia [OPTION] [FILE...]
+Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)
+in one window.
+
+  FILE            a media file to play, or a playlist to load in place
+                  of the list; several files are listed and the first one
+                  plays. Without FILE, the playlist of the last exit is back.
+
+Options:
+  -h, --help      show this help and exit
+  -v, --version   show the version and exit
+
+Only one Ondavia runs at a time: while one runs, another start hands its
+files to the running window, which appends them and plays the first one,
+and ends at once.
+
+Keys while a file plays (anywhere in the window but a text field):
+  Space                 play or pause
+  Left, Right           5 s back or on; with Shift 1 s, with Ctrl 1 minute
+  ] [ Backspace         faster, slower (by 1.1, 0.25x to 4x), normal speed
+  Ctrl+PgDn, Ctrl+PgUp  next or previous chapter
+  Ctrl+R                continue from where the file was left last time
+  s                     save the picture shown in Pictures/Ondavia/
+  l                     A-B loop: set A, then B, then clear
+  m                     mute or sound
+  f                     full screen or back (also Alt+Enter; Esc leaves)
+  * / (0 9)             louder, softer
+The video's right-click menu has the tracks, speed, chapters, the
+screenshot, the A-B loop and the audio and subtitle delays.
+
+Exit status: 0 on success, 1 when the files could not be handed to a
+running Ondavia, 2 for a mistake in the options.
+</source>
+        <translation>Aufruf: ondavia [OPTION] [DATEI...]
+Spielt Audio- und Videodateien und Wiedergabelisten (.odv, .m3u, .m3u8, .pls,
+.xspf) in einem Fenster ab.
+
+  DATEI           eine Mediendatei zum Abspielen oder eine Wiedergabeliste,
+                  die anstelle der Liste geladen wird; mehrere Dateien kommen
+                  in die Liste, und die erste wird abgespielt. Ohne DATEI
+                  kehrt die Wiedergabeliste vom letzten Beenden zurück.
+
+Optionen:
+  -h, --help      diese Hilfe anzeigen und beenden
+  -v, --version   die Version anzeigen und beenden
+
+Es läuft immer nur ein Ondavia: Läuft bereits eines, übergibt ein weiterer
+Start seine Dateien an das laufende Fenster, das sie anhängt und die erste
+abspielt, und endet sofort.
+
+Tasten während der Wiedergabe (überall im Fenster außer in Textfeldern):
+  Leertaste             abspielen oder anhalten
+  Links, Rechts         5 s zurück oder vor; mit Umschalt 1 s, mit Strg 1 Minute
+  ] [ Rücktaste         schneller, langsamer (um 1,1; 0,25x bis 4x), normal
+  Strg+Bild ab/auf      nächstes oder vorheriges Kapitel
+  Strg+R                dort fortsetzen, wo die Datei zuletzt verlassen wurde
+  s                     das gezeigte Bild in Bilder/Ondavia/ speichern
+  l                     A-B-Schleife: A setzen, dann B, dann aufheben
+  m                     Ton aus oder an
+  f                     Vollbild an oder aus (auch Alt+Eingabe; Esc verlässt es)
+  * / (0 9)             lauter, leiser
+Das Rechtsklickmenü des Videos enthält die Spuren, die Geschwindigkeit, die
+Kapitel, das Bildschirmfoto, die A-B-Schleife und die Ton- und
+Untertitelverzögerung.
+
+Rückgabewert: 0 bei Erfolg, 1, wenn die Dateien nicht an ein laufendes
+Ondavia übergeben werden konnten, 2 bei einem Fehler in den Optionen.
 </translation>
     </message>
 </context>

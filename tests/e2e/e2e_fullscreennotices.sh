@@ -39,7 +39,7 @@ await_text() {
 
 screen_width=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')
 
-cli_start "$bin" "$film"
+e2e_start "$bin" "$film"
 xdotool windowactivate --sync "$E2E_WIN"
 xdotool key alt+Return
 for _ in $(seq 100); do
