@@ -992,14 +992,14 @@ abspielt, und endet sofort.
 
 Tasten während der Wiedergabe (überall im Fenster außer in Textfeldern):
   Leertaste             abspielen oder anhalten
-  Links, Rechts         5 s zurück oder vor; mit Umschalt 1 s, mit Strg 1 Minute
+  Links, Rechts         5 s zurück oder vor; mit Umschalt 1 s, mit Strg 1 min
   ] [ Rücktaste         schneller, langsamer (um 1,1; 0,25x bis 4x), normal
   Strg+Bild ab/auf      nächstes oder vorheriges Kapitel
   Strg+R                dort fortsetzen, wo die Datei zuletzt verlassen wurde
   s                     das gezeigte Bild in Bilder/Ondavia/ speichern
   l                     A-B-Schleife: A setzen, dann B, dann aufheben
   m                     Ton aus oder an
-  f                     Vollbild an oder aus (auch Alt+Eingabe; Esc verlässt es)
+  f                     Vollbild an oder aus (auch Alt+Eingabe; Esc beendet es)
   * / (0 9)             lauter, leiser
 Das Rechtsklickmenü des Videos enthält die Spuren, die Geschwindigkeit, die
 Kapitel, das Bildschirmfoto, die A-B-Schleife und die Ton- und
