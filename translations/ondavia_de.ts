@@ -604,6 +604,10 @@
         <source>Volume %1 %</source>
         <translation>Lautstärke %1 %</translation>
     </message>
+    <message>
+        <source>Cannot play “%1”: %2</source>
+        <translation>„%1“ kann nicht abgespielt werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistEditor</name>
@@ -899,13 +903,6 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
-    <name>VideoArea</name>
-    <message>
-        <source>Cannot play “%1”: %2</source>
-        <translation>„%1“ kann nicht abgespielt werden: %2</translation>
-    </message>
-</context>
-<context>
     <name>commandline</name>
     <message>
         <source>unknown option '%1'</source>
@@ -944,9 +941,10 @@ Try 'ondavia --help' for more information.
 Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)
 in one window.
 
-  FILE            a media file to play, or a playlist to load in place
-                  of the list; several files are listed and the first one
-                  plays. Without FILE, the playlist of the last exit is back.
+  FILE            a media file or a web address (http://, https://) to
+                  play, or a playlist to load in place of the list; several
+                  are listed and the first one plays. Without FILE, the
+                  playlist of the last exit is back.
 
 Options:
   -h, --help      show this help and exit
@@ -977,10 +975,11 @@ running Ondavia, 2 for a mistake in the options.
 Spielt Audio- und Videodateien und Wiedergabelisten (.odv, .m3u, .m3u8, .pls,
 .xspf) in einem Fenster ab.
 
-  DATEI           eine Mediendatei zum Abspielen oder eine Wiedergabeliste,
-                  die anstelle der Liste geladen wird; mehrere Dateien kommen
-                  in die Liste, und die erste wird abgespielt. Ohne DATEI
-                  kehrt die Wiedergabeliste vom letzten Beenden zurück.
+  DATEI           eine Mediendatei oder eine Webadresse (http://, https://)
+                  zum Abspielen oder eine Wiedergabeliste, die anstelle der
+                  Liste geladen wird; mehrere kommen in die Liste, und die
+                  erste wird abgespielt. Ohne DATEI kehrt die Wiedergabeliste
+                  vom letzten Beenden zurück.
 
 Optionen:
   -h, --help      diese Hilfe anzeigen und beenden
