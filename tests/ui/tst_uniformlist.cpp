@@ -336,8 +336,9 @@ void tst_UniformList::looksAsTheListViewDid()
                     continue;
                 QCOMPARE(ours.pixel(x, y), highlight);
                 const QRgb was = old.pixel(x, y);
-                unlike += qAbs(qRed(was) - qRed(highlight)) + qAbs(qGreen(was) - qGreen(highlight)) +
-                              qAbs(qBlue(was) - qBlue(highlight)) > 100;
+                const int distance = qAbs(qRed(was) - qRed(highlight)) + qAbs(qGreen(was) - qGreen(highlight)) +
+                                     qAbs(qBlue(was) - qBlue(highlight));
+                unlike += distance > 100;
                 ours.setPixel(x, y, was);
             }
         }
