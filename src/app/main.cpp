@@ -18,7 +18,10 @@
 namespace {
 
 // A text of this file in the user's language, also before the application exists.
-QString text(const char *source) { return translations::text("main", source); }
+QString text(const char *source)
+{
+    return translations::text("main", source);
+}
 
 // How long a start waits for the running instance to take its files, also
 // while that one is still starting.
@@ -31,8 +34,9 @@ QStringList programArguments(int argc, char *argv[])
     for (int i = 0; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
         if (i > 0 && !filenametext::survives(bytes)) {
-            commandline::print(stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: \"%1\" is not opened: %2\n"))
-                                           .arg(filenametext::shown(bytes), filenametext::refusedReason()));
+            commandline::print(stderr,
+                               text(QT_TRANSLATE_NOOP("main", "ondavia: \"%1\" is not opened: %2\n"))
+                                   .arg(filenametext::shown(bytes), filenametext::refusedReason()));
             continue;
         }
         arguments.append(QString::fromLocal8Bit(bytes));
@@ -61,11 +65,13 @@ std::optional<int> deferToRunningInstance(SingleInstance &instance, const QStrin
     commandline::tellLeftOut(start);
     if (!result.delivered) {
         const QString what = start.paths.isEmpty() ? text(QT_TRANSLATE_NOOP("main", "this start ends"))
-                             : start.paths.size() == 1
-                                 ? text(QT_TRANSLATE_NOOP("main", "\"%1\" was not opened")).arg(start.paths.first())
-                                 : text(QT_TRANSLATE_NOOP("main", "the %1 files were not opened")).arg(start.paths.size());
-        commandline::print(stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: %1, but it did not take this start's files (%2); %3\n"))
-                                       .arg(runningInstance(pid), result.failure, what));
+            : start.paths.size() == 1
+            ? text(QT_TRANSLATE_NOOP("main", "\"%1\" was not opened")).arg(start.paths.first())
+            : text(QT_TRANSLATE_NOOP("main", "the %1 files were not opened")).arg(start.paths.size());
+        commandline::print(
+            stderr,
+            text(QT_TRANSLATE_NOOP("main", "ondavia: %1, but it did not take this start's files (%2); %3\n"))
+                .arg(runningInstance(pid), result.failure, what));
         return 1;
     }
     if (!result.answer.isEmpty()) {
@@ -73,8 +79,9 @@ std::optional<int> deferToRunningInstance(SingleInstance &instance, const QStrin
         return 1;
     }
     if (start.paths.isEmpty())
-        commandline::print(stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: %1; its window was brought to the front\n"))
-                                       .arg(runningInstance(pid)));
+        commandline::print(stderr,
+                           text(QT_TRANSLATE_NOOP("main", "ondavia: %1; its window was brought to the front\n"))
+                               .arg(runningInstance(pid)));
     return 0;
 }
 
@@ -116,7 +123,8 @@ int main(int argc, char *argv[])
     PlayerWindow window(engine);
     if (!window.start(options.files)) {
         // Not reached: this process holds the lock, which the window shares.
-        commandline::print(stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: another Ondavia holds the single-instance lock\n")));
+        commandline::print(
+            stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: another Ondavia holds the single-instance lock\n")));
         return 1;
     }
 
@@ -134,8 +142,10 @@ int main(int argc, char *argv[])
     if (!engine.isAvailable()) {
         QTimer::singleShot(0, &window, [&] {
             QMessageBox::warning(&window, appTitle,
-                                 text(QT_TRANSLATE_NOOP("main", "The media engine could not be started, so nothing can be "
-                                                "played.\n%1")).arg(engine.unavailableReason()));
+                                 text(QT_TRANSLATE_NOOP("main",
+                                                        "The media engine could not be started, so nothing can be "
+                                                        "played.\n%1"))
+                                     .arg(engine.unavailableReason()));
         });
     }
 

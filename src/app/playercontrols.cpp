@@ -46,7 +46,8 @@ void fitToTexts(std::initializer_list<MenuLabel *> row)
     for (MenuLabel *label : row) {
         const int gap = end > 0 ? label->fontMetrics().averageCharWidth() : 0;
         const int text = label->sizeHint().width();
-        label->setGeometry(std::max(label->x(), end + gap), label->y(), std::max(label->width(), text), label->height());
+        label->setGeometry(std::max(label->x(), end + gap), label->y(), std::max(label->width(), text),
+                           label->height());
         end = label->x() + std::min(label->width(), std::max(text, 1));
     }
 }
@@ -99,15 +100,23 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     videoArea->setAccessibleName(QCoreApplication::translate("PlayerControls", "Video"));
     place(videoArea, "videoArea", 0, 240, 2625, 2805);
 
-    removeButton = button(window, "removeButton", "remove", QT_TRANSLATE_NOOP("PlayerControls", "Remove file from playlist"), 5400, 4440, 1215, 290);
-    addButton = button(window, "addButton", "add", QT_TRANSLATE_NOOP("PlayerControls", "Add file to playlist"), 5400, 4080, 1215, 290);
-    previousButton = button(window, "previousButton", "prev", QT_TRANSLATE_NOOP("PlayerControls", "Play Previous"), 0, 4200, 615, 420);
+    removeButton = button(window, "removeButton", "remove",
+                          QT_TRANSLATE_NOOP("PlayerControls", "Remove file from playlist"), 5400, 4440, 1215, 290);
+    addButton = button(window, "addButton", "add", QT_TRANSLATE_NOOP("PlayerControls", "Add file to playlist"), 5400,
+                       4080, 1215, 290);
+    previousButton = button(window, "previousButton", "prev", QT_TRANSLATE_NOOP("PlayerControls", "Play Previous"), 0,
+                            4200, 615, 420);
     playButton = button(window, "playButton", "play", QT_TRANSLATE_NOOP("PlayerControls", "Play"), 600, 4200, 615, 420);
-    pauseButton = button(window, "pauseButton", "pause", QT_TRANSLATE_NOOP("PlayerControls", "Pause"), 1200, 4200, 615, 420);
-    stopButton = button(window, "stopButton", "stop", QT_TRANSLATE_NOOP("PlayerControls", "Stop"), 1800, 4200, 615, 420);
-    nextButton = button(window, "nextButton", "next", QT_TRANSLATE_NOOP("PlayerControls", "Play next"), 2400, 4200, 615, 420);
-    openButton = button(window, "openButton", "open", QT_TRANSLATE_NOOP("PlayerControls", "Open file"), 3000, 4200, 615, 420);
-    muteButton = button(window, "muteButton", "mute-off", QT_TRANSLATE_NOOP("PlayerControls", "Mute"), 3600, 4200, 615, 420);
+    pauseButton =
+        button(window, "pauseButton", "pause", QT_TRANSLATE_NOOP("PlayerControls", "Pause"), 1200, 4200, 615, 420);
+    stopButton =
+        button(window, "stopButton", "stop", QT_TRANSLATE_NOOP("PlayerControls", "Stop"), 1800, 4200, 615, 420);
+    nextButton =
+        button(window, "nextButton", "next", QT_TRANSLATE_NOOP("PlayerControls", "Play next"), 2400, 4200, 615, 420);
+    openButton =
+        button(window, "openButton", "open", QT_TRANSLATE_NOOP("PlayerControls", "Open file"), 3000, 4200, 615, 420);
+    muteButton =
+        button(window, "muteButton", "mute-off", QT_TRANSLATE_NOOP("PlayerControls", "Mute"), 3600, 4200, 615, 420);
     muteButton->setCheckable(true); // checked while muted
 
     playlistView = new PlaylistView(&window);

@@ -42,8 +42,10 @@ PlayerMenus::PlayerMenus(QWidget &window)
     openAction = itemWithShortcut(fileMenu, "openAction", QT_TRANSLATE_NOOP("PlayerMenus", "&Open file"), "Ctrl+O");
     addAction = itemWithShortcut(fileMenu, "addAction", QT_TRANSLATE_NOOP("PlayerMenus", "Add file"), "Ctrl+A");
     fileMenu->addSeparator()->setObjectName(QStringLiteral("sep"));
-    savePlaylistAction = itemWithShortcut(fileMenu, "savePlaylistAction", QT_TRANSLATE_NOOP("PlayerMenus", "&Save Playlist"), "Ctrl+S");
-    loadPlaylistAction = itemWithShortcut(fileMenu, "loadPlaylistAction", QT_TRANSLATE_NOOP("PlayerMenus", "&Load playlist"), "Ctrl+L");
+    savePlaylistAction =
+        itemWithShortcut(fileMenu, "savePlaylistAction", QT_TRANSLATE_NOOP("PlayerMenus", "&Save Playlist"), "Ctrl+S");
+    loadPlaylistAction =
+        itemWithShortcut(fileMenu, "loadPlaylistAction", QT_TRANSLATE_NOOP("PlayerMenus", "&Load playlist"), "Ctrl+L");
     fileMenu->addSeparator()->setObjectName(QStringLiteral("sep4"));
     exitAction = item(fileMenu, "exitAction", tr("E&xit"));
 

@@ -22,6 +22,5 @@ void SubtitleLoader::load()
 
 void SubtitleLoader::tellFailed(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(&m_window, appTitle,
-                         tr("The subtitles \"%1\" could not be loaded.\n%2").arg(path, reason));
+    QMessageBox::warning(&m_window, appTitle, tr("The subtitles \"%1\" could not be loaded.\n%2").arg(path, reason));
 }

@@ -20,8 +20,10 @@ MpvPath localFile(const QString &path)
         // Qt reads each byte of a name that is not UTF-8 as U+FFFD and cannot
         // write it back: such a name reaches here as another, missing name.
         if (path.contains(QChar::ReplacementCharacter))
-            return refused(QCoreApplication::translate("MpvPath", "The file does not exist, or its name is not valid UTF-8 text, which "
-                              "Ondavia cannot keep (rename the file to play it)."));
+            return refused(
+                QCoreApplication::translate("MpvPath",
+                                            "The file does not exist, or its name is not valid UTF-8 text, which "
+                                            "Ondavia cannot keep (rename the file to play it)."));
         return refused(QCoreApplication::translate("MpvPath", "The file does not exist."));
     }
     // A pipe may never deliver anything, a device never end.
@@ -65,5 +67,6 @@ MpvPath MpvPath::fromUserPath(const QString &path)
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
             return localFile(url.toLocalFile());
     }
-    return refused(QCoreApplication::translate("MpvPath", "Addresses of this kind (%1://) are not opened.").arg(*scheme));
+    return refused(
+        QCoreApplication::translate("MpvPath", "Addresses of this kind (%1://) are not opened.").arg(*scheme));
 }

@@ -18,7 +18,10 @@ namespace commandline {
 namespace {
 
 // A text of this file in the user's language, also before the application exists.
-QString text(const char *source) { return translations::text("commandline", source); }
+QString text(const char *source)
+{
+    return translations::text("commandline", source);
+}
 
 constexpr QChar quote = u'"';
 const QString programName = QStringLiteral("ondavia");
@@ -115,39 +118,40 @@ void print(std::FILE *stream, const QString &text)
 
 QString helpText()
 {
-    return text(QT_TRANSLATE_NOOP("commandline", "Usage: ondavia [OPTION] [FILE...]\n"
-                          "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
-                          "in one window.\n"
-                          "\n"
-                          "  FILE            a media file or a web address (http://, https://) to\n"
-                          "                  play, or a playlist to load in place of the list; several\n"
-                          "                  are listed and the first one plays. Without FILE, the\n"
-                          "                  playlist of the last exit is back.\n"
-                          "\n"
-                          "Options:\n"
-                          "  -h, --help      show this help and exit\n"
-                          "  -v, --version   show the version and exit\n"
-                          "\n"
-                          "Only one Ondavia runs at a time: while one runs, another start hands its\n"
-                          "files to the running window, which appends them and plays the first one,\n"
-                          "and ends at once.\n"
-                          "\n"
-                          "Keys while a file plays (anywhere in the window but a text field):\n"
-                          "  Space                 play or pause\n"
-                          "  Left, Right           5 s back or on; with Shift 1 s, with Ctrl 1 minute\n"
-                          "  ] [ Backspace         faster, slower (by 1.1, 0.25x to 4x), normal speed\n"
-                          "  Ctrl+PgDn, Ctrl+PgUp  next or previous chapter\n"
-                          "  Ctrl+R                continue from where the file was left last time\n"
-                          "  s                     save the picture shown in Pictures/Ondavia/\n"
-                          "  l                     A-B loop: set A, then B, then clear\n"
-                          "  m                     mute or sound\n"
-                          "  f                     full screen or back (also Alt+Enter; Esc leaves)\n"
-                          "  * / (0 9)             louder, softer\n"
-                          "The video's right-click menu has the tracks, speed, chapters, the\n"
-                          "screenshot, the A-B loop and the audio and subtitle delays.\n"
-                          "\n"
-                          "Exit status: 0 on success, 1 when the files could not be handed to a\n"
-                          "running Ondavia, 2 for a mistake in the options.\n"));
+    return text(QT_TRANSLATE_NOOP("commandline",
+                                  "Usage: ondavia [OPTION] [FILE...]\n"
+                                  "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
+                                  "in one window.\n"
+                                  "\n"
+                                  "  FILE            a media file or a web address (http://, https://) to\n"
+                                  "                  play, or a playlist to load in place of the list; several\n"
+                                  "                  are listed and the first one plays. Without FILE, the\n"
+                                  "                  playlist of the last exit is back.\n"
+                                  "\n"
+                                  "Options:\n"
+                                  "  -h, --help      show this help and exit\n"
+                                  "  -v, --version   show the version and exit\n"
+                                  "\n"
+                                  "Only one Ondavia runs at a time: while one runs, another start hands its\n"
+                                  "files to the running window, which appends them and plays the first one,\n"
+                                  "and ends at once.\n"
+                                  "\n"
+                                  "Keys while a file plays (anywhere in the window but a text field):\n"
+                                  "  Space                 play or pause\n"
+                                  "  Left, Right           5 s back or on; with Shift 1 s, with Ctrl 1 minute\n"
+                                  "  ] [ Backspace         faster, slower (by 1.1, 0.25x to 4x), normal speed\n"
+                                  "  Ctrl+PgDn, Ctrl+PgUp  next or previous chapter\n"
+                                  "  Ctrl+R                continue from where the file was left last time\n"
+                                  "  s                     save the picture shown in Pictures/Ondavia/\n"
+                                  "  l                     A-B loop: set A, then B, then clear\n"
+                                  "  m                     mute or sound\n"
+                                  "  f                     full screen or back (also Alt+Enter; Esc leaves)\n"
+                                  "  * / (0 9)             louder, softer\n"
+                                  "The video's right-click menu has the tracks, speed, chapters, the\n"
+                                  "screenshot, the A-B loop and the audio and subtitle delays.\n"
+                                  "\n"
+                                  "Exit status: 0 on success, 1 when the files could not be handed to a\n"
+                                  "running Ondavia, 2 for a mistake in the options.\n"));
 }
 
 QString versionText()
@@ -222,7 +226,8 @@ StartFiles startFiles(const QStringList &arguments, const QString &workingDirect
         if (!name)
             start.leftOut.append(text(QT_TRANSLATE_NOOP("commandline", "\"%1\": there is no such file")).arg(argument));
         else if (QFileInfo(dir, *name).isDir())
-            start.leftOut.append(text(QT_TRANSLATE_NOOP("commandline", "\"%1\": it is a folder, not a file")).arg(argument));
+            start.leftOut.append(
+                text(QT_TRANSLATE_NOOP("commandline", "\"%1\": it is a folder, not a file")).arg(argument));
         else
             start.paths.append(absolute(dir, *name));
     }

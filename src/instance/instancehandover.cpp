@@ -25,7 +25,10 @@
 namespace {
 
 // A text of this file in the user's language, also before the application exists.
-QString text(const char *source) { return translations::text("InstanceHandover", source); }
+QString text(const char *source)
+{
+    return translations::text("InstanceHandover", source);
+}
 
 // A request is the magic, the length of its body and the body: as a
 // QDataStream, the time after which the sender no longer waits for an answer
@@ -111,8 +114,9 @@ public:
             // No socket yet, or one left by a crashed instance: the running
             // instance is still starting.
             if ((error != ENOENT && error != ECONNREFUSED) || deadline.hasExpired())
-                return error == ENOENT ? text(QT_TRANSLATE_NOOP("InstanceHandover", "it takes no files (no socket %1)")).arg(path)
-                                       : QString::fromLocal8Bit(std::strerror(error));
+                return error == ENOENT
+                    ? text(QT_TRANSLATE_NOOP("InstanceHandover", "it takes no files (no socket %1)")).arg(path)
+                    : QString::fromLocal8Bit(std::strerror(error));
             if (!stillRunning()) {
                 gone = true;
                 return text(QT_TRANSLATE_NOOP("InstanceHandover", "it has ended"));
@@ -259,7 +263,8 @@ InstanceHandover::Result InstanceHandover::send(const QStringList &files, int ti
                                       ? connection.read(answerHeaderSize, deadline)
                                       : QByteArray();
         if (header.isEmpty() && deadline.hasExpired()) {
-            result.failure = text(QT_TRANSLATE_NOOP("InstanceHandover", "it did not answer within %1 seconds")).arg(timeoutMs / 1000);
+            result.failure = text(QT_TRANSLATE_NOOP("InstanceHandover", "it did not answer within %1 seconds"))
+                                 .arg(timeoutMs / 1000);
             return result;
         }
         if (header.isEmpty()) {

@@ -188,8 +188,7 @@ void PlaylistEditor::loadAtStart(const QString &path)
 void PlaylistEditor::loadList()
 {
     // Other players' playlists after the list's own files.
-    static const QString filter =
-        filterPair(tr("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv")) +
+    static const QString filter = filterPair(tr("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv")) +
         filterPair(tr("Playlists (*.odv *.m3u *.m3u8 *.pls *.xspf)"),
                    QStringLiteral("*.odv;*.m3u;*.m3u8;*.pls;*.xspf"));
     loadPlaylist(m_open(&m_window, filter, tr("Load Ondavia's playlist")), false);
@@ -259,8 +258,7 @@ QString PlaylistEditor::openFiles(const QStringList &paths)
 
 void PlaylistEditor::tellUnreadable(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(&m_window, appTitle,
-                         tr("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
+    QMessageBox::warning(&m_window, appTitle, tr("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
 }
 
 void PlaylistEditor::tellUnreadableLater(const QString &path, const QString &reason)
@@ -271,9 +269,9 @@ void PlaylistEditor::tellUnreadableLater(const QString &path, const QString &rea
 void PlaylistEditor::tellRefusedNames(const QStringList &names)
 {
     QTimer::singleShot(0, this, [this, names] {
-        QMessageBox::warning(&m_window, appTitle,
-                             tr("Not added to the playlist: %1.\n%2")
-                                 .arg(filenametext::refusedReason(), names.join(QLatin1Char('\n'))));
+        QMessageBox::warning(
+            &m_window, appTitle,
+            tr("Not added to the playlist: %1.\n%2").arg(filenametext::refusedReason(), names.join(QLatin1Char('\n'))));
     });
 }
 
@@ -281,28 +279,25 @@ void PlaylistEditor::tellLeftOut(const QString &path, const LeftOut &leftOut)
 {
     QStringList lines;
     if (leftOut.notUtf8 == 1)
-        lines.append(tr("1 entry of the playlist \"%1\" was left out: %2.")
-                         .arg(path, filenametext::refusedReason()));
+        lines.append(tr("1 entry of the playlist \"%1\" was left out: %2.").arg(path, filenametext::refusedReason()));
     else if (leftOut.notUtf8 > 1)
         lines.append(tr("%1 entries of the playlist \"%2\" were left out: their names are not valid "
-                                    "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
+                        "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
                          .arg(leftOut.notUtf8)
                          .arg(path));
     if (leftOut.damaged > 0)
-        lines.append(leftOut.damaged == 1
-                         ? tr("1 line of the playlist \"%1\" was left out: it is damaged.").arg(path)
-                         : tr("%1 lines of the playlist \"%2\" were left out: they are damaged.")
-                               .arg(leftOut.damaged)
-                               .arg(path));
+        lines.append(leftOut.damaged == 1 ? tr("1 line of the playlist \"%1\" was left out: it is damaged.").arg(path)
+                                          : tr("%1 lines of the playlist \"%2\" were left out: they are damaged.")
+                                                .arg(leftOut.damaged)
+                                                .arg(path));
     if (leftOut.nested > 0)
-        lines.append(leftOut.nested == 1
-                         ? tr("1 entry of the playlist \"%1\" was left out: it is a playlist itself, "
-                                          "which is not followed (load it on its own).")
-                               .arg(path)
-                         : tr("%1 entries of the playlist \"%2\" were left out: they are playlists "
-                                          "themselves, which are not followed (load them on their own).")
-                               .arg(leftOut.nested)
-                               .arg(path));
+        lines.append(leftOut.nested == 1 ? tr("1 entry of the playlist \"%1\" was left out: it is a playlist itself, "
+                                              "which is not followed (load it on its own).")
+                                               .arg(path)
+                                         : tr("%1 entries of the playlist \"%2\" were left out: they are playlists "
+                                              "themselves, which are not followed (load them on their own).")
+                                               .arg(leftOut.nested)
+                                               .arg(path));
     if (lines.isEmpty())
         return;
     const QString text = lines.join(u'\n');
@@ -324,8 +319,7 @@ void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)
 bool PlaylistEditor::confirmReplace(const QString &path)
 {
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        &m_window, tr("Save Ondavia's playlist"),
-        tr("\"%1\" already exists.\nDo you want to replace it?").arg(path),
+        &m_window, tr("Save Ondavia's playlist"), tr("\"%1\" already exists.\nDo you want to replace it?").arg(path),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

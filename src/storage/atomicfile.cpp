@@ -98,7 +98,8 @@ bool AtomicFile::open()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return fail(QCoreApplication::translate("AtomicFile", "Cannot create a file beside \"%1\"").arg(m_target), errno);
+            return fail(QCoreApplication::translate("AtomicFile", "Cannot create a file beside \"%1\"").arg(m_target),
+                        errno);
         }
         // Locked from the start; a cleaner that took the lock first (it then
         // removes the file) makes this save take another name.
@@ -134,7 +135,8 @@ bool AtomicFile::write(QByteArrayView data)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) // a write of nothing: the disk is full
-            return fail(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\"").arg(m_target), n < 0 ? errno : ENOSPC);
+            return fail(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\"").arg(m_target),
+                        n < 0 ? errno : ENOSPC);
         p += n;
         left -= n;
     }

@@ -83,7 +83,9 @@ PlaylistRead parse(QByteArrayView data, const QString &folder)
         return true;
     });
     if (streaming)
-        return {{}, QCoreApplication::translate("PlaylistFile", "It is the streaming list of one stream (HLS), not a playlist of files.")};
+        return {{},
+                QCoreApplication::translate("PlaylistFile",
+                                            "It is the streaming list of one stream (HLS), not a playlist of files.")};
     return entries.take();
 }
 

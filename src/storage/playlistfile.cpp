@@ -103,7 +103,8 @@ QString lineBreakError(const PathList &paths)
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QByteArrayView bytes = paths.utf8At(i);
         if (linescanner::findAny<'\n', '\r'>(bytes.data(), 0, bytes.size()) < bytes.size())
-            return QCoreApplication::translate("PlaylistFile", "The entry \"%1\" holds a line break, which a playlist file cannot hold.")
+            return QCoreApplication::translate(
+                       "PlaylistFile", "The entry \"%1\" holds a line break, which a playlist file cannot hold.")
                 .arg(paths.at(i).replace(u'\r', u' ').replace(u'\n', u' '));
     }
     return {};

@@ -207,23 +207,28 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
         if (errno == ENOENT)
             return out; // a first start
         out.state = State::Unusable;
-        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(errno));
+        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.")
+                          .arg(fileName, errorText(errno));
         return out;
     }
     if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0) {
         out.state = State::Unusable;
-        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is a link that leads nowhere.").arg(fileName);
+        out.problem =
+            QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is a link that leads nowhere.")
+                .arg(fileName);
         return out;
     }
     if (!S_ISREG(st.st_mode)) {
         out.state = State::Unusable;
-        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
+        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is %2, not a file.")
+                          .arg(fileName, kindOf(st.st_mode));
         return out;
     }
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         out.state = State::Unusable;
-        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(errno));
+        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.")
+                          .arg(fileName, errorText(errno));
         return out;
     }
     // The file opened may not be the one looked at: what counts is the open one.
@@ -231,8 +236,10 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
         ::close(fd);
         out.state = State::Unusable;
         out.problem = S_ISREG(st.st_mode)
-                          ? QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is too large to be a store.").arg(fileName)
-                          : QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
+            ? QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is too large to be a store.")
+                  .arg(fileName)
+            : QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is %2, not a file.")
+                  .arg(fileName, kindOf(st.st_mode));
         return out;
     }
     const BoundedRead whole = readBounded(fd, st.st_size, maxFileSize);
@@ -240,8 +247,10 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
     if (!whole.ok()) {
         out.state = State::Unusable;
         out.problem = whole.tooLarge
-                          ? QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is too large to be a store.").arg(fileName)
-                          : QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(whole.error));
+            ? QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is too large to be a store.")
+                  .arg(fileName)
+            : QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.")
+                  .arg(fileName, errorText(whole.error));
         return out;
     }
     const QByteArray &data = whole.data;
@@ -250,7 +259,8 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
     out.document = ini::Document::parse(data, &damage);
     if (damage.found()) {
         out.state = State::Damaged;
-        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is damaged: line %2 cannot be read whole (%3).")
+        out.problem = QCoreApplication::translate(
+                          "SettingsStore", "The settings file \"%1\" is damaged: line %2 cannot be read whole (%3).")
                           .arg(fileName)
                           .arg(damage.line)
                           .arg(damage.reason);
@@ -386,8 +396,9 @@ bool SettingsStore::Backend::setDamagedFileAside()
         if (rc != 0 && errno == EINVAL && !QFileInfo::exists(aside)) // no RENAME_NOREPLACE here
             rc = ::rename(from.constData(), to.constData());
         if (rc == 0) {
-            problem += QCoreApplication::translate("SettingsStore", " It was kept as \"%1\"; Ondavia starts from what it could read and "
-                                      "saves its settings anew.")
+            problem += QCoreApplication::translate("SettingsStore",
+                                                   " It was kept as \"%1\"; Ondavia starts from what it could read and "
+                                                   "saves its settings anew.")
                            .arg(aside);
             state = State::Good;
             stamp = {};
@@ -400,7 +411,8 @@ bool SettingsStore::Backend::setDamagedFileAside()
         if (errno != EEXIST)
             break;
     }
-    problem += QCoreApplication::translate("SettingsStore", " It could not be moved aside (%1), so the settings are not saved.")
+    problem += QCoreApplication::translate("SettingsStore",
+                                           " It could not be moved aside (%1), so the settings are not saved.")
                    .arg(errorText(errno));
     return false;
 }
@@ -459,14 +471,18 @@ bool SettingsStore::Backend::writeFile()
     if (info.isSymLink())
         target = info.canonicalFilePath();
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path())) {
-        tellOnStderr(QCoreApplication::translate("SettingsStore", "The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
+        tellOnStderr(QCoreApplication::translate("SettingsStore",
+                                                 "The settings cannot be saved: the folder of \"%1\" cannot be made.")
+                         .arg(fileName));
         return false;
     }
     AtomicFile file(target);
     const bool ok = file.open() && document.write([&file](QByteArrayView piece) { return file.write(piece); }) &&
                     file.commit();
     if (!ok) {
-        tellOnStderr(QCoreApplication::translate("SettingsStore", "The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
+        tellOnStderr(
+            QCoreApplication::translate("SettingsStore", "The settings are not saved (the old file is kept): %1.")
+                .arg(file.errorString()));
         return false;
     }
     struct stat st{};

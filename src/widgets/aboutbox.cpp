@@ -94,8 +94,7 @@ void AboutBox::showAbout(QWidget &owner, TopMost setTopMost)
 {
     AboutBox box(owner);
     if (!setTopMost(1, &box)) {
-        QMessageBox message(QMessageBox::NoIcon, tr("About"), tr("Error showing about box"),
-                            QMessageBox::Ok, &owner);
+        QMessageBox message(QMessageBox::NoIcon, tr("About"), tr("Error showing about box"), QMessageBox::Ok, &owner);
         message.exec();
     }
     box.exec(); // Esc and the close button end it as okButton does

@@ -36,8 +36,8 @@ QAccessibleInterface *create(const QString &className, QObject *object)
         return new LabelMenuBarAccessible(bar);
     if (auto *action = qobject_cast<QAction *>(object)) {
         const QList<QObject *> holders = action->associatedObjects();
-        const bool inMenu = std::any_of(holders.begin(), holders.end(),
-                                        [](QObject *holder) { return qobject_cast<QMenu *>(holder); });
+        const bool inMenu =
+            std::any_of(holders.begin(), holders.end(), [](QObject *holder) { return qobject_cast<QMenu *>(holder); });
         return inMenu ? new MenuItemAccessible(action) : nullptr;
     }
     auto *widget = qobject_cast<QWidget *>(object);

@@ -35,9 +35,15 @@ void MenuItemAccessible::setKeyBinding(QAction &action, const QKeySequence &keys
     action.setProperty(kKeysProperty, keys);
 }
 
-bool MenuItemAccessible::isValid() const { return m_action && menu(); }
+bool MenuItemAccessible::isValid() const
+{
+    return m_action && menu();
+}
 
-QObject *MenuItemAccessible::object() const { return m_action; }
+QObject *MenuItemAccessible::object() const
+{
+    return m_action;
+}
 
 QMenu *MenuItemAccessible::menu() const
 {
@@ -71,7 +77,10 @@ QAccessibleInterface *MenuItemAccessible::child(int index) const
                                                       : nullptr;
 }
 
-int MenuItemAccessible::childCount() const { return m_action && m_action->menu() ? 1 : 0; }
+int MenuItemAccessible::childCount() const
+{
+    return m_action && m_action->menu() ? 1 : 0;
+}
 
 int MenuItemAccessible::indexOfChild(const QAccessibleInterface *child) const
 {

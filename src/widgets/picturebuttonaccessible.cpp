@@ -61,7 +61,10 @@ void *PictureButtonAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-QVariant PictureButtonAccessible::currentValue() const { return button()->value().current; }
+QVariant PictureButtonAccessible::currentValue() const
+{
+    return button()->value().current;
+}
 
 void PictureButtonAccessible::setCurrentValue(const QVariant &value)
 {
@@ -69,11 +72,21 @@ void PictureButtonAccessible::setCurrentValue(const QVariant &value)
     bool ok = false;
     const double asked = value.toDouble(&ok);
     if (ok && std::isfinite(asked))
-        emit button()->valueRequested(int(std::lround(std::clamp(asked, double(range.minimum), double(range.maximum)))));
+        emit button()->valueRequested(
+            int(std::lround(std::clamp(asked, double(range.minimum), double(range.maximum)))));
 }
 
-QVariant PictureButtonAccessible::maximumValue() const { return button()->value().maximum; }
+QVariant PictureButtonAccessible::maximumValue() const
+{
+    return button()->value().maximum;
+}
 
-QVariant PictureButtonAccessible::minimumValue() const { return button()->value().minimum; }
+QVariant PictureButtonAccessible::minimumValue() const
+{
+    return button()->value().minimum;
+}
 
-QVariant PictureButtonAccessible::minimumStepSize() const { return button()->value().step; }
+QVariant PictureButtonAccessible::minimumStepSize() const
+{
+    return button()->value().step;
+}

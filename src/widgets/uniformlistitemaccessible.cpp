@@ -127,10 +127,13 @@ void UniformListItemAccessible::doAction(const QString &actionName)
     if (!actionNames().contains(actionName))
         return;
     // The action may start something long (a file opening): not inside the call.
-    QMetaObject::invokeMethod(m_view, [view = m_view, index = m_index] {
-        if (view && index.isValid())
-            view->triggerRowAction(index.row());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_view,
+        [view = m_view, index = m_index] {
+            if (view && index.isValid())
+                view->triggerRowAction(index.row());
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList UniformListItemAccessible::keyBindingsForAction(const QString &) const

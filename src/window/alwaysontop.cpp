@@ -51,8 +51,7 @@ bool AlwaysOnTop::isSupported()
 
 void AlwaysOnTop::reportFailure(const QString &detail)
 {
-    QMessageBox box(QMessageBox::Critical, tr("Program Error"), tr("Positioning Error"),
-                    QMessageBox::Ok, &m_window);
+    QMessageBox box(QMessageBox::Critical, tr("Program Error"), tr("Positioning Error"), QMessageBox::Ok, &m_window);
     box.setInformativeText(detail);
     box.exec();
 }

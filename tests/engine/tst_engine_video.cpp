@@ -18,7 +18,10 @@ namespace {
 bool isBlack(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 90; }
 // The engine's on-screen text is white (with a dark border), which the
 // red-over-blue picture never is.
-bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
+bool isWhite(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+}
 
 // The smallest rectangle holding every pixel that is so.
 QRect pixelsThat(bool (*is)(QRgb), const QImage &image)
@@ -38,7 +41,10 @@ QRect picture(const QImage &image)
     return pixelsThat([](QRgb p) { return !isBlack(p); }, image);
 }
 
-QRect whiteText(const QImage &image) { return pixelsThat(isWhite, image); }
+QRect whiteText(const QImage &image)
+{
+    return pixelsThat(isWhite, image);
+}
 
 } // namespace
 
@@ -241,7 +247,10 @@ void TestEngineVideo::showsTextOverThePictureForItsTime()
     const QRect literal = whiteText(videoArea());
     QVERIFY2(literal.right() < 200 && literal.bottom() < 100,
              qPrintable(QStringLiteral("the text covers %1,%2 %3x%4")
-                            .arg(literal.x()).arg(literal.y()).arg(literal.width()).arg(literal.height())));
+                            .arg(literal.x())
+                            .arg(literal.y())
+                            .arg(literal.width())
+                            .arg(literal.height())));
 
     m_engine->showText(QStringLiteral("Volume 45 % \u2014 Volume 45 %"), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(whiteText(videoArea()).width() > literal.width() * 2, kTimeoutMs);

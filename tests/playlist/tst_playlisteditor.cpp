@@ -627,8 +627,7 @@ void tst_PlaylistEditor::saveFailureKeepsOldFile()
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
         target = dir.filePath(QStringLiteral("ro/list.odv"));
         QVERIFY(writeBytes(target, "old"));
-        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
-                                      QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner));
     } else if (kind == "pipe") {
         target = dir.filePath(QStringLiteral("pipe.odv"));
         QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);

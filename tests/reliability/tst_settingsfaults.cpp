@@ -318,9 +318,9 @@ void tst_SettingsFaults::startRemovesWhatKilledSavesLeft()
     const QString folder = QFileInfo(storeFile()).path();
     const QStringList stale{QStringLiteral("Ondavia.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.saving-zzzzzz"),
                             QStringLiteral("Ondavia.conf.QwErTy")}; // the last as QSaveFile named them
-    const QStringList kept{QStringLiteral("Ondavia.conf.backup"), QStringLiteral("Ondavia.conf.Backup"),
+    const QStringList kept{QStringLiteral("Ondavia.conf.backup"),         QStringLiteral("Ondavia.conf.Backup"),
                            QStringLiteral("Ondavia.conf.saving-running"), QStringLiteral("Ondavia.conf.saving-A"),
-                           QStringLiteral("Other.conf.saving-Ab12Cd"), QStringLiteral("Ondavia.conf.QwErTyUi")};
+                           QStringLiteral("Other.conf.saving-Ab12Cd"),    QStringLiteral("Ondavia.conf.QwErTyUi")};
     for (const QString &name : stale + kept) {
         QVERIFY(writeBytes(QDir(folder).filePath(name), goodStore.left(40)));
         QFile f(QDir(folder).filePath(name));

@@ -337,7 +337,7 @@ void tst_UniformList::looksAsTheListViewDid()
                 QCOMPARE(ours.pixel(x, y), highlight);
                 const QRgb was = old.pixel(x, y);
                 const int distance = qAbs(qRed(was) - qRed(highlight)) + qAbs(qGreen(was) - qGreen(highlight)) +
-                                     qAbs(qBlue(was) - qBlue(highlight));
+                    qAbs(qBlue(was) - qBlue(highlight));
                 unlike += distance > 100;
                 ours.setPixel(x, y, was);
             }
