@@ -12,12 +12,14 @@ profile=${1:-test}
 
 # Building and running: the compiler and CMake, Qt 6 (with its OpenGL parts,
 # its SVG plugin for the icons and its Wayland plugin for a Wayland session),
+# Qt Linguist's tools and Qt's own translations (the program's German, Qt's dialogs),
 # libmpv, FluidSynth with a General MIDI SoundFont, xcb for the X11 window
 # manager's frame borders, and OpenGL drivers; Python for the build's check of
 # the includes against the layering.
 run_packages=(
     g++ make cmake pkg-config python3
     qt6-base-dev libqt6opengl6-dev libqt6svg6 qt6-wayland libgl-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libmpv-dev libfluidsynth-dev timgm6mb-soundfont libxcb1-dev
     libgl1-mesa-dri libglx-mesa0 libegl1
 )

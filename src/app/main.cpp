@@ -4,6 +4,7 @@
 #include "instance/instancehandover.h"
 #include "instance/singleinstance.h"
 #include "instance/terminationwatcher.h"
+#include "instance/translations.h"
 #include "common/desktopentry.h"
 #include "common/filenametext.h"
 #include "common/playingcaption.h"
@@ -17,6 +18,12 @@
 
 namespace {
 
+// A text of this file in the user's language, also before the application exists.
+QString text(const char *source)
+{
+    return translations::text("main", source);
+}
+
 // How long a start waits for the running instance to take its files, also
 // while that one is still starting.
 constexpr int handoverTimeoutMs = 10000;
@@ -28,8 +35,9 @@ QStringList programArguments(int argc, char *argv[])
     for (int i = 0; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
         if (i > 0 && !filenametext::survives(bytes)) {
-            commandline::print(stderr, QStringLiteral("ondavia: \"%1\" is not opened: %2\n")
-                                           .arg(filenametext::shown(bytes), filenametext::refusedReason()));
+            commandline::print(stderr,
+                               text(QT_TRANSLATE_NOOP("main", "ondavia: \"%1\" is not opened: %2\n"))
+                                   .arg(filenametext::shown(bytes), filenametext::refusedReason()));
             continue;
         }
         arguments.append(QString::fromLocal8Bit(bytes));
@@ -39,8 +47,8 @@ QStringList programArguments(int argc, char *argv[])
 
 QString runningInstance(qint64 pid)
 {
-    return pid > 0 ? QStringLiteral("Ondavia is already running (process %1)").arg(pid)
-                   : QStringLiteral("Ondavia is already running");
+    return pid > 0 ? text(QT_TRANSLATE_NOOP("main", "Ondavia is already running (process %1)")).arg(pid)
+                   : text(QT_TRANSLATE_NOOP("main", "Ondavia is already running"));
 }
 
 // Another instance runs: this start hands its files to that window and ends,
@@ -57,21 +65,24 @@ std::optional<int> deferToRunningInstance(SingleInstance &instance, const QStrin
         return std::nullopt;
     commandline::tellLeftOut(start);
     if (!result.delivered) {
-        const QString what = start.paths.isEmpty() ? QStringLiteral("this start ends")
-                             : start.paths.size() == 1
-                                 ? QStringLiteral("\"%1\" was not opened").arg(start.paths.first())
-                                 : QStringLiteral("the %1 files were not opened").arg(start.paths.size());
-        commandline::print(stderr, QStringLiteral("ondavia: %1, but it did not take this start's files (%2); %3\n")
-                                       .arg(runningInstance(pid), result.failure, what));
+        const QString what = start.paths.isEmpty() ? text(QT_TRANSLATE_NOOP("main", "this start ends"))
+            : start.paths.size() == 1
+            ? text(QT_TRANSLATE_NOOP("main", "\"%1\" was not opened")).arg(start.paths.first())
+            : text(QT_TRANSLATE_NOOP("main", "the %1 files were not opened")).arg(start.paths.size());
+        commandline::print(
+            stderr,
+            text(QT_TRANSLATE_NOOP("main", "ondavia: %1, but it did not take this start's files (%2); %3\n"))
+                .arg(runningInstance(pid), result.failure, what));
         return 1;
     }
     if (!result.answer.isEmpty()) {
-        commandline::print(stderr, QStringLiteral("ondavia: %1\n").arg(result.answer));
+        commandline::print(stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: %1\n")).arg(result.answer));
         return 1;
     }
     if (start.paths.isEmpty())
-        commandline::print(stderr, QStringLiteral("ondavia: %1; its window was brought to the front\n")
-                                       .arg(runningInstance(pid)));
+        commandline::print(stderr,
+                           text(QT_TRANSLATE_NOOP("main", "ondavia: %1; its window was brought to the front\n"))
+                               .arg(runningInstance(pid)));
     return 0;
 }
 
@@ -89,7 +100,8 @@ int runWindow(MpvEngine &engine, SingleInstance &instance, TerminationWatcher &t
     PlayerWindow window(engine);
     if (!window.start(files)) {
         // Not reached: this process holds the lock, which the window shares.
-        commandline::print(stderr, QStringLiteral("ondavia: another Ondavia holds the single-instance lock\n"));
+        commandline::print(
+            stderr, text(QT_TRANSLATE_NOOP("main", "ondavia: another Ondavia holds the single-instance lock\n")));
         return 1;
     }
 
@@ -107,8 +119,9 @@ int runWindow(MpvEngine &engine, SingleInstance &instance, TerminationWatcher &t
     if (!engine.isAvailable()) {
         QTimer::singleShot(0, &window, [&] {
             QMessageBox::warning(&window, appTitle,
-                                 QStringLiteral("The media engine could not be started, so nothing can be "
-                                                "played.\n%1")
+                                 text(QT_TRANSLATE_NOOP("main",
+                                                        "The media engine could not be started, so nothing can be "
+                                                        "played.\n%1"))
                                      .arg(engine.unavailableReason()));
         });
     }
@@ -122,6 +135,7 @@ int runWindow(MpvEngine &engine, SingleInstance &instance, TerminationWatcher &t
 
 int main(int argc, char *argv[])
 {
+    translations::load();
     // The options first: --help, --version and a mistake end here.
     const commandline::Options options = commandline::parse(programArguments(argc, argv));
     if (options.exit) {
@@ -138,6 +152,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    translations::install();
     QApplication::setApplicationName(appTitle);
     QApplication::setOrganizationName(appTitle);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopentry::appId));

@@ -6,8 +6,13 @@
 #include "widgets/playlistview.h"
 #include "video/videoarea.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QPixmap>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -32,12 +37,27 @@ QFont font(const char *family, double points, bool bold = false, bool italic = f
     return f;
 }
 
+// A translation may be longer than the label its English text was placed
+// in: that label grows to its text, and the labels after it move right so
+// as not to cover it. Texts that fit keep the places they were given.
+void fitToTexts(std::initializer_list<MenuLabel *> row)
+{
+    int end = 0;
+    for (MenuLabel *label : row) {
+        const int gap = end > 0 ? label->fontMetrics().averageCharWidth() : 0;
+        const int text = label->sizeHint().width();
+        label->setGeometry(std::max(label->x(), end + gap), label->y(), std::max(label->width(), text),
+                           label->height());
+        end = label->x() + std::min(label->width(), std::max(text, 1));
+    }
+}
+
 PictureButton *button(QWidget &window, const char *name, const char *picture, const char *tip,
                       double left, double top, double width, double height)
 {
     auto *b = new PictureButton(QStringLiteral(":/icons/%1.svg").arg(QLatin1StringView(picture)), &window);
     place(b, name, left, top, width, height);
-    b->setToolTip(QLatin1StringView(tip));
+    b->setToolTip(QCoreApplication::translate("PlayerControls", tip));
     b->setCursor(handCursor());
     b->setFont(font("MS Sans Serif", 8.25));
     b->setFocusPolicy(Qt::TabFocus);
@@ -49,7 +69,7 @@ PictureButton *button(QWidget &window, const char *name, const char *picture, co
 
 MenuLabel *menuLabel(QWidget &window, const char *name, const char *caption, double left, double width)
 {
-    auto *l = new MenuLabel(QLatin1StringView(caption), &window);
+    auto *l = new MenuLabel(QCoreApplication::translate("MenuLabels", caption), &window);
     place(l, name, left, 0, width, 195);
     QFont f = font("MS Sans Serif", 8.25);
     f.setUnderline(true);
@@ -77,18 +97,26 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     backdrop->setPalette(black);
 
     videoArea = new VideoArea(engine, &window);
-    videoArea->setAccessibleName(QStringLiteral("Video"));
+    videoArea->setAccessibleName(QCoreApplication::translate("PlayerControls", "Video"));
     place(videoArea, "videoArea", 0, 240, 2625, 2805);
 
-    removeButton = button(window, "removeButton", "remove", "Remove file from playlist", 5400, 4440, 1215, 290);
-    addButton = button(window, "addButton", "add", "Add file to playlist", 5400, 4080, 1215, 290);
-    previousButton = button(window, "previousButton", "prev", "Play Previous", 0, 4200, 615, 420);
-    playButton = button(window, "playButton", "play", "Play", 600, 4200, 615, 420);
-    pauseButton = button(window, "pauseButton", "pause", "Pause", 1200, 4200, 615, 420);
-    stopButton = button(window, "stopButton", "stop", "Stop", 1800, 4200, 615, 420);
-    nextButton = button(window, "nextButton", "next", "Play next", 2400, 4200, 615, 420);
-    openButton = button(window, "openButton", "open", "Open file", 3000, 4200, 615, 420);
-    muteButton = button(window, "muteButton", "mute-off", "Mute", 3600, 4200, 615, 420);
+    removeButton = button(window, "removeButton", "remove",
+                          QT_TRANSLATE_NOOP("PlayerControls", "Remove file from playlist"), 5400, 4440, 1215, 290);
+    addButton = button(window, "addButton", "add", QT_TRANSLATE_NOOP("PlayerControls", "Add file to playlist"), 5400,
+                       4080, 1215, 290);
+    previousButton = button(window, "previousButton", "prev", QT_TRANSLATE_NOOP("PlayerControls", "Play Previous"), 0,
+                            4200, 615, 420);
+    playButton = button(window, "playButton", "play", QT_TRANSLATE_NOOP("PlayerControls", "Play"), 600, 4200, 615, 420);
+    pauseButton =
+        button(window, "pauseButton", "pause", QT_TRANSLATE_NOOP("PlayerControls", "Pause"), 1200, 4200, 615, 420);
+    stopButton =
+        button(window, "stopButton", "stop", QT_TRANSLATE_NOOP("PlayerControls", "Stop"), 1800, 4200, 615, 420);
+    nextButton =
+        button(window, "nextButton", "next", QT_TRANSLATE_NOOP("PlayerControls", "Play next"), 2400, 4200, 615, 420);
+    openButton =
+        button(window, "openButton", "open", QT_TRANSLATE_NOOP("PlayerControls", "Open file"), 3000, 4200, 615, 420);
+    muteButton =
+        button(window, "muteButton", "mute-off", QT_TRANSLATE_NOOP("PlayerControls", "Mute"), 3600, 4200, 615, 420);
     muteButton->setCheckable(true); // checked while muted
 
     playlistView = new PlaylistView(&window);
@@ -101,12 +129,13 @@ PlayerControls::PlayerControls(QWidget &window, MediaEngine &engine)
     listPalette.setColor(QPalette::Text, Qt::black);
     playlistView->setPalette(listPalette);
 
-    fileLabel = menuLabel(window, "fileLabel", "File", 15, 240);
-    viewLabel = menuLabel(window, "viewLabel", "View", 360, 345);
-    playLabel = menuLabel(window, "playLabel", "Play", 840, 300);
-    helpLabel = menuLabel(window, "helpLabel", "Help", 1320, 330);
+    fileLabel = menuLabel(window, "fileLabel", QT_TRANSLATE_NOOP("MenuLabels", "File"), 15, 240);
+    viewLabel = menuLabel(window, "viewLabel", QT_TRANSLATE_NOOP("MenuLabels", "View"), 360, 345);
+    playLabel = menuLabel(window, "playLabel", QT_TRANSLATE_NOOP("MenuLabels", "Play"), 840, 300);
+    helpLabel = menuLabel(window, "helpLabel", QT_TRANSLATE_NOOP("MenuLabels", "Help"), 1320, 330);
+    fitToTexts({fileLabel, viewLabel, playLabel, helpLabel});
 
-    listLabel = new MenuLabel(QStringLiteral("List"), &window);
+    listLabel = new MenuLabel(QCoreApplication::translate("MenuLabels", "List"), &window);
     place(listLabel, "listLabel", 1800, 0, 480, 240);
     listLabel->setFont(font("MS Sans Serif", 9.75, true, true));
     listLabel->setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -8,6 +10,9 @@ class QWidget;
 // labels of the window pop them up. Check marks are state (checkable actions).
 struct PlayerMenus final
 {
+    Q_DECLARE_TR_FUNCTIONS(PlayerMenus)
+
+public:
     explicit PlayerMenus(QWidget &window);
 
     QMenu *fileMenu;
@@ -47,4 +52,7 @@ struct PlayerMenus final
     // view's files menu keeps the other elements and makes their items when
     // the menu opens.
     QAction *firstFileAction;
+
+private:
+    void nameForScreenReaders();
 };

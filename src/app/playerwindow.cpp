@@ -163,6 +163,7 @@ void PlayerWindow::composePlayback()
     }
     connect(m_controls.playlistView, &PlaylistView::doubleClicked, m_transport, &Transport::openSelected);
     connect(m_controls.playlistView, &PlaylistView::enterPressed, m_transport, &Transport::openSelected);
+    connect(m_controls.playlistView, &UniformListView::rowActionTriggered, m_transport, &Transport::openSelected);
 
     m_mpris = new MprisService(m_engine, *m_playModes, *m_transport, *m_volume,
                                {m_menus.playAction, m_menus.pauseAction, m_menus.stopAction, m_menus.nextAction,
@@ -248,6 +249,12 @@ void PlayerWindow::composeVolume()
     auto *input = new VolumeInput(*this, *m_controls.playlistView, *m_controls.videoArea, *m_controls.muteButton, this);
     connect(input, &VolumeInput::stepped, m_volume, &VolumeControl::step);
     new KeyRouter(*input, *m_playbackKeys, *m_windowKeys, this);
+    // A screen reader reads and sets the level on the mute button.
+    PictureButton *mute = m_controls.muteButton;
+    mute->setValueRange(0, MediaEngine::kMaxVolume, VolumeControl::kStepPercent);
+    mute->setValue(m_engine.volume());
+    connect(&m_engine, &MediaEngine::volumeChanged, mute, &PictureButton::setValue);
+    connect(mute, &PictureButton::valueRequested, m_volume, &VolumeControl::setLevel);
     connect(m_volume, &VolumeControl::levelShown, this, [this](int percent, bool muted) {
         const QString level = muted ? tr("Volume %1 % (muted)") : tr("Volume %1 %");
         m_controls.videoArea->strip()->flashTimeText(level.arg(percent));
@@ -374,7 +381,7 @@ void PlayerWindow::tellPlayFailure(const QString &path, const QString &reason)
     // A web address is shown whole: its last part may say little.
     const QString name = webaddress::isWebAddress(path) ? path : QFileInfo(path).fileName();
     m_controls.videoArea->strip()->showNotice(
-        QStringLiteral("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
+        tr("Cannot play \u201c%1\u201d: %2").arg(name.isEmpty() ? path : name, reason));
 }
 
 void PlayerWindow::raiseWindow()

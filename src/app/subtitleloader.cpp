@@ -15,13 +15,12 @@ SubtitleLoader::SubtitleLoader(MediaEngine &engine, QWidget &window, QObject *pa
 
 void SubtitleLoader::load()
 {
-    const QString path = ShowOpen(&m_window, subtitleDialogFilter(), QStringLiteral("Load subtitles"));
+    const QString path = ShowOpen(&m_window, subtitleDialogFilter(), tr("Load subtitles"));
     if (!path.isEmpty())
         m_engine.addSubtitles(path);
 }
 
 void SubtitleLoader::tellFailed(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(&m_window, appTitle,
-                         QStringLiteral("The subtitles \"%1\" could not be loaded.\n%2").arg(path, reason));
+    QMessageBox::warning(&m_window, appTitle, tr("The subtitles \"%1\" could not be loaded.\n%2").arg(path, reason));
 }

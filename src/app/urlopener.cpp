@@ -17,15 +17,15 @@ void UrlOpener::open()
 {
     const QString preset = webaddress::fromText(QGuiApplication::clipboard()->text());
     bool ok = false;
-    const QString text = QInputDialog::getText(&m_window, title(), QStringLiteral("Address (http:// or https://):"),
-                                               QLineEdit::Normal, preset, &ok);
+    const QString text =
+        QInputDialog::getText(&m_window, title(), tr("Address (http:// or https://):"), QLineEdit::Normal, preset, &ok);
     if (!ok || text.trimmed().isEmpty())
         return;
     const QString address = webaddress::fromText(text);
     if (address.isEmpty()) {
         QMessageBox::warning(&m_window, appTitle,
-                             QStringLiteral("\"%1\" is not a web address: Ondavia opens addresses that begin "
-                                            "with http:// or https://.")
+                             tr("\"%1\" is not a web address: Ondavia opens addresses that begin "
+                                "with http:// or https://.")
                                  .arg(text.trimmed()));
         return;
     }

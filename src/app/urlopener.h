@@ -24,7 +24,7 @@ public:
 
     void open();
     // The dialog's title.
-    static QString title() { return QStringLiteral("Open URL"); }
+    static QString title() { return tr("Open URL"); }
 
 private:
     QWidget &m_window;

@@ -88,6 +88,12 @@ class VideoOutput;
 //     fileLeaving() is emitted with its path, position and duration, while
 //     fileName() and position() still read them. A file that failed to open
 //     was never loaded and leaves without it.
+// 27. showText() draws a line of text over the picture for the time given,
+//     into the video itself, so it shows wherever the picture does (in full
+//     screen too); a new text replaces the one shown. The text is shown as
+//     written: nothing in it is read as markup or expanded. While the
+//     picture is scaled to the screen (setFullScreen(true)) it shows, over
+//     black, also while no video plays.
 // A path the engine cannot open never ends the program: the engine reports it
 // through play()'s result and openFailed().
 class MediaEngine : public QObject
@@ -191,6 +197,8 @@ public:
     double subtitleDelay() const { return m_subtitleDelay; }
     void setAudioDelay(double seconds);
     void setSubtitleDelay(double seconds);
+
+    virtual void showText(const QString &text, int milliseconds) = 0;
 
     const Tags &tags() const { return m_tags; }
     bool playsVideo() const { return m_playsVideo; }

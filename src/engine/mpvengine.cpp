@@ -374,6 +374,7 @@ void MpvEngine::setFullScreen(bool fullScreen)
 {
     setScaledToScreen(fullScreen);
     applyZoom();
+    applyPictureWithoutVideo();
 }
 
 void MpvEngine::setTracks(const QList<Track> &tracks)
@@ -433,4 +434,23 @@ void MpvEngine::saveScreenshot(const QString &path)
     m_screenshotRequests.insert(reply, path);
     // The frame as decoded, with the subtitles drawn on it at its own size.
     m_core.command({"screenshot-to-file", QFile::encodeName(path).constData(), "subtitles"}, reply);
+}
+
+void MpvEngine::showText(const QString &text, int milliseconds)
+{
+    applyPictureWithoutVideo(); // the render context may have come since
+    const QByteArray line = text.toUtf8();
+    const QByteArray duration = QByteArray::number(std::max(0, milliseconds));
+    // mpv's own messages are off (osd-level 0): level 0 shows this one all
+    // the same. An argv-form command expands no properties in the text, and
+    // mpv's on-screen text reads no markup unless asked to.
+    m_core.command({"show-text", line.constData(), duration.constData(), "0"});
+}
+
+void MpvEngine::applyPictureWithoutVideo()
+{
+    // mpv keeps its video output without video (drawing black) when forced
+    // to; the "libmpv" output cannot exist before its render context.
+    const bool keep = isScaledToScreen() && (!m_video || m_video->hasContext());
+    m_core.setString("force-window", keep ? "yes" : "no");
 }

@@ -82,6 +82,7 @@ public:
     void addSubtitles(const QString &path) override;
     QList<Chapter> chapters() const override { return m_chapters; }
     void saveScreenshot(const QString &path) override;
+    void showText(const QString &text, int milliseconds) override;
 
 protected:
     void applyVolume(int percent) override;
@@ -100,6 +101,9 @@ private:
 
     static QList<MpvCore::Option> coreOptions(const Options &options);
     void applyZoom();
+    // While scaled to the screen (full screen) the picture is drawn, black,
+    // also without video, so that text shows there.
+    void applyPictureWithoutVideo();
 
     void beginOpen(const QString &path);
     void load(const QByteArray &argument);

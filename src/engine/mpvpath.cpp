@@ -11,8 +11,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("MpvPath", text); }
-
 MpvPath refused(const QString &reason) { return {{}, reason, {}}; }
 
 // A file of procfs or sysfs, wherever they are mounted.
@@ -28,22 +26,24 @@ MpvPath localFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return refused(tr("It is a folder, not a media file."));
+        return refused(QCoreApplication::translate("MpvPath", "It is a folder, not a media file."));
     if (!info.exists()) {
         // Qt reads each byte of a name that is not UTF-8 as U+FFFD and cannot
         // write it back: such a name reaches here as another, missing name.
         if (path.contains(QChar::ReplacementCharacter))
-            return refused(tr("The file does not exist, or its name is not valid UTF-8 text, which "
-                              "Ondavia cannot keep (rename the file to play it)."));
-        return refused(tr("The file does not exist."));
+            return refused(
+                QCoreApplication::translate("MpvPath",
+                                            "The file does not exist, or its name is not valid UTF-8 text, which "
+                                            "Ondavia cannot keep (rename the file to play it)."));
+        return refused(QCoreApplication::translate("MpvPath", "The file does not exist."));
     }
     // A pipe may never deliver anything, a device never end.
     if (!info.isFile())
-        return refused(tr("It is a device or a pipe, not a media file."));
+        return refused(QCoreApplication::translate("MpvPath", "It is a device or a pipe, not a media file."));
     // Nor may a "regular" file of the kernel's (its size says 0, its read may
     // wait for ever).
     if (isKernelFile(path))
-        return refused(tr("It is a file of the system (/proc, /sys), not a media file."));
+        return refused(QCoreApplication::translate("MpvPath", "It is a file of the system (/proc, /sys), not a media file."));
     QByteArray bytes = QFile::encodeName(path);
     if (!bytes.startsWith('/'))
         bytes.prepend("./");
@@ -71,7 +71,7 @@ bool MpvPath::isWebAddress(const QString &path)
 MpvPath MpvPath::fromUserPath(const QString &path)
 {
     if (path.isEmpty())
-        return refused(tr("No file name was given."));
+        return refused(QCoreApplication::translate("MpvPath", "No file name was given."));
     const std::optional<QString> scheme = schemeOf(path);
     if (!scheme)
         return localFile(path);
@@ -82,5 +82,6 @@ MpvPath MpvPath::fromUserPath(const QString &path)
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
             return localFile(url.toLocalFile());
     }
-    return refused(tr("Addresses of this kind (%1://) are not opened.").arg(*scheme));
+    return refused(
+        QCoreApplication::translate("MpvPath", "Addresses of this kind (%1://) are not opened.").arg(*scheme));
 }

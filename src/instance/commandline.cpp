@@ -1,5 +1,7 @@
 #include "instance/commandline.h"
 
+#include "instance/translations.h"
+
 #include "common/version.h"
 
 #include <QCommandLineOption>
@@ -14,6 +16,12 @@
 namespace commandline {
 
 namespace {
+
+// A text of this file in the user's language, also before the application exists.
+QString text(const char *source)
+{
+    return translations::text("commandline", source);
+}
 
 constexpr QChar quote = u'"';
 const QString programName = QStringLiteral("ondavia");
@@ -92,9 +100,9 @@ QString mistake(const QCommandLineParser &parser, const QStringList &arguments)
         const qsizetype dashes = argument.startsWith(QLatin1StringView("--")) ? 2 : 1;
         const QString typed = argument.section(QLatin1Char('='), 0, 0);
         if (argument.startsWith(QLatin1Char('-')) && typed.mid(dashes) == unknown.first())
-            return QStringLiteral("unknown option '%1'").arg(typed);
+            return text(QT_TRANSLATE_NOOP("commandline", "unknown option '%1'")).arg(typed);
     }
-    return QStringLiteral("unknown option '%1'").arg(unknown.first());
+    return text(QT_TRANSLATE_NOOP("commandline", "unknown option '%1'")).arg(unknown.first());
 }
 
 } // namespace
@@ -110,44 +118,45 @@ void print(std::FILE *stream, const QString &text)
 
 QString helpText()
 {
-    return QStringLiteral("Usage: ondavia [OPTION] [FILE...]\n"
-                          "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
-                          "in one window.\n"
-                          "\n"
-                          "  FILE            a media file or a web address (http://, https://) to\n"
-                          "                  play, or a playlist to load in place of the list; several\n"
-                          "                  are listed and the first one plays. Without FILE, the\n"
-                          "                  playlist of the last exit is back.\n"
-                          "\n"
-                          "Options:\n"
-                          "  -h, --help      show this help and exit\n"
-                          "  -v, --version   show the version and exit\n"
-                          "\n"
-                          "Only one Ondavia runs at a time: while one runs, another start hands its\n"
-                          "files to the running window, which appends them and plays the first one,\n"
-                          "and ends at once.\n"
-                          "\n"
-                          "Keys while a file plays (anywhere in the window but a text field):\n"
-                          "  Space                 play or pause\n"
-                          "  Left, Right           5 s back or on; with Shift 1 s, with Ctrl 1 minute\n"
-                          "  ] [ Backspace         faster, slower (by 1.1, 0.25x to 4x), normal speed\n"
-                          "  Ctrl+PgDn, Ctrl+PgUp  next or previous chapter\n"
-                          "  Ctrl+R                continue from where the file was left last time\n"
-                          "  s                     save the picture shown in Pictures/Ondavia/\n"
-                          "  l                     A-B loop: set A, then B, then clear\n"
-                          "  m                     mute or sound\n"
-                          "  f                     full screen or back (also Alt+Enter; Esc leaves)\n"
-                          "  * / (0 9)             louder, softer\n"
-                          "The video's right-click menu has the tracks, speed, chapters, the\n"
-                          "screenshot, the A-B loop and the audio and subtitle delays.\n"
-                          "\n"
-                          "Exit status: 0 on success, 1 when the files could not be handed to a\n"
-                          "running Ondavia, 2 for a mistake in the options.\n");
+    return text(QT_TRANSLATE_NOOP("commandline",
+                                  "Usage: ondavia [OPTION] [FILE...]\n"
+                                  "Plays audio and video files and playlists (.odv, .m3u, .m3u8, .pls, .xspf)\n"
+                                  "in one window.\n"
+                                  "\n"
+                                  "  FILE            a media file or a web address (http://, https://) to\n"
+                                  "                  play, or a playlist to load in place of the list; several\n"
+                                  "                  are listed and the first one plays. Without FILE, the\n"
+                                  "                  playlist of the last exit is back.\n"
+                                  "\n"
+                                  "Options:\n"
+                                  "  -h, --help      show this help and exit\n"
+                                  "  -v, --version   show the version and exit\n"
+                                  "\n"
+                                  "Only one Ondavia runs at a time: while one runs, another start hands its\n"
+                                  "files to the running window, which appends them and plays the first one,\n"
+                                  "and ends at once.\n"
+                                  "\n"
+                                  "Keys while a file plays (anywhere in the window but a text field):\n"
+                                  "  Space                 play or pause\n"
+                                  "  Left, Right           5 s back or on; with Shift 1 s, with Ctrl 1 minute\n"
+                                  "  ] [ Backspace         faster, slower (by 1.1, 0.25x to 4x), normal speed\n"
+                                  "  Ctrl+PgDn, Ctrl+PgUp  next or previous chapter\n"
+                                  "  Ctrl+R                continue from where the file was left last time\n"
+                                  "  s                     save the picture shown in Pictures/Ondavia/\n"
+                                  "  l                     A-B loop: set A, then B, then clear\n"
+                                  "  m                     mute or sound\n"
+                                  "  f                     full screen or back (also Alt+Enter; Esc leaves)\n"
+                                  "  * / (0 9)             louder, softer\n"
+                                  "The video's right-click menu has the tracks, speed, chapters, the\n"
+                                  "screenshot, the A-B loop and the audio and subtitle delays.\n"
+                                  "\n"
+                                  "Exit status: 0 on success, 1 when the files could not be handed to a\n"
+                                  "running Ondavia, 2 for a mistake in the options.\n"));
 }
 
 QString versionText()
 {
-    return QStringLiteral("Ondavia %1\n").arg(QLatin1StringView(buildinfo::version));
+    return text(QT_TRANSLATE_NOOP("commandline", "Ondavia %1\n")).arg(QLatin1StringView(buildinfo::version));
 }
 
 Options parse(const QStringList &arguments)
@@ -165,7 +174,7 @@ Options parse(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         options.exit = true;
         options.exitCode = 2;
-        options.error = QStringLiteral("%1: %2\nTry 'ondavia --help' for more information.\n")
+        options.error = text(QT_TRANSLATE_NOOP("commandline", "%1: %2\nTry 'ondavia --help' for more information.\n"))
                             .arg(programName, mistake(parser, arguments));
         return options;
     }
@@ -215,9 +224,10 @@ StartFiles startFiles(const QStringList &arguments, const QString &workingDirect
         }
         const std::optional<QString> name = existingName(dir, localName(argument));
         if (!name)
-            start.leftOut.append(QStringLiteral("\"%1\": there is no such file").arg(argument));
+            start.leftOut.append(text(QT_TRANSLATE_NOOP("commandline", "\"%1\": there is no such file")).arg(argument));
         else if (QFileInfo(dir, *name).isDir())
-            start.leftOut.append(QStringLiteral("\"%1\": it is a folder, not a file").arg(argument));
+            start.leftOut.append(
+                text(QT_TRANSLATE_NOOP("commandline", "\"%1\": it is a folder, not a file")).arg(argument));
         else
             start.paths.append(absolute(dir, *name));
     }
@@ -227,7 +237,7 @@ StartFiles startFiles(const QStringList &arguments, const QString &workingDirect
 void tellLeftOut(const StartFiles &files)
 {
     for (const QString &reason : files.leftOut)
-        print(stderr, QStringLiteral("%1: left out %2\n").arg(programName, reason));
+        print(stderr, text(QT_TRANSLATE_NOOP("commandline", "%1: left out %2\n")).arg(programName, reason));
 }
 
 } // namespace commandline

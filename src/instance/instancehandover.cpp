@@ -1,6 +1,7 @@
 #include "instance/instancehandover.h"
 
 #include "instance/singleinstance.h"
+#include "instance/translations.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -23,6 +24,12 @@
 #include <unistd.h>
 
 namespace {
+
+// A text of this file in the user's language, also before the application exists.
+QString text(const char *source)
+{
+    return translations::text("InstanceHandover", source);
+}
 
 // A request is the magic, the length of its body and the body: as a
 // QDataStream, the time after which the sender no longer waits for an answer
@@ -132,7 +139,7 @@ public:
         sockaddr_un address = {};
         address.sun_family = AF_UNIX;
         if (size_t(name.size()) >= sizeof(address.sun_path))
-            return QStringLiteral("the socket's path %1 is too long").arg(path);
+            return text(QT_TRANSLATE_NOOP("InstanceHandover", "the socket's path %1 is too long")).arg(path);
         std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
         for (;;) {
             m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -146,11 +153,12 @@ public:
             // No socket yet, or one left by a crashed instance: the running
             // instance is still starting.
             if ((error != ENOENT && error != ECONNREFUSED) || deadline.hasExpired())
-                return error == ENOENT ? QStringLiteral("it takes no files (no socket %1)").arg(path)
-                                       : QString::fromLocal8Bit(std::strerror(error));
+                return error == ENOENT
+                    ? text(QT_TRANSLATE_NOOP("InstanceHandover", "it takes no files (no socket %1)")).arg(path)
+                    : QString::fromLocal8Bit(std::strerror(error));
             if (!stillRunning()) {
                 gone = true;
-                return QStringLiteral("it has ended");
+                return text(QT_TRANSLATE_NOOP("InstanceHandover", "it has ended"));
             }
             ::usleep(50000);
         }
@@ -291,7 +299,8 @@ InstanceHandover::Result InstanceHandover::send(const QStringList &files, int ti
                                       ? connection.read(answerHeaderSize, deadline)
                                       : QByteArray();
         if (header.isEmpty() && deadline.hasExpired()) {
-            result.failure = QStringLiteral("it did not answer within %1 seconds").arg(timeoutMs / 1000);
+            result.failure = text(QT_TRANSLATE_NOOP("InstanceHandover", "it did not answer within %1 seconds"))
+                                 .arg(timeoutMs / 1000);
             return result;
         }
         if (header.isEmpty()) {
@@ -299,7 +308,7 @@ InstanceHandover::Result InstanceHandover::send(const QStringList &files, int ti
             // is ending. Try again, until it has ended.
             if (!stillRunning()) {
                 result.instanceGone = true;
-                result.failure = QStringLiteral("it has ended");
+                result.failure = text(QT_TRANSLATE_NOOP("InstanceHandover", "it has ended"));
                 return result;
             }
             ::usleep(50000);
@@ -311,7 +320,7 @@ InstanceHandover::Result InstanceHandover::send(const QStringList &files, int ti
         in.setVersion(streamVersion);
         in >> result.answer;
         if (qsizetype(length) != body.size() || in.status() != QDataStream::Ok) {
-            result.failure = QStringLiteral("its answer could not be read");
+            result.failure = text(QT_TRANSLATE_NOOP("InstanceHandover", "its answer could not be read"));
             result.answer.clear();
             return result;
         }

@@ -1,5 +1,6 @@
 #include "playlisteditor/filedialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -73,21 +74,21 @@ QString ShowSave(QWidget *parent, const QString &filter, const QString &title)
 QString openDialogFilter()
 {
     static const QStringList pieces{
-        QStringLiteral("All Files (*.*)"),
+        QCoreApplication::translate("FileDialogs", "All Files (*.*)"),
         QStringLiteral("*.*"),
-        QStringLiteral("MPEG files (*.mpg)"),
+        QCoreApplication::translate("FileDialogs", "MPEG files (*.mpg)"),
         QStringLiteral("*.mpg"),
-        QStringLiteral("Wave files (*.wav)"),
+        QCoreApplication::translate("FileDialogs", "Wave files (*.wav)"),
         QStringLiteral("*.wav"),
-        QStringLiteral("AVI files (*.avi)"),
+        QCoreApplication::translate("FileDialogs", "AVI files (*.avi)"),
         QStringLiteral("*.avi"),
-        QStringLiteral("MIDI files (*.mid)"),
+        QCoreApplication::translate("FileDialogs", "MIDI files (*.mid)"),
         QStringLiteral("*.mid"),
-        QStringLiteral("MP3 files (*.mp3)"),
+        QCoreApplication::translate("FileDialogs", "MP3 files (*.mp3)"),
         QStringLiteral("*.mp3"),
-        QStringLiteral("WMA files (*.wma)"),
+        QCoreApplication::translate("FileDialogs", "WMA files (*.wma)"),
         QStringLiteral("*.wma"),
-        QStringLiteral("Ondavia playlist files (*.odv)"),
+        QCoreApplication::translate("FileDialogs", "Ondavia playlist files (*.odv)"),
         QStringLiteral("*.odv"),
     };
     return pieces.join(nul);
@@ -96,9 +97,9 @@ QString openDialogFilter()
 QString subtitleDialogFilter()
 {
     static const QStringList pieces{
-        QStringLiteral("Subtitle files (*.srt, *.ass, *.ssa, *.vtt, *.sub)"),
+        QCoreApplication::translate("FileDialogs", "Subtitle files (*.srt, *.ass, *.ssa, *.vtt, *.sub)"),
         QStringLiteral("*.srt;*.ass;*.ssa;*.vtt;*.sub"),
-        QStringLiteral("All Files (*.*)"),
+        QCoreApplication::translate("FileDialogs", "All Files (*.*)"),
         QStringLiteral("*.*"),
     };
     return pieces.join(nul);

@@ -77,7 +77,7 @@ void PlaylistEditor::select(int row)
 
 void PlaylistEditor::openFile()
 {
-    const QString path = m_open(&m_window, m_fileFilter, QStringLiteral("Open file"));
+    const QString path = m_open(&m_window, m_fileFilter, tr("Open file"));
     // Only a lower-case extension makes Open file load a playlist.
     if (isPlaylistPath(path, PlaylistTest::CaseSensitive)) {
         loadPlaylist(path, false);
@@ -94,7 +94,7 @@ void PlaylistEditor::openFile()
 
 void PlaylistEditor::addFile()
 {
-    const QString path = m_open(&m_window, m_fileFilter, QStringLiteral("Add file to Ondavia's playlist"));
+    const QString path = m_open(&m_window, m_fileFilter, tr("Add file to Ondavia's playlist"));
     if (isPlaylistPath(path, PlaylistTest::CaseInsensitive))
         loadPlaylist(path, true);
     else if (!path.isEmpty())
@@ -189,18 +189,17 @@ bool PlaylistEditor::loadAtStart(const QString &path)
 void PlaylistEditor::loadList()
 {
     // Other players' playlists after the list's own files.
-    static const QString filter =
-        filterPair(QStringLiteral("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv")) +
-        filterPair(QStringLiteral("Playlists (*.odv *.m3u *.m3u8 *.pls *.xspf)"),
+    static const QString filter = filterPair(tr("Ondavia playlist files (*.odv)"), QStringLiteral("*.odv")) +
+        filterPair(tr("Playlists (*.odv *.m3u *.m3u8 *.pls *.xspf)"),
                    QStringLiteral("*.odv;*.m3u;*.m3u8;*.pls;*.xspf"));
-    loadPlaylist(m_open(&m_window, filter, QStringLiteral("Load Ondavia's playlist")), false);
+    loadPlaylist(m_open(&m_window, filter, tr("Load Ondavia's playlist")), false);
     emit playlistReplacedFromMenu();
 }
 
 void PlaylistEditor::saveList()
 {
-    static const QString filter = filterPair(QStringLiteral("Ondavia playlist files(*.odv)"), QStringLiteral("*.odv"));
-    QString path = m_save(&m_window, filter, QStringLiteral("Save Ondavia's playlist"));
+    static const QString filter = filterPair(tr("Ondavia playlist files(*.odv)"), QStringLiteral("*.odv"));
+    QString path = m_save(&m_window, filter, tr("Save Ondavia's playlist"));
     if (path.isEmpty())
         return;
     // A name ending in .m3u8 or .m3u saves an M3U8 file under that name.
@@ -226,7 +225,7 @@ QString PlaylistEditor::openFiles(const QStringList &paths)
     QStringList failures;
     const auto unreadable = [&](const QString &path, const QString &reason) {
         tellUnreadableLater(path, reason);
-        failures.append(QStringLiteral("The playlist \"%1\" could not be read: %2").arg(path, reason));
+        failures.append(tr("The playlist \"%1\" could not be read: %2").arg(path, reason));
     };
     if (paths.size() == 1 && isPlaylistPath(paths.first(), PlaylistTest::CaseInsensitive)) {
         const QString error = read(paths.first(), false);
@@ -260,8 +259,7 @@ QString PlaylistEditor::openFiles(const QStringList &paths)
 
 void PlaylistEditor::tellUnreadable(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(&m_window, appTitle,
-                         QStringLiteral("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
+    QMessageBox::warning(&m_window, appTitle, tr("The playlist \"%1\" could not be read.\n%2").arg(path, reason));
 }
 
 void PlaylistEditor::tellUnreadableLater(const QString &path, const QString &reason)
@@ -272,9 +270,9 @@ void PlaylistEditor::tellUnreadableLater(const QString &path, const QString &rea
 void PlaylistEditor::tellRefusedNames(const QStringList &names)
 {
     QTimer::singleShot(0, this, [this, names] {
-        QMessageBox::warning(&m_window, appTitle,
-                             QStringLiteral("Not added to the playlist: %1.\n%2")
-                                 .arg(filenametext::refusedReason(), names.join(QLatin1Char('\n'))));
+        QMessageBox::warning(
+            &m_window, appTitle,
+            tr("Not added to the playlist: %1.\n%2").arg(filenametext::refusedReason(), names.join(QLatin1Char('\n'))));
     });
 }
 
@@ -282,28 +280,25 @@ void PlaylistEditor::tellLeftOut(const QString &path, const LeftOut &leftOut)
 {
     QStringList lines;
     if (leftOut.notUtf8 == 1)
-        lines.append(QStringLiteral("1 entry of the playlist \"%1\" was left out: %2.")
-                         .arg(path, filenametext::refusedReason()));
+        lines.append(tr("1 entry of the playlist \"%1\" was left out: %2.").arg(path, filenametext::refusedReason()));
     else if (leftOut.notUtf8 > 1)
-        lines.append(QStringLiteral("%1 entries of the playlist \"%2\" were left out: their names are not valid "
-                                    "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
+        lines.append(tr("%1 entries of the playlist \"%2\" were left out: their names are not valid "
+                        "UTF-8 text, which Ondavia cannot keep (rename the files to play them).")
                          .arg(leftOut.notUtf8)
                          .arg(path));
     if (leftOut.damaged > 0)
-        lines.append(leftOut.damaged == 1
-                         ? QStringLiteral("1 line of the playlist \"%1\" was left out: it is damaged.").arg(path)
-                         : QStringLiteral("%1 lines of the playlist \"%2\" were left out: they are damaged.")
-                               .arg(leftOut.damaged)
-                               .arg(path));
+        lines.append(leftOut.damaged == 1 ? tr("1 line of the playlist \"%1\" was left out: it is damaged.").arg(path)
+                                          : tr("%1 lines of the playlist \"%2\" were left out: they are damaged.")
+                                                .arg(leftOut.damaged)
+                                                .arg(path));
     if (leftOut.nested > 0)
-        lines.append(leftOut.nested == 1
-                         ? QStringLiteral("1 entry of the playlist \"%1\" was left out: it is a playlist itself, "
-                                          "which is not followed (load it on its own).")
-                               .arg(path)
-                         : QStringLiteral("%1 entries of the playlist \"%2\" were left out: they are playlists "
-                                          "themselves, which are not followed (load them on their own).")
-                               .arg(leftOut.nested)
-                               .arg(path));
+        lines.append(leftOut.nested == 1 ? tr("1 entry of the playlist \"%1\" was left out: it is a playlist itself, "
+                                              "which is not followed (load it on its own).")
+                                               .arg(path)
+                                         : tr("%1 entries of the playlist \"%2\" were left out: they are playlists "
+                                              "themselves, which are not followed (load them on their own).")
+                                               .arg(leftOut.nested)
+                                               .arg(path));
     if (lines.isEmpty())
         return;
     const QString text = lines.join(u'\n');
@@ -314,7 +309,7 @@ void PlaylistEditor::tellLeftOut(const QString &path, const LeftOut &leftOut)
 
 QString PlaylistEditor::unsavedText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("The playlist could not be saved as \"%1\".\n%2").arg(path, reason);
+    return tr("The playlist could not be saved as \"%1\".\n%2").arg(path, reason);
 }
 
 void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)
@@ -325,8 +320,7 @@ void PlaylistEditor::tellUnsaved(const QString &path, const QString &reason)
 bool PlaylistEditor::confirmReplace(const QString &path)
 {
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        &m_window, QStringLiteral("Save Ondavia's playlist"),
-        QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(path),
+        &m_window, tr("Save Ondavia's playlist"), tr("\"%1\" already exists.\nDo you want to replace it?").arg(path),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

@@ -1,5 +1,7 @@
 #include "storage/atomicfile.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -77,7 +79,8 @@ bool AtomicFile::open()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return fail(QStringLiteral("Cannot create a file beside \"%1\"").arg(m_target), errno);
+            return fail(QCoreApplication::translate("AtomicFile", "Cannot create a file beside \"%1\"").arg(m_target),
+                        errno);
         }
         // Locked from the start; a cleaner that took the lock first (it then
         // removes the file) makes this save take another name.
@@ -98,7 +101,7 @@ bool AtomicFile::open()
         }
         return true;
     }
-    m_error = QStringLiteral("Cannot create a file beside \"%1\"").arg(m_target);
+    m_error = QCoreApplication::translate("AtomicFile", "Cannot create a file beside \"%1\"").arg(m_target);
     return false;
 }
 
@@ -113,7 +116,8 @@ bool AtomicFile::write(QByteArrayView data)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) // a write of nothing: the disk is full
-            return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), n < 0 ? errno : ENOSPC);
+            return fail(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\"").arg(m_target),
+                        n < 0 ? errno : ENOSPC);
         p += n;
         left -= n;
     }
@@ -133,15 +137,15 @@ bool AtomicFile::commit()
         // A file system that cannot sync (EINVAL) has nothing to lose in a
         // crash; it tells its write errors at the close instead.
         if (errno != EINVAL)
-            return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), errno);
+            return fail(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\"").arg(m_target), errno);
         if (::close(std::exchange(m_fd, -1)) != 0)
-            return fail(QStringLiteral("Cannot write \"%1\"").arg(m_target), errno);
+            return fail(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\"").arg(m_target), errno);
     }
     // Renamed while the file is still locked, so that a cleaner (another
     // save of the target, in this process or another) cannot take it between
     // the sync and the rename.
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return fail(QStringLiteral("Cannot replace \"%1\"").arg(m_target), errno);
+        return fail(QCoreApplication::translate("AtomicFile", "Cannot replace \"%1\"").arg(m_target), errno);
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1)); // synced: the close has nothing left to lose
     m_temporary.clear();

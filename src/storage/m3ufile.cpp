@@ -3,6 +3,8 @@
 #include "storage/entrycollector.h"
 #include "storage/textlines.h"
 
+#include <QCoreApplication>
+
 namespace m3ufile {
 
 namespace {
@@ -82,7 +84,9 @@ PlaylistRead parse(QByteArrayView data, const QString &folder)
         return true;
     });
     if (streaming)
-        return {{}, QStringLiteral("It is the streaming list of one stream (HLS), not a playlist of files.")};
+        return {{},
+                QCoreApplication::translate("PlaylistFile",
+                                            "It is the streaming list of one stream (HLS), not a playlist of files.")};
     return entries.take();
 }
 

@@ -6,6 +6,7 @@
 #include "storage/textfilesave.h"
 #include "storage/textlines.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +103,8 @@ QString lineBreakError(const PathList &paths)
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QByteArrayView bytes = paths.utf8At(i);
         if (linescanner::findAny<'\n', '\r'>(bytes.data(), 0, bytes.size()) < bytes.size())
-            return QStringLiteral("The entry \"%1\" holds a line break, which a playlist file cannot hold.")
+            return QCoreApplication::translate(
+                       "PlaylistFile", "The entry \"%1\" holds a line break, which a playlist file cannot hold.")
                 .arg(paths.at(i).replace(u'\r', u' ').replace(u'\n', u' '));
     }
     return {};
@@ -144,13 +146,13 @@ FileBytes readFileBytes(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists())
-        return {{}, QStringLiteral("The file does not exist.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "The file does not exist.")};
     if (info.isDir())
-        return {{}, QStringLiteral("It is a folder, not a playlist file.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "It is a folder, not a playlist file.")};
     if (!info.isFile())
-        return {{}, QStringLiteral("It is not a regular file.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "It is not a regular file.")};
     if (info.size() > maxFileSize)
-        return {{}, QStringLiteral("The file is too large to be a playlist.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "The file is too large to be a playlist.")};
 
     // Never blocking: what was checked above may have been swapped for a pipe.
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -159,17 +161,17 @@ FileBytes readFileBytes(const QString &fileName)
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {{}, QStringLiteral("It is not a regular file.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "It is not a regular file.")};
     }
     BoundedRead whole = readBounded(fd, st.st_size, maxFileSize);
     ::close(fd);
     if (whole.error != 0)
         return {{}, QString::fromLocal8Bit(std::strerror(whole.error))};
     if (whole.tooLarge)
-        return {{}, QStringLiteral("The file is too large to be a playlist.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "The file is too large to be a playlist.")};
     // No path holds a NUL character: such a file is binary, not a list of paths.
     if (std::memchr(whole.data.constData(), 0, size_t(whole.data.size())) != nullptr)
-        return {{}, QStringLiteral("The file holds binary data, not a list of paths.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "The file holds binary data, not a list of paths.")};
     return {std::move(whole.data), {}};
 }
 
@@ -233,7 +235,7 @@ ReadResult read(const QString &fileName)
     });
     // Nothing but lines too long for paths: no playlist at all.
     if (tooLong > 0 && paths.isEmpty())
-        return {{}, QStringLiteral("The file holds a line too long to be a path.")};
+        return {{}, QCoreApplication::translate("PlaylistFile", "The file holds a line too long to be a path.")};
     ReadResult result{paths, {}, leftOut};
     result.damaged = tooLong;
     return result;

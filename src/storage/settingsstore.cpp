@@ -4,6 +4,7 @@
 #include "storage/boundedread.h"
 #include "storage/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -51,14 +52,14 @@ void dropDeadWriteLock(const QString &fileName)
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("SettingsStore", "a folder");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a pipe");
+        return QCoreApplication::translate("SettingsStore", "a pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("SettingsStore", "a device");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("no regular file");
+        return QCoreApplication::translate("SettingsStore", "a socket");
+    return QCoreApplication::translate("SettingsStore", "no regular file");
 }
 
 QString errorText(int error)
@@ -257,23 +258,28 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
         if (errno == ENOENT)
             return out; // a first start
         out.state = State::Unusable;
-        out.problem = QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(errno));
+        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.")
+                          .arg(fileName, errorText(errno));
         return out;
     }
     if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0) {
         out.state = State::Unusable;
-        out.problem = QStringLiteral("The settings file \"%1\" is a link that leads nowhere.").arg(fileName);
+        out.problem =
+            QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is a link that leads nowhere.")
+                .arg(fileName);
         return out;
     }
     if (!S_ISREG(st.st_mode)) {
         out.state = State::Unusable;
-        out.problem = QStringLiteral("The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
+        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is %2, not a file.")
+                          .arg(fileName, kindOf(st.st_mode));
         return out;
     }
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         out.state = State::Unusable;
-        out.problem = QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(errno));
+        out.problem = QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.")
+                          .arg(fileName, errorText(errno));
         return out;
     }
     // The file opened may not be the one looked at: what counts is the open one.
@@ -281,8 +287,10 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
         ::close(fd);
         out.state = State::Unusable;
         out.problem = S_ISREG(st.st_mode)
-                          ? QStringLiteral("The settings file \"%1\" is too large to be a store.").arg(fileName)
-                          : QStringLiteral("The settings file \"%1\" is %2, not a file.").arg(fileName, kindOf(st.st_mode));
+            ? QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is too large to be a store.")
+                  .arg(fileName)
+            : QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is %2, not a file.")
+                  .arg(fileName, kindOf(st.st_mode));
         return out;
     }
     const BoundedRead whole = readBounded(fd, st.st_size, maxFileSize);
@@ -290,8 +298,10 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
     if (!whole.ok()) {
         out.state = State::Unusable;
         out.problem = whole.tooLarge
-                          ? QStringLiteral("The settings file \"%1\" is too large to be a store.").arg(fileName)
-                          : QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(fileName, errorText(whole.error));
+            ? QCoreApplication::translate("SettingsStore", "The settings file \"%1\" is too large to be a store.")
+                  .arg(fileName)
+            : QCoreApplication::translate("SettingsStore", "The settings file \"%1\" cannot be read: %2.")
+                  .arg(fileName, errorText(whole.error));
         return out;
     }
     const QByteArray &data = whole.data;
@@ -300,7 +310,8 @@ SettingsStore::Backend::Loaded SettingsStore::Backend::load(const QString &fileN
     out.document = ini::Document::parse(data, &damage);
     if (damage.found()) {
         out.state = State::Damaged;
-        out.problem = QStringLiteral("The settings file \"%1\" is damaged: line %2 cannot be read whole (%3).")
+        out.problem = QCoreApplication::translate(
+                          "SettingsStore", "The settings file \"%1\" is damaged: line %2 cannot be read whole (%3).")
                           .arg(fileName)
                           .arg(damage.line)
                           .arg(damage.reason);
@@ -461,8 +472,9 @@ bool SettingsStore::Backend::setDamagedFileAside()
         if (rc != 0 && errno == EINVAL && !QFileInfo::exists(aside)) // no RENAME_NOREPLACE here
             rc = ::rename(from.constData(), to.constData());
         if (rc == 0) {
-            problem += QStringLiteral(" It was kept as \"%1\"; Ondavia starts from what it could read and "
-                                      "saves its settings anew.")
+            problem += QCoreApplication::translate("SettingsStore",
+                                                   " It was kept as \"%1\"; Ondavia starts from what it could read and "
+                                                   "saves its settings anew.")
                            .arg(aside);
             state = State::Good;
             stamp = {};
@@ -476,7 +488,8 @@ bool SettingsStore::Backend::setDamagedFileAside()
         if (errno != EEXIST)
             break;
     }
-    problem += QStringLiteral(" It could not be moved aside (%1), so the settings are not saved.")
+    problem += QCoreApplication::translate("SettingsStore",
+                                           " It could not be moved aside (%1), so the settings are not saved.")
                    .arg(errorText(errno));
     return false;
 }
@@ -497,7 +510,7 @@ bool SettingsStore::Backend::prepareSave()
         return load(fileName);
     }();
     if (now.state == State::Unusable) {
-        return failSave(now.problem + QStringLiteral(" The settings are not saved."));
+        return failSave(now.problem + QCoreApplication::translate("SettingsStore", " The settings are not saved."));
     }
     if (!(now.stamp == stamp)) {
         // Another program changed the file: this run's changes go over its version.
@@ -550,7 +563,7 @@ QString SettingsStore::Backend::saveTarget()
     if (info.isSymLink())
         target = info.canonicalFilePath();
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path())) {
-        failSave(QStringLiteral("The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
+        failSave(QCoreApplication::translate("SettingsStore", "The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
         return {};
     }
     return target;
@@ -595,7 +608,8 @@ void SettingsStore::Backend::runSaver()
             snapshot.document.write([&file](QByteArrayView piece) { return file.write(piece); }) && file.commit();
         if (!ok)
             tellOnStderr(
-                QStringLiteral("The settings are not saved yet (the old file is kept): %1.").arg(file.errorString()));
+                QCoreApplication::translate("SettingsStore", "The settings are not saved yet (the old file is kept): %1.")
+                    .arg(file.errorString()));
         lock.lock();
         if (ok)
             savedInBackground(snapshot);
@@ -623,7 +637,7 @@ bool SettingsStore::Backend::writeFile()
                     file.commit();
     if (!ok) {
         return failSave(
-            QStringLiteral("The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
+            QCoreApplication::translate("SettingsStore", "The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
     }
     struct stat st{};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)

@@ -1,5 +1,6 @@
 #include "storage/textfilesave.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,7 +64,7 @@ Written writeUncommitted(const QString &fileName, const Producer &produce)
         // A device is written into, never replaced by a file. Anything else
         // (a pipe could block the program, a block device is a disk) is refused.
         if (!isCharacterDevice(fileName))
-            return {nullptr, QStringLiteral("It is not a regular file.")};
+            return {nullptr, QCoreApplication::translate("PlaylistFile", "It is not a regular file.")};
         return {nullptr, writeDevice(fileName, produce)};
     }
     // A link to a list is kept: the file it leads to is replaced.

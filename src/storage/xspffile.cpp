@@ -2,6 +2,7 @@
 
 #include "storage/entrycollector.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace xspffile {
@@ -38,9 +39,9 @@ private:
     PlaylistRead refused()
     {
         if (!m_xml.hasError())
-            return {{}, QStringLiteral("The file is not an XSPF playlist.")};
+            return {{}, QCoreApplication::translate("PlaylistFile", "The file is not an XSPF playlist.")};
         return {{},
-                QStringLiteral("The file is not a readable XSPF playlist: %1 (line %2).")
+                QCoreApplication::translate("PlaylistFile", "The file is not a readable XSPF playlist: %1 (line %2).")
                     .arg(m_xml.errorString())
                     .arg(m_xml.lineNumber())};
     }

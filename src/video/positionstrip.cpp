@@ -41,9 +41,6 @@ QString clock(double seconds)
     return QStringLiteral("%1:%2").arg(m).arg(ss);
 }
 
-// How long a notice stays: long enough to read a file name and a reason.
-constexpr int kNoticeMs = 8000;
-
 } // namespace
 
 PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
@@ -79,7 +76,7 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     connect(m_offer, &QPushButton::clicked, this, &PositionStrip::offerClicked);
     // Ignored width: a long notice is cut at the strip's edge instead of widening the window.
     m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_notice->setAccessibleName(QStringLiteral("Notice"));
+    m_notice->setAccessibleName(tr("Notice"));
     m_notice->hide();
     layout->addWidget(m_notice, 1);
     m_noticeTimer->setSingleShot(true);
@@ -89,7 +86,6 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_flash->setSingleShot(true);
     m_flash->setInterval(kFlashMs);
     connect(m_flash, &QTimer::timeout, this, &PositionStrip::refresh);
-    connect(m_flash, &QTimer::timeout, this, &PositionStrip::messageChanged);
 
     connect(m_move, &QTimer::timeout, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::timeChanged, this, [this] {
@@ -116,6 +112,7 @@ void PositionStrip::showNotice(const QString &text)
     m_time->hide();
     m_notice->show();
     m_noticeTimer->start();
+    showInPicture(text, kNoticeMs);
 }
 
 void PositionStrip::hideNotice()
@@ -148,16 +145,27 @@ QString PositionStrip::offerText() const
 
 bool PositionStrip::hasMessage() const
 {
-    return !m_offer->isHidden() || m_flash->isActive();
+    return !m_offer->isHidden();
 }
 
 void PositionStrip::flashTimeText(const QString &text)
 {
     m_time->setText(text);
-    const bool wasShown = hasMessage();
     m_flash->start();
-    if (!wasShown)
-        emit messageChanged();
+    showInPicture(text, kFlashMs);
+}
+
+void PositionStrip::setShownInPicture(bool inPicture)
+{
+    m_inPicture = inPicture;
+    if (m_noticeTimer->isActive())
+        showInPicture(m_notice->text(), m_noticeTimer->remainingTime());
+}
+
+void PositionStrip::showInPicture(const QString &text, int milliseconds)
+{
+    if (m_inPicture)
+        m_engine.showText(text, milliseconds);
 }
 
 QString PositionStrip::bufferingText(int percent)

@@ -22,6 +22,9 @@ class QTimer;
 // An offer (continue from where the file was left) shows before the time while
 // it lasts: a flat button, clicked to accept, named by its text for assistive
 // technology.
+// Where the strip is hidden (full screen), the engine draws a notice and a
+// short text into the picture instead, for the same time: this strip is the
+// one place the window's notices and flashes go through.
 class PositionStrip final : public QWidget
 {
     Q_OBJECT
@@ -41,12 +44,18 @@ public:
     void hideOffer();
     // The offer shown now, "" when none.
     QString offerText() const;
-    // Whether an offer or a flashed text is shown: in full screen, where the
-    // strip is hidden otherwise, the video area shows it while it lasts.
+    // Whether an offer is shown: in full screen, where the strip is hidden
+    // otherwise, the video area shows it while it lasts (it is clicked, and
+    // read by screen readers, there too).
     bool hasMessage() const;
     // The longest wait between two moves of a playing file's knob, when the
     // slider has more pixels than that many milliseconds' worth.
     static constexpr int kMoveMs = 250;
+    // How long a notice stays: long enough to read a file name and a reason.
+    static constexpr int kNoticeMs = 8000;
+    // Whether notices and flashes go into the picture; a notice on show
+    // goes there for the rest of its time.
+    void setShownInPicture(bool inPicture);
 
     // "1:23 / 4:56", hours when there are any ("1:02:03"); only the elapsed
     // time while the length is unknown.
@@ -67,6 +76,7 @@ private:
     void pace();
     void seek(int milliseconds);
     void hideNotice();
+    void showInPicture(const QString &text, int milliseconds);
 
     MediaEngine &m_engine;
     QSlider *m_slider;
@@ -77,4 +87,5 @@ private:
     QTimer *m_flash;
     QTimer *m_move;
     bool m_refreshing = false;
+    bool m_inPicture = false;
 };

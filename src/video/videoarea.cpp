@@ -110,6 +110,8 @@ void VideoArea::setFullScreen(bool on)
         m_fullScreen->enter();
     else
         m_fullScreen->leave();
+    // The strip is hidden there: its texts go into the picture.
+    m_strip->setShownInPicture(on);
 }
 
 void VideoArea::layOut()

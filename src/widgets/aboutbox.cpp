@@ -30,7 +30,7 @@ AboutBox::AboutBox(QWidget &owner)
     : QDialog(&owner, fixedBorder)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About Ondavia"));
+    setWindowTitle(tr("About Ondavia"));
     setWindowIcon(owner.windowIcon());
     setAutoFillBackground(true);
     paintBlack(*this, QPalette::Window);
@@ -46,7 +46,7 @@ AboutBox::AboutBox(QWidget &owner)
 
     // The version, in the banner's black band above the name, ending where
     // the OK button ends.
-    versionLabel = new QLabel(QStringLiteral("Version %1").arg(QLatin1StringView(buildinfo::version)), picture);
+    versionLabel = new QLabel(tr("Version %1").arg(QLatin1StringView(buildinfo::version)), picture);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small(QStringLiteral("DejaVu Sans"));
@@ -58,7 +58,7 @@ AboutBox::AboutBox(QWidget &owner)
 
     okButton = new PictureButton(QStringLiteral(":/about/ok.png"), picture);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setAccessibleName(QStringLiteral("OK"));
+    okButton->setAccessibleName(tr("OK"));
     okButton->setGeometry(twips::toPixels(3000, 960, 1140, 345, *this));
     paintBlack(*okButton, QPalette::Button);
     okButton->setPlainFace(true); // the picture is drawn on black
@@ -94,8 +94,7 @@ void AboutBox::showAbout(QWidget &owner, TopMost setTopMost)
 {
     AboutBox box(owner);
     if (!setTopMost(1, &box)) {
-        QMessageBox message(QMessageBox::NoIcon, QStringLiteral("About"), QStringLiteral("Error showing about box"),
-                            QMessageBox::Ok, &owner);
+        QMessageBox message(QMessageBox::NoIcon, tr("About"), tr("Error showing about box"), QMessageBox::Ok, &owner);
         message.exec();
     }
     box.exec(); // Esc and the close button end it as okButton does

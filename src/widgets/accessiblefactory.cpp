@@ -4,6 +4,7 @@
 #include "widgets/labelmenubaraccessible.h"
 #include "widgets/menubarwindowaccessible.h"
 #include "widgets/menulabel.h"
+#include "widgets/menuitemaccessible.h"
 #include "widgets/menulabelaccessible.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturebuttonaccessible.h"
@@ -11,7 +12,11 @@
 #include "widgets/uniformlistview.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QMenu>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +34,12 @@ QAccessibleInterface *create(const QString &className, QObject *object)
         return new UniformListAccessible(list);
     if (auto *bar = qobject_cast<LabelMenuBar *>(object))
         return new LabelMenuBarAccessible(bar);
+    if (auto *action = qobject_cast<QAction *>(object)) {
+        const QList<QObject *> holders = action->associatedObjects();
+        const bool inMenu =
+            std::any_of(holders.begin(), holders.end(), [](QObject *holder) { return qobject_cast<QMenu *>(holder); });
+        return inMenu ? new MenuItemAccessible(action) : nullptr;
+    }
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget && widget->isWindow() && LabelMenuBar::of(*widget))
         return new MenuBarWindowAccessible(widget);

@@ -1,5 +1,7 @@
 #include "widgets/picturebutton.h"
 
+#include <QAccessible>
+
 #include "widgets/accessiblefactory.h"
 
 #include <QEvent>
@@ -63,4 +65,21 @@ bool PictureButton::event(QEvent *event)
 void PictureButton::nextCheckState()
 {
     // The clicked() handler sets the state it has made.
+}
+
+void PictureButton::setValueRange(int minimum, int maximum, int step)
+{
+    m_hasValue = true;
+    m_value.minimum = minimum;
+    m_value.maximum = maximum;
+    m_value.step = step;
+}
+
+void PictureButton::setValue(int value)
+{
+    if (value == m_value.current)
+        return;
+    m_value.current = value;
+    QAccessibleValueChangeEvent change(this, value);
+    QAccessible::updateAccessibility(&change);
 }

@@ -12,6 +12,10 @@
 // reports clicked(), whose handler sets the new state (setChecked) along with
 // the picture, so the check is always what the picture shows. Assistive
 // technology sees a check box whose "Toggle" action clicks it.
+//
+// A button can also offer a level to assistive technology, apart from its
+// check (the mute button's volume): a value in a range, which a screen
+// reader reads and sets; a value it sets comes as valueRequested().
 class PictureButton final : public QPushButton
 {
     Q_OBJECT
@@ -25,6 +29,19 @@ public:
     // drawn on that colour: the style's shaded face would frame it as a box.
     void setPlainFace(bool plain);
 
+    struct Value
+    {
+        int current = 0, minimum = 0, maximum = 0, step = 1;
+    };
+    void setValueRange(int minimum, int maximum, int step);
+    // Tells assistive technology of the change.
+    void setValue(int value);
+    bool hasValue() const { return m_hasValue; }
+    const Value &value() const { return m_value; }
+
+signals:
+    void valueRequested(int value);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
@@ -34,4 +51,6 @@ private:
     QString m_picture;
     QIcon m_icon;
     bool m_plainFace = false;
+    bool m_hasValue = false;
+    Value m_value;
 };

@@ -2,6 +2,9 @@
 
 #include "widgets/picturebutton.h"
 
+#include <algorithm>
+#include <cmath>
+
 PictureButtonAccessible::PictureButtonAccessible(PictureButton *button)
     : QAccessibleWidget(button, QAccessible::Button)
 {
@@ -49,4 +52,41 @@ void PictureButtonAccessible::doAction(const QString &actionName)
     } else {
         QAccessibleWidget::doAction(actionName);
     }
+}
+
+void *PictureButtonAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface && button()->hasValue())
+        return static_cast<QAccessibleValueInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QVariant PictureButtonAccessible::currentValue() const
+{
+    return button()->value().current;
+}
+
+void PictureButtonAccessible::setCurrentValue(const QVariant &value)
+{
+    const PictureButton::Value &range = button()->value();
+    bool ok = false;
+    const double asked = value.toDouble(&ok);
+    if (ok && std::isfinite(asked))
+        emit button()->valueRequested(
+            int(std::lround(std::clamp(asked, double(range.minimum), double(range.maximum)))));
+}
+
+QVariant PictureButtonAccessible::maximumValue() const
+{
+    return button()->value().maximum;
+}
+
+QVariant PictureButtonAccessible::minimumValue() const
+{
+    return button()->value().minimum;
+}
+
+QVariant PictureButtonAccessible::minimumStepSize() const
+{
+    return button()->value().step;
 }

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
@@ -92,6 +93,7 @@ PlaylistView::PlaylistView(QWidget *parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setAccessibleName(tr("Playlist"));
+    setRowActionName(tr("Play"));
 }
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -169,4 +171,30 @@ bool PlaylistView::viewportEvent(QEvent *event)
     const auto *help = static_cast<QHelpEvent *>(event);
     showTip(help->globalPos(), toolTip(), indexAt(help->pos()));
     return true;
+}
+
+void PlaylistView::paintEvent(QPaintEvent *event)
+{
+    UniformListView::paintEvent(event);
+    if (!hasFocus() && !viewport()->hasFocus())
+        return;
+    QPainter painter(viewport());
+    const int width = kFocusFrameWidth;
+    QPen pen(palette().color(QPalette::Highlight), width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+}
+
+// The frame runs round the whole list: all of it is drawn again.
+void PlaylistView::focusInEvent(QFocusEvent *event)
+{
+    UniformListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void PlaylistView::focusOutEvent(QFocusEvent *event)
+{
+    UniformListView::focusOutEvent(event);
+    viewport()->update();
 }

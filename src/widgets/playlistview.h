@@ -12,13 +12,17 @@
 // reported before the list's own handling of the key. The tooltip is the
 // whole text of the entry under the mouse pointer (with the title its
 // playlist gave it on a line below), "" where there is none.
-// Assistive technology reads it as the list "Playlist", an item per entry.
+// Assistive technology reads it as the list "Playlist", an item per entry,
+// whose action "Play" plays it as a double-click does. While it holds the
+// keyboard focus a frame in the highlight colour runs round it.
 class PlaylistView final : public UniformListView
 {
     Q_OBJECT
 
 public:
     explicit PlaylistView(QWidget *parent = nullptr);
+
+    static constexpr int kFocusFrameWidth = 2;
 
 signals:
     void doubleClicked();
@@ -36,6 +40,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showTip(const QPoint &globalPos, const QString &tip, const QModelIndex &entry);

@@ -109,3 +109,34 @@ bool UniformListItemAccessible::belongsTo(const UniformListView *view) const
 {
     return m_view == view;
 }
+
+void *UniformListItemAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+}
+
+QStringList UniformListItemAccessible::actionNames() const
+{
+    if (!isValid() || m_view->rowActionName().isEmpty())
+        return {};
+    return {m_view->rowActionName()};
+}
+
+void UniformListItemAccessible::doAction(const QString &actionName)
+{
+    if (!actionNames().contains(actionName))
+        return;
+    // The action may start something long (a file opening): not inside the call.
+    QMetaObject::invokeMethod(
+        m_view,
+        [view = m_view, index = m_index] {
+            if (view && index.isValid())
+                view->triggerRowAction(index.row());
+        },
+        Qt::QueuedConnection);
+}
+
+QStringList UniformListItemAccessible::keyBindingsForAction(const QString &) const
+{
+    return {};
+}

@@ -10,8 +10,9 @@ class UniformListView;
 // named by the row's text (described by its AccessibleDescriptionRole, where
 // the model gives one), selectable and focusable, selected and focused as
 // the row is. It follows its row while rows before it come and go; it is no
-// longer valid once its row is removed.
-class UniformListItemAccessible final : public QAccessibleInterface
+// longer valid once its row is removed. Its action is the list's row action
+// (UniformListView::setRowActionName), run once the call has returned.
+class UniformListItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     UniformListItemAccessible(UniformListView *view, const QModelIndex &index);
@@ -29,6 +30,11 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &actionName) const override;
 
     int row() const;
     bool belongsTo(const UniformListView *view) const;

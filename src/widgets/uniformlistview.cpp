@@ -310,3 +310,11 @@ void UniformListView::focusInEvent(QFocusEvent *event)
     if (hadCurrent)
         tellAccessibility(QAccessible::Focus, currentIndex().row());
 }
+
+void UniformListView::triggerRowAction(int row)
+{
+    if (!model() || !selectionModel() || row < 0 || row >= rowCount())
+        return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0, rootIndex()), QItemSelectionModel::ClearAndSelect);
+    emit rowActionTriggered(row);
+}

@@ -12,7 +12,7 @@
 // the viewport (a longer text is cut at its edge), no grid, scrolling a row at
 // a time, the same keys (Up, Down, Home, End, Page Up, Page Down; Left and
 // Right stay), and assistive technology reads it as a list with an item per
-// row (UniformListAccessible).
+// row (UniformListAccessible), each with the row action where one is named.
 class UniformListView : public QAbstractItemView
 {
     Q_OBJECT
@@ -25,6 +25,16 @@ public:
     QModelIndex indexAt(const QPoint &point) const override;
     void setModel(QAbstractItemModel *model) override;
     void doItemsLayout() override;
+
+    // The action assistive technology offers on each row ("" for none, the
+    // default): it makes the row the current and only selected one, then
+    // reports rowActionTriggered().
+    void setRowActionName(const QString &name) { m_rowActionName = name; }
+    QString rowActionName() const { return m_rowActionName; }
+    void triggerRowAction(int row);
+
+signals:
+    void rowActionTriggered(int row);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -55,4 +65,5 @@ private:
     mutable int m_rowHeight = 0; // the first row's hint's; measured when first needed
     QMetaObject::Connection m_rowsRemoved;
     QPoint m_pointer{-1, -1}; // where the mouse is over the viewport, for the hovered row
+    QString m_rowActionName;
 };

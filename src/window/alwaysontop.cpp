@@ -35,7 +35,7 @@ void AlwaysOnTop::setOnTop()
     if (!isSupported()) {
         if (m_presentation.isOnTop() && !m_toldUnsupported) {
             m_toldUnsupported = true;
-            reportFailure(QStringLiteral("This desktop does not let a window keep itself above the others."));
+            reportFailure(tr("This desktop does not let a window keep itself above the others."));
         }
         return;
     }
@@ -51,8 +51,7 @@ bool AlwaysOnTop::isSupported()
 
 void AlwaysOnTop::reportFailure(const QString &detail)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Program Error"), QStringLiteral("Positioning Error"),
-                    QMessageBox::Ok, &m_window);
+    QMessageBox box(QMessageBox::Critical, tr("Program Error"), tr("Positioning Error"), QMessageBox::Ok, &m_window);
     box.setInformativeText(detail);
     box.exec();
 }

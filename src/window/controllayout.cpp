@@ -46,8 +46,8 @@ ControlLayout::ControlLayout(QWidget &window, const Controls &controls, const Pr
 void ControlLayout::arrangeControls()
 {
     keepMinimumSize();
-    const double W = windowgeometry::outerWidth(m_window);
-    const double H = windowgeometry::outerHeight(m_window);
+    const double W = windowgeometry::layoutWidth(m_window);
+    const double H = windowgeometry::layoutHeight(m_window);
     setLeft(m_c.listLabel, W - listLabelFromRight);
     if (m_presentation.isCompact())
         arrangeCompactView(W, H);

@@ -61,10 +61,10 @@ void FilesMenu::build(const QStringList &texts)
 void FilesMenu::showEmpty()
 {
     if (m_count == 1) {
-        m_captions = [](int) { return QStringLiteral("Empty"); };
+        m_captions = [](int) { return tr("Empty"); };
     } else {
         m_captions = [others = std::move(m_captions)](int element) {
-            return element == 0 ? QStringLiteral("Empty") : others(element);
+            return element == 0 ? tr("Empty") : others(element);
         };
     }
     m_element0.setText(m_captions(0));

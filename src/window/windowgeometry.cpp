@@ -2,10 +2,12 @@
 
 #include "common/twips.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace windowgeometry {
 
@@ -28,6 +30,28 @@ QRect outerGeometry(const QWidget &window)
 
 double outerWidth(const QWidget &window) { return twips::fromPixelsX(outerGeometry(window).width(), window); }
 double outerHeight(const QWidget &window) { return twips::fromPixelsY(outerGeometry(window).height(), window); }
+
+namespace {
+
+QSize layoutSize(const QWidget &window)
+{
+    const QMargins frame = frameMargins(window);
+    const qreal scale = QGuiApplication::platformName() == QLatin1StringView("xcb") ? window.devicePixelRatioF() : 1;
+    const auto drawn = [scale](int margin) { return int(std::lround(margin * scale)); };
+    return window.size().grownBy(
+        {drawn(frame.left()), drawn(frame.top()), drawn(frame.right()), drawn(frame.bottom())});
+}
+
+} // namespace
+
+double layoutWidth(const QWidget &window)
+{
+    return twips::fromPixelsX(layoutSize(window).width(), window);
+}
+double layoutHeight(const QWidget &window)
+{
+    return twips::fromPixelsY(layoutSize(window).height(), window);
+}
 double outerLeft(const QWidget &window) { return twips::fromPixelsX(outerGeometry(window).x(), window); }
 double outerTop(const QWidget &window) { return twips::fromPixelsY(outerGeometry(window).y(), window); }
 

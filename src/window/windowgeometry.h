@@ -14,6 +14,13 @@ namespace windowgeometry {
 QRect outerGeometry(const QWidget &window);
 double outerWidth(const QWidget &window);
 double outerHeight(const QWidget &window);
+// The outer size the layout's formulas take: the client area and the frame
+// at the size the window manager draws it. An X11 window manager draws the
+// frame in the screen's own pixels, which Qt's scale factor leaves alone: at
+// a scale of 2 the frame covers half as many of the window's pixels, and a
+// layout counting that would leave a band under the buttons.
+double layoutWidth(const QWidget &window);
+double layoutHeight(const QWidget &window);
 double outerLeft(const QWidget &window);
 double outerTop(const QWidget &window);
 

@@ -36,6 +36,17 @@ grep -q '^MimeType=.*application/x-ondavia-playlist;' "$desktop" || fail "the en
 # Debian's documentation files: the manual page renders without a warning.
 warnings=$(man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/ondavia.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page: $warnings"
+# man shows every section, the options --help gives and the program's version.
+page=$(MANWIDTH=200 man -E UTF-8 -l -Tutf8 "$prefix/share/man/man1/ondavia.1.gz" 2>/dev/null | sed 's/.\x08//g')
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT 'EXIT STATUS'; do
+    grep -qx "$section" <<<"$page" || fail "the manual page has no section $section"
+done
+help=$("$prefix/bin/ondavia" --help)
+for option in $(grep -o '^ *-[a-z], --[a-z-]*' <<<"$help" | tr -d ','); do
+    grep -qF -- "$option" <<<"$page" || fail "the manual page does not name $option"
+done
+version=$("$prefix/bin/ondavia" --version)
+grep -q "$version" <<<"$page" || fail "the manual page is not of $version"
 head -n1 "$prefix/share/doc/ondavia/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
     fail "the copyright file is not machine-readable (DEP-5)"
 

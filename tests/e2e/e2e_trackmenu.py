@@ -71,7 +71,8 @@ class FocusedItems:
         self._listener.register("object:state-changed:focused")
 
     def _record(self, event):
-        if event.detail1 and event.source.get_role() == Role.MENU_ITEM:
+        # Toggles say they are check boxes.
+        if event.detail1 and event.source.get_role() in (Role.MENU_ITEM, Role.CHECK_BOX):
             self.items.append(event.source)
 
     def next_after(self, key):

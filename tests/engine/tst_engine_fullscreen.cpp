@@ -119,12 +119,15 @@ void TestEngineFullScreen::coversTheScreenAndComesBack()
     QCOMPARE(control->surface()->geometry(), control->rect());
     QCOMPARE(shownChildren(window), QStringList{QStringLiteral("videoArea")});
     QVERIFY(!control->strip()->isVisible());
-    if (way == Way::Call) { // a flash (or an offer) shows the strip below the video while it lasts
+    if (way == Way::Call) { // an offer shows the strip below the video while it lasts; a flash goes into the picture
         control->strip()->flashTimeText(QStringLiteral("Speed 1.10×"));
+        QVERIFY(!control->strip()->isVisible());
+        control->strip()->showOffer(QStringLiteral("Continue from 0:20 \u2014 Ctrl+R"));
         QVERIFY(control->strip()->isVisible());
         QCOMPARE(control->surface()->geometry().bottom() + 1, control->strip()->geometry().top());
         QCOMPARE(control->strip()->geometry().bottom(), control->rect().bottom());
-        QTRY_VERIFY_WITH_TIMEOUT(!control->strip()->isVisible(), PositionStrip::kFlashMs + 1000);
+        control->strip()->hideOffer();
+        QVERIFY(!control->strip()->isVisible());
         QCOMPARE(control->surface()->geometry(), control->rect());
     }
     // The 4:3 video is fitted to the 5:4 screen, red over blue.

@@ -16,18 +16,34 @@
 namespace {
 
 bool isBlack(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 90; }
+// The engine's on-screen text is white (with a dark border), which the
+// red-over-blue picture never is.
+bool isWhite(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+}
 
-// The smallest rectangle holding every pixel that is not black.
-QRect picture(const QImage &image)
+// The smallest rectangle holding every pixel that is so.
+QRect pixelsThat(bool (*is)(QRgb), const QImage &image)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (!isBlack(image.pixel(x, y)))
+            if (is(image.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
         }
     }
     return box;
+}
+
+QRect picture(const QImage &image)
+{
+    return pixelsThat([](QRgb p) { return !isBlack(p); }, image);
+}
+
+QRect whiteText(const QImage &image)
+{
+    return pixelsThat(isWhite, image);
 }
 
 } // namespace
@@ -50,6 +66,7 @@ private slots:
     void drawsAtTheDisplaySize_data();
     void drawsAtTheDisplaySize();
     void playsWhatWasOpenedBeforeItWasShown();
+    void showsTextOverThePictureForItsTime();
     void goesBlackWithoutVideo_data();
     void goesBlackWithoutVideo();
 
@@ -212,6 +229,33 @@ void TestEngineVideo::playsWhatWasOpenedBeforeItWasShown()
     const auto shot = [control] { return control->grab().toImage(); };
 #endif
     QTRY_VERIFY_WITH_TIMEOUT(isRed(shot().pixel(200, 75)) && isBlue(shot().pixel(200, 225)), kTimeoutMs);
+}
+
+// The text is drawn into the video, in its top left corner, as written
+// (no property of the player expanded into it), and goes when its time is
+// up; a newer text takes its place.
+void TestEngineVideo::showsTextOverThePictureForItsTime()
+{
+    m_engine->setDisplaySize(MediaEngine::DisplaySize::Fit);
+    m_engine->openFile(m_video);
+    QTRY_COMPARE_WITH_TIMEOUT(picture(videoArea()).size(), QSize(400, 300), kTimeoutMs);
+    QVERIFY(whiteText(videoArea()).isEmpty());
+
+    // Expanded, "${path}" would be the file's whole path, wider than the picture.
+    m_engine->showText(QStringLiteral("${path}"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!whiteText(videoArea()).isEmpty(), kTimeoutMs);
+    const QRect literal = whiteText(videoArea());
+    QVERIFY2(literal.right() < 200 && literal.bottom() < 100,
+             qPrintable(QStringLiteral("the text covers %1,%2 %3x%4")
+                            .arg(literal.x())
+                            .arg(literal.y())
+                            .arg(literal.width())
+                            .arg(literal.height())));
+
+    m_engine->showText(QStringLiteral("Volume 45 % \u2014 Volume 45 %"), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(whiteText(videoArea()).width() > literal.width() * 2, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(whiteText(videoArea()).isEmpty(), kTimeoutMs);
+    QVERIFY(isRed(videoArea().pixel(200, 75)));
 }
 
 void TestEngineVideo::goesBlackWithoutVideo_data()

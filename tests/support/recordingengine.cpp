@@ -170,3 +170,8 @@ void RecordingEngine::saveScreenshot(const QString &path)
         },
         Qt::QueuedConnection);
 }
+
+void RecordingEngine::showText(const QString &text, int milliseconds)
+{
+    record(QStringLiteral("showText %1 %2").arg(milliseconds).arg(text));
+}

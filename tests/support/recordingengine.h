@@ -36,6 +36,7 @@ public:
     void addSubtitles(const QString &path) override;
     QList<Chapter> chapters() const override { return m_fileName.isEmpty() ? QList<Chapter>{} : m_chapters; }
     void saveScreenshot(const QString &path) override;
+    void showText(const QString &text, int milliseconds) override;
 
     // What the tests look at and steer.
     QStringList calls;

@@ -4,8 +4,9 @@
 Run by atspi-session.sh under run-xvfb.sh --wm: the program plays a short
 silent file made here, and the test reads its window from the accessibility
 bus, presses the label menus through their actions, moves between them with
-real keys, clicks the mute button with the real mouse and checks what is
-reported and announced. Usage: tst_atspi.py PROGRAM
+real keys, clicks the mute button with the real mouse, reads and sets the
+volume, reads the menus' items, selects and plays an entry through the list's
+interfaces, and checks what is reported and announced. Usage: tst_atspi.py PROGRAM
 """
 
 import os
@@ -28,6 +29,8 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 Role = Atspi.Role
 State = Atspi.StateType
+# A menu's items: commands, and toggles, which say they are check boxes.
+MENU_ITEMS = (Role.MENU_ITEM, Role.CHECK_BOX)
 
 failures = []
 passes = []
@@ -130,10 +133,14 @@ class Events:
     def _record(self, event):
         source = event.source
         self.seen.append((event.type, source.get_role(), source.get_name(), event.detail1))
+        if event.type.startswith("object:state-changed:focused") and event.detail1:
+            self.focus = source
+
+    focus = None
 
     def focused(self, name_start):
         """Waits until a menu item whose name starts so takes the focus."""
-        return wait_for(lambda: any(t.startswith("object:state-changed:focused") and role == Role.MENU_ITEM
+        return wait_for(lambda: any(t.startswith("object:state-changed:focused") and role in MENU_ITEMS
                                     and name.startswith(name_start) and on for t, role, name, on in self.seen))
 
     def announced_check(self, name, on):
@@ -146,6 +153,8 @@ def main():
     folder = tempfile.mkdtemp()
     media = os.path.join(folder, "silence.wav")
     write_silence(media, 3)
+    second = os.path.join(folder, "second.wav")
+    write_silence(second, 3)
     conf = os.path.join(os.environ["XDG_CONFIG_HOME"], "Ondavia", "Ondavia.conf")
     # The file was left at 12:34 last time (as the positions file knows files:
     # size and modification time in milliseconds): its opening offers to continue.
@@ -157,9 +166,9 @@ def main():
 
     events = Events("object:state-changed:focused", "object:state-changed:checked")
     log = open(os.path.join(folder, "program.log"), "w")
-    proc = subprocess.Popen([program, media], stdout=log, stderr=subprocess.STDOUT)
+    proc = subprocess.Popen([program, media, second], stdout=log, stderr=subprocess.STDOUT)
     try:
-        run(proc, events, media)
+        run(proc, events, media, second)
     finally:
         if proc.poll() is None:
             proc.send_signal(signal.SIGTERM)  # the window closes and saves, as at a logout
@@ -171,6 +180,7 @@ def main():
     stored = open(conf).read() if os.path.exists(conf) else ""
     check(re.search(r"^\[Sound\]\s*\nMute=On$", stored, re.M) is not None,
           "the stored mute state is what the last click made")
+    check(re.search(r"^Volume=35$", stored, re.M) is not None, "the volume a screen reader set, and a key, is stored")
     if failures:
         print("--- the program's output:\n" + open(log.name).read())
     print(f"{len(passes)} passed, {len(failures)} failed")
@@ -186,7 +196,7 @@ def the_app(pid):
     return None
 
 
-def run(proc, events, media):
+def run(proc, events, media, second):
     app = wait_for(lambda: the_app(proc.pid), 30)
     if not check(app is not None, "the program is on the accessibility bus"):
         return
@@ -198,6 +208,9 @@ def run(proc, events, media):
     continue_offer(window)
     label_menus(window, events, proc.pid)
     mute(window, events)
+    volume(window)
+    menu_items(window, events, proc.pid)
+    play_entry(window, second)
     compact_list(window, events, proc.pid)
 
 
@@ -225,7 +238,8 @@ def names(window, media):
 
     playlist = find(window, Role.LIST, "Playlist")
     entries = [e.get_name() for e in descendants(playlist) if e.get_role() == Role.LIST_ITEM] if playlist else []
-    check(len(entries) == 1 and "silence.wav" in entries[0].lower(), f"the playlist's entry reads its text ({entries})")
+    check(len(entries) == 2 and "silence.wav" in entries[0].lower() and "second.wav" in entries[1].lower(),
+          f"the playlist's entries read their texts ({entries})")
 
     strip = find(window, Role.SLIDER, "Position")
     time_text = re.compile(r"^0:0\d / 0:03$")
@@ -253,7 +267,7 @@ def continue_offer(window):
 
 def label_menus(window, events, pid):
     bar = find(window, Role.MENU_BAR)
-    firsts = {"File": "Open file", "View": "Fullscreen", "Play": "Play", "Help": "About"}
+    firsts = {"File": "Open file", "View": "Full screen", "Play": "Play", "Help": "About"}
     before = shown_windows(pid)
     for label, first in firsts.items():
         events.seen.clear()
@@ -291,7 +305,7 @@ def compact_list(window, events, pid):
     # The keyboard alone: Alt+V, down to Compact, Enter.
     events.seen.clear()
     xdotool("key", "alt+v")
-    check(bool(events.focused("Fullscreen")), "Alt+V opens the View menu at its first item")
+    check(bool(events.focused("Full screen")), "Alt+V opens the View menu at its first item")
     xdotool("key", "Down", "Down", "Return")
     bar = find(window, Role.MENU_BAR)
     item = find(bar, Role.MENU_ITEM, "List")
@@ -300,8 +314,68 @@ def compact_list(window, events, pid):
     before = shown_windows(pid)
     events.seen.clear()
     do_action(item, "Press")
-    check(bool(events.focused("== PLAYLIST")), "its Press action opens the playlist menu")
+    check(bool(events.focused("Playlist")), "its Press action opens the playlist menu")
     close_menu(pid, before)
+
+
+def volume(window):
+    """The level is the mute button's value: read, set through the value
+    interface, and followed when a key changes it."""
+    button = find(window, Role.CHECK_BOX, "Mute")
+    if not check(button is not None and "Value" in button.get_interfaces(), "the mute button offers a value"):
+        return
+    check(button.get_minimum_value() == 0 and button.get_maximum_value() == 100
+          and fresh(button).get_current_value() == 100, "it reads the volume, 100 of 0 to 100, at first")
+    button.set_current_value(40)
+    check(bool(wait_for(lambda: fresh(button).get_current_value() == 40, 5)), "a screen reader sets it to 40")
+    xdotool("key", "slash")
+    check(bool(wait_for(lambda: fresh(button).get_current_value() == 35, 5)), "and reads 35 after the softer key")
+
+
+def menu_items(window, events, pid):
+    """Down through the View and Play menus with real keys: each item as a
+    screen reader reads it, by the focus events."""
+    before = shown_windows(pid)
+    seen = {}
+    for key, count in (("alt+v", 4), ("alt+p", 10)):
+        events.focus = None
+        xdotool("key", key)
+        for _ in range(count):
+            item = wait_for(lambda: events.focus, 5)
+            if item is None:
+                break
+            item = fresh(item)
+            seen[item.get_name()] = item
+            events.focus = None
+            xdotool("key", "Down")
+        close_menu(pid, before)
+    expected = ["Full screen", "Always on top", "Compact", "Zoom", "Play", "Pause", "Stop", "Play next",
+                "Play previous", "Repeat playlist", "Repeat current file", "Shuffle"]
+    check(all(name in seen for name in expected), f"the menu items are read as words (read: {sorted(seen)})")
+    for name in ("Always on top", "Compact", "Repeat playlist", "Repeat current file", "Shuffle"):
+        item = seen.get(name)
+        check(item is not None and item.get_role() == Role.CHECK_BOX and not item.get_state_set().contains(State.CHECKED),
+              f"the unchecked toggle {name!r} says it is one, not checked")
+    check("Play" in seen and seen["Play"].get_role() == Role.MENU_ITEM, "a command is a menu item")
+    full = seen.get("Full screen")
+    check(full is not None and full.get_key_binding(0) == "Alt+Enter",
+          f"Full screen's key binding is Alt+Enter ({full.get_key_binding(0) if full else None!r})")
+
+
+def play_entry(window, second):
+    """The second entry selected through the list's table and played by its action."""
+    playlist = find(window, Role.LIST, "Playlist")
+    if not check(playlist is not None and "Table" in playlist.get_interfaces(), "the playlist offers its selection"):
+        return
+    playlist.add_row_selection(1)
+    entry = playlist.get_child_at_index(1)
+    check(bool(wait_for(lambda: playlist.is_row_selected(1) and fresh(entry).get_state_set().contains(State.SELECTED),
+                        5)), "the second entry is selected through it")
+    check(action_names(entry)[:1] == ["Play"], f"an entry's action is Play ({action_names(entry)})")
+    do_action(entry, "Play")
+    caption = f'"{second}" - Ondavia'
+    check(bool(wait_for(lambda: fresh(window).get_name() == caption, 10)),
+          f"its Play action plays it ({fresh(window).get_name()!r})")
 
 
 if __name__ == "__main__":

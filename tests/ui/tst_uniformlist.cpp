@@ -299,7 +299,9 @@ void tst_UniformList::looksAsTheListViewDid_data()
 
 // The same entries, the same one selected, the pointer over another: the
 // two lists are the same picture (no grid, the same rows, font and colours,
-// the selection as wide as the list, the same scroll bars).
+// the selection as wide as the list, the same scroll bars), but for the
+// playlist's focus frame: while it has the focus, a band round the inside of
+// its viewport in the highlight colour, plain to see against the old list.
 void tst_UniformList::looksAsTheListViewDid()
 {
     QFETCH(QString, first);
@@ -317,9 +319,31 @@ void tst_UniformList::looksAsTheListViewDid()
         QCoreApplication::processEvents();
         return view->grab().toImage();
     };
-    const QImage ours = picture(m_ours);
-    const QImage old = picture(m_old);
+    QImage ours = picture(m_ours).convertToFormat(QImage::Format_RGB32);
+    QImage old = picture(m_old).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(ours.size(), old.size());
+    if (focused) {
+        const qreal scale = ours.devicePixelRatio();
+        const QRect viewport = m_ours->viewport()->geometry();
+        const QRect outer(viewport.topLeft() * scale, viewport.size() * scale);
+        const int band = int(PlaylistView::kFocusFrameWidth * scale);
+        const QRect inner = outer.adjusted(band, band, -band, -band);
+        const QRgb highlight = m_ours->palette().color(QPalette::Highlight).rgb();
+        int unlike = 0;
+        for (int y = outer.top(); y <= outer.bottom(); ++y) {
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (inner.contains(x, y))
+                    continue;
+                QCOMPARE(ours.pixel(x, y), highlight);
+                const QRgb was = old.pixel(x, y);
+                const int distance = qAbs(qRed(was) - qRed(highlight)) + qAbs(qGreen(was) - qGreen(highlight)) +
+                    qAbs(qBlue(was) - qBlue(highlight));
+                unlike += distance > 100;
+                ours.setPixel(x, y, was);
+            }
+        }
+        QVERIFY2(unlike > (outer.width() + outer.height()) * band, "the frame is hard to tell from the list");
+    }
     if (ours != old) {
         ours.save(QDir::temp().filePath(QStringLiteral("uniformlist-ours.png")));
         old.save(QDir::temp().filePath(QStringLiteral("uniformlist-old.png")));

@@ -330,7 +330,9 @@ void tst_ViewsWm::screenshots()
                  qPrintable(QStringLiteral("row %1 shows %2 colours").arg(row).arg(rowColours(row).size())));
     }
     const QRect lastRow = list->visualRect(p->w.playlist().index(3));
-    const QRect below(lastRow.left(), lastRow.bottom() + 5, lastRow.width(), 10);
+    // Inside the frame the list draws round itself while it has the focus.
+    const int frame = PlaylistView::kFocusFrameWidth;
+    const QRect below(lastRow.left() + frame, lastRow.bottom() + 5, lastRow.width() - 2 * frame, 10);
     QCOMPARE(coloursIn(picture, *p, list->viewport(), below), QSet<QRgb>{rgb(palette.color(QPalette::Base))});
 
     p->w.menus().compactAction->trigger();
