@@ -42,15 +42,15 @@
 <context>
     <name>AtomicFile</name>
     <message>
-        <source>Cannot create a file beside "%1"</source>
+        <source>Cannot create a file beside &quot;%1&quot;</source>
         <translation>Neben „%1“ kann keine Datei angelegt werden</translation>
     </message>
     <message>
-        <source>Cannot write "%1"</source>
+        <source>Cannot write &quot;%1&quot;</source>
         <translation>„%1“ kann nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>Cannot replace "%1"</source>
+        <source>Cannot replace &quot;%1&quot;</source>
         <translation>„%1“ kann nicht ersetzt werden</translation>
     </message>
 </context>
@@ -110,7 +110,7 @@
 <context>
     <name>InstanceHandover</name>
     <message>
-        <source>the socket's path %1 is too long</source>
+        <source>the socket&apos;s path %1 is too long</source>
         <translation>der Pfad des Sockets %1 ist zu lang</translation>
     </message>
     <message>
@@ -304,6 +304,10 @@
     <message>
         <source>It is a device or a pipe, not a media file.</source>
         <translation>Das ist ein Gerät oder eine Pipe, keine Mediendatei.</translation>
+    </message>
+    <message>
+        <source>It is a file of the system (/proc, /sys), not a media file.</source>
+        <translation>Es ist eine Datei des Systems (/proc, /sys), keine Mediendatei.</translation>
     </message>
 </context>
 <context>
@@ -608,6 +612,16 @@
         <source>Cannot play “%1”: %2</source>
         <translation>„%1“ kann nicht abgespielt werden: %2</translation>
     </message>
+    <message>
+        <source>The session could not be saved: the playlist and the settings of this run would be lost.
+%1</source>
+        <translation>Die Sitzung konnte nicht gespeichert werden: Die Wiedergabeliste und die Einstellungen dieser Sitzung gingen verloren.
+%1</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Trotzdem beenden</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistEditor</name>
@@ -616,7 +630,7 @@
         <translation>Datei öffnen</translation>
     </message>
     <message>
-        <source>Add file to Ondavia's playlist</source>
+        <source>Add file to Ondavia&apos;s playlist</source>
         <translation>Datei zur Wiedergabeliste von Ondavia hinzufügen</translation>
     </message>
     <message>
@@ -628,7 +642,7 @@
         <translation>Wiedergabelisten (*.odv *.m3u *.m3u8 *.pls *.xspf)</translation>
     </message>
     <message>
-        <source>Load Ondavia's playlist</source>
+        <source>Load Ondavia&apos;s playlist</source>
         <translation>Wiedergabeliste für Ondavia laden</translation>
     </message>
     <message>
@@ -636,15 +650,15 @@
         <translation>Ondavia-Wiedergabelisten (*.odv)</translation>
     </message>
     <message>
-        <source>Save Ondavia's playlist</source>
+        <source>Save Ondavia&apos;s playlist</source>
         <translation>Wiedergabeliste von Ondavia speichern</translation>
     </message>
     <message>
-        <source>The playlist "%1" could not be read: %2</source>
+        <source>The playlist &quot;%1&quot; could not be read: %2</source>
         <translation>Die Wiedergabeliste „%1“ konnte nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>The playlist "%1" could not be read.
+        <source>The playlist &quot;%1&quot; could not be read.
 %2</source>
         <translation>Die Wiedergabeliste „%1“ konnte nicht gelesen werden.
 %2</translation>
@@ -656,37 +670,37 @@
 %2</translation>
     </message>
     <message>
-        <source>1 entry of the playlist "%1" was left out: %2.</source>
+        <source>1 entry of the playlist &quot;%1&quot; was left out: %2.</source>
         <translation>1 Eintrag der Wiedergabeliste „%1“ wurde ausgelassen: %2.</translation>
     </message>
     <message>
-        <source>%1 entries of the playlist "%2" were left out: their names are not valid UTF-8 text, which Ondavia cannot keep (rename the files to play them).</source>
+        <source>%1 entries of the playlist &quot;%2&quot; were left out: their names are not valid UTF-8 text, which Ondavia cannot keep (rename the files to play them).</source>
         <translation>%1 Einträge der Wiedergabeliste „%2“ wurden ausgelassen: Ihre Namen sind kein gültiger UTF-8-Text, den Ondavia behalten könnte (benennen Sie die Dateien um, um sie abzuspielen).</translation>
     </message>
     <message>
-        <source>1 line of the playlist "%1" was left out: it is damaged.</source>
+        <source>1 line of the playlist &quot;%1&quot; was left out: it is damaged.</source>
         <translation>1 Zeile der Wiedergabeliste „%1“ wurde ausgelassen: Sie ist beschädigt.</translation>
     </message>
     <message>
-        <source>%1 lines of the playlist "%2" were left out: they are damaged.</source>
+        <source>%1 lines of the playlist &quot;%2&quot; were left out: they are damaged.</source>
         <translation>%1 Zeilen der Wiedergabeliste „%2“ wurden ausgelassen: Sie sind beschädigt.</translation>
     </message>
     <message>
-        <source>1 entry of the playlist "%1" was left out: it is a playlist itself, which is not followed (load it on its own).</source>
+        <source>1 entry of the playlist &quot;%1&quot; was left out: it is a playlist itself, which is not followed (load it on its own).</source>
         <translation>1 Eintrag der Wiedergabeliste „%1“ wurde ausgelassen: Er ist selbst eine Wiedergabeliste, der nicht gefolgt wird (laden Sie sie für sich).</translation>
     </message>
     <message>
-        <source>%1 entries of the playlist "%2" were left out: they are playlists themselves, which are not followed (load them on their own).</source>
+        <source>%1 entries of the playlist &quot;%2&quot; were left out: they are playlists themselves, which are not followed (load them on their own).</source>
         <translation>%1 Einträge der Wiedergabeliste „%2“ wurden ausgelassen: Sie sind selbst Wiedergabelisten, denen nicht gefolgt wird (laden Sie sie einzeln).</translation>
     </message>
     <message>
-        <source>The playlist could not be saved as "%1".
+        <source>The playlist could not be saved as &quot;%1&quot;.
 %2</source>
         <translation>Die Wiedergabeliste konnte nicht als „%1“ gespeichert werden.
 %2</translation>
     </message>
     <message>
-        <source>"%1" already exists.
+        <source>&quot;%1&quot; already exists.
 Do you want to replace it?</source>
         <translation>„%1“ existiert bereits.
 Möchten Sie die Datei ersetzen?</translation>
@@ -699,7 +713,7 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Das ist die Streaming-Liste eines einzelnen Streams (HLS), keine Wiedergabeliste von Dateien.</translation>
     </message>
     <message>
-        <source>The entry "%1" holds a line break, which a playlist file cannot hold.</source>
+        <source>The entry &quot;%1&quot; holds a line break, which a playlist file cannot hold.</source>
         <translation>Der Eintrag „%1“ enthält einen Zeilenumbruch, den eine Wiedergabelistendatei nicht aufnehmen kann.</translation>
     </message>
     <message>
@@ -803,27 +817,27 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <source>The settings file "%1" cannot be read: %2.</source>
+        <source>The settings file &quot;%1&quot; cannot be read: %2.</source>
         <translation>Die Einstellungsdatei „%1“ kann nicht gelesen werden: %2.</translation>
     </message>
     <message>
-        <source>The settings file "%1" is a link that leads nowhere.</source>
+        <source>The settings file &quot;%1&quot; is a link that leads nowhere.</source>
         <translation>Die Einstellungsdatei „%1“ ist eine Verknüpfung, die ins Leere führt.</translation>
     </message>
     <message>
-        <source>The settings file "%1" is %2, not a file.</source>
+        <source>The settings file &quot;%1&quot; is %2, not a file.</source>
         <translation>Die Einstellungsdatei „%1“ ist %2, keine Datei.</translation>
     </message>
     <message>
-        <source>The settings file "%1" is too large to be a store.</source>
+        <source>The settings file &quot;%1&quot; is too large to be a store.</source>
         <translation>Die Einstellungsdatei „%1“ ist zu groß für einen Einstellungsspeicher.</translation>
     </message>
     <message>
-        <source>The settings file "%1" is damaged: line %2 cannot be read whole (%3).</source>
+        <source>The settings file &quot;%1&quot; is damaged: line %2 cannot be read whole (%3).</source>
         <translation>Die Einstellungsdatei „%1“ ist beschädigt: Zeile %2 kann nicht vollständig gelesen werden (%3).</translation>
     </message>
     <message>
-        <source> It was kept as "%1"; Ondavia starts from what it could read and saves its settings anew.</source>
+        <source> It was kept as &quot;%1&quot;; Ondavia starts from what it could read and saves its settings anew.</source>
         <translation> Sie wurde als „%1“ aufbewahrt; Ondavia beginnt mit dem, was es lesen konnte, und speichert seine Einstellungen neu.</translation>
     </message>
     <message>
@@ -835,12 +849,16 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation> Die Einstellungen werden nicht gespeichert.</translation>
     </message>
     <message>
-        <source>The settings cannot be saved: the folder of "%1" cannot be made.</source>
+        <source>The settings cannot be saved: the folder of &quot;%1&quot; cannot be made.</source>
         <translation>Die Einstellungen können nicht gespeichert werden: Der Ordner für „%1“ kann nicht angelegt werden.</translation>
     </message>
     <message>
         <source>The settings are not saved (the old file is kept): %1.</source>
         <translation>Die Einstellungen werden nicht gespeichert (die alte Datei bleibt erhalten): %1.</translation>
+    </message>
+    <message>
+        <source>The settings are not saved yet (the old file is kept): %1.</source>
+        <translation>Die Einstellungen sind noch nicht gespeichert (die alte Datei bleibt erhalten): %1.</translation>
     </message>
 </context>
 <context>
@@ -850,7 +868,7 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Untertitel laden</translation>
     </message>
     <message>
-        <source>The subtitles "%1" could not be loaded.
+        <source>The subtitles &quot;%1&quot; could not be loaded.
 %2</source>
         <translation>Die Untertitel „%1“ konnten nicht geladen werden.
 %2</translation>
@@ -894,7 +912,7 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Adresse (http:// oder https://):</translation>
     </message>
     <message>
-        <source>"%1" is not a web address: Ondavia opens addresses that begin with http:// or https://.</source>
+        <source>&quot;%1&quot; is not a web address: Ondavia opens addresses that begin with http:// or https://.</source>
         <translation>„%1“ ist keine Webadresse: Ondavia öffnet Adressen, die mit http:// oder https:// beginnen.</translation>
     </message>
     <message>
@@ -905,7 +923,7 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>commandline</name>
     <message>
-        <source>unknown option '%1'</source>
+        <source>unknown option &apos;%1&apos;</source>
         <translation>unbekannte Option „%1“</translation>
     </message>
     <message>
@@ -916,18 +934,18 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>%1: %2
-Try 'ondavia --help' for more information.
+Try &apos;ondavia --help&apos; for more information.
 </source>
         <translation>%1: %2
 „ondavia --help“ gibt weitere Auskunft.
 </translation>
     </message>
     <message>
-        <source>"%1": there is no such file</source>
+        <source>&quot;%1&quot;: there is no such file</source>
         <translation>„%1“: Diese Datei gibt es nicht</translation>
     </message>
     <message>
-        <source>"%1": it is a folder, not a file</source>
+        <source>&quot;%1&quot;: it is a folder, not a file</source>
         <translation>„%1“: Das ist ein Ordner, keine Datei</translation>
     </message>
     <message>
@@ -965,7 +983,7 @@ Keys while a file plays (anywhere in the window but a text field):
   m                     mute or sound
   f                     full screen or back (also Alt+Enter; Esc leaves)
   * / (0 9)             louder, softer
-The video's right-click menu has the tracks, speed, chapters, the
+The video&apos;s right-click menu has the tracks, speed, chapters, the
 screenshot, the A-B loop and the audio and subtitle delays.
 
 Exit status: 0 on success, 1 when the files could not be handed to a
@@ -1012,7 +1030,7 @@ Ondavia übergeben werden konnten, 2 bei einem Fehler in den Optionen.
 <context>
     <name>main</name>
     <message>
-        <source>ondavia: "%1" is not opened: %2
+        <source>ondavia: &quot;%1&quot; is not opened: %2
 </source>
         <translation>ondavia: „%1“ wird nicht geöffnet: %2
 </translation>
@@ -1030,7 +1048,7 @@ Ondavia übergeben werden konnten, 2 bei einem Fehler in den Optionen.
         <translation>dieser Start wird beendet</translation>
     </message>
     <message>
-        <source>"%1" was not opened</source>
+        <source>&quot;%1&quot; was not opened</source>
         <translation>„%1“ wurde nicht geöffnet</translation>
     </message>
     <message>
@@ -1038,7 +1056,7 @@ Ondavia übergeben werden konnten, 2 bei einem Fehler in den Optionen.
         <translation>die %1 Dateien wurden nicht geöffnet</translation>
     </message>
     <message>
-        <source>ondavia: %1, but it did not take this start's files (%2); %3
+        <source>ondavia: %1, but it did not take this start&apos;s files (%2); %3
 </source>
         <translation>ondavia: %1, hat aber die Dateien dieses Starts nicht angenommen (%2); %3
 </translation>
