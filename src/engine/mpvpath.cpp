@@ -43,7 +43,8 @@ MpvPath localFile(const QString &path)
     // Nor may a "regular" file of the kernel's (its size says 0, its read may
     // wait for ever).
     if (isKernelFile(path))
-        return refused(QCoreApplication::translate("MpvPath", "It is a file of the system (/proc, /sys), not a media file."));
+        return refused(
+            QCoreApplication::translate("MpvPath", "It is a file of the system (/proc, /sys), not a media file."));
     QByteArray bytes = QFile::encodeName(path);
     if (!bytes.startsWith('/'))
         bytes.prepend("./");

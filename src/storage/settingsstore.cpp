@@ -563,7 +563,9 @@ QString SettingsStore::Backend::saveTarget()
     if (info.isSymLink())
         target = info.canonicalFilePath();
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path())) {
-        failSave(QCoreApplication::translate("SettingsStore", "The settings cannot be saved: the folder of \"%1\" cannot be made.").arg(fileName));
+        failSave(QCoreApplication::translate("SettingsStore",
+                                             "The settings cannot be saved: the folder of \"%1\" cannot be made.")
+                     .arg(fileName));
         return {};
     }
     return target;
@@ -607,9 +609,9 @@ void SettingsStore::Backend::runSaver()
         const bool ok = file.open() &&
             snapshot.document.write([&file](QByteArrayView piece) { return file.write(piece); }) && file.commit();
         if (!ok)
-            tellOnStderr(
-                QCoreApplication::translate("SettingsStore", "The settings are not saved yet (the old file is kept): %1.")
-                    .arg(file.errorString()));
+            tellOnStderr(QCoreApplication::translate("SettingsStore",
+                                                     "The settings are not saved yet (the old file is kept): %1.")
+                             .arg(file.errorString()));
         lock.lock();
         if (ok)
             savedInBackground(snapshot);
@@ -637,7 +639,8 @@ bool SettingsStore::Backend::writeFile()
                     file.commit();
     if (!ok) {
         return failSave(
-            QCoreApplication::translate("SettingsStore", "The settings are not saved (the old file is kept): %1.").arg(file.errorString()));
+            QCoreApplication::translate("SettingsStore", "The settings are not saved (the old file is kept): %1.")
+                .arg(file.errorString()));
     }
     struct stat st{};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)
