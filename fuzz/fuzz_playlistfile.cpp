@@ -1,6 +1,6 @@
 // The .odv file reader on arbitrary files: the bytes are written to a file
 // and read back through playlistfile::read, with its checks (kind of file,
-// size, NUL bytes, line length). The first byte picks what the path is: the
+// size, NUL bytes, lines too long). The first byte picks what the path is: the
 // file itself, the file grown past the size limit by a hole, a folder or a
 // pipe. Checked: a refusal says why and matches the rule it stands for; what
 // is read is what parse() makes of the bytes, every path a non-empty line,
@@ -79,17 +79,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const bool plain = kind == Kind::File;
     const bool binary = bytes.contains('\0');
-    const bool longLine = longestLine(bytes) > playlistfile::maxLineLength;
-    CHECK(result.ok() == (plain && !binary && !longLine));
+    // The reader gives the lines as written, relative ones resolved against
+    // the file's folder; a line too long for a path is left out, and a name
+    // with blanks around it is the trimmed one where only that one exists.
+    const QString listFolder = QFileInfo(path).absolutePath();
+    QStringList lines;
+    for (const QString &line : playlistfile::parse(bytes)) {
+        if (line.toUtf8().size() > playlistfile::maxLineLength)
+            continue;
+        const QString resolved = playlistfile::resolve(line, listFolder);
+        const QString trimmed = playlistfile::resolve(line.trimmed(), listFolder);
+        lines.append(!QFileInfo::exists(resolved) && !line.trimmed().isEmpty() && QFileInfo::exists(trimmed)
+                         ? trimmed
+                         : resolved);
+    }
+    // Refused: what is no plain file, a binary one, or one whose every path
+    // line is too long.
+    const bool onlyLongLines = longestLine(bytes) > playlistfile::maxLineLength && lines.isEmpty();
+    CHECK(result.ok() == (plain && !binary && !onlyLongLines));
     CHECK(result.ok() || (result.paths.isEmpty() && !result.error.isEmpty()));
     if (!result.ok())
         return 0;
-    // The reader gives the lines as written, relative ones resolved against the file's folder.
     const QStringList paths = result.paths.toStringList();
-    QStringList lines = playlistfile::parse(bytes);
-    const QString listFolder = QFileInfo(path).absolutePath();
-    for (QString &line : lines)
-        line = playlistfile::resolve(line, listFolder);
     CHECK(paths == lines);
     for (const QString &entry : paths)
         CHECK(!entry.isEmpty() && !entry.contains(u'\r') && !entry.contains(u'\n'));
