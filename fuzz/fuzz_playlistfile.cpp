@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool binary = bytes.contains('\0');
     // The reader gives the lines as written, relative ones resolved against
     // the file's folder; a line too long for a path is left out, and a name
-    // with blanks around it is the trimmed one where only that one exists.
+    // with blanks (spaces, tabs) around it is the trimmed one where only that
+    // one exists.
     const QString listFolder = QFileInfo(path).absolutePath();
     QStringList lines;
     for (const QString &line : playlistfile::parse(bytes)) {
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         const QString resolved = playlistfile::resolve(line, listFolder);
         const QString trimmed = playlistfile::resolve(line.trimmed(), listFolder);
-        lines.append(!QFileInfo::exists(resolved) && !line.trimmed().isEmpty() && QFileInfo::exists(trimmed)
+        const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+        const bool blanked = !line.isEmpty() && (blank(line.front()) || blank(line.back()));
+        lines.append(blanked && !QFileInfo::exists(resolved) && !line.trimmed().isEmpty() && QFileInfo::exists(trimmed)
                          ? trimmed
                          : resolved);
     }
