@@ -4,7 +4,10 @@
 //          (the X DAMAGE extension reports it),
 //   exit:  from the close request (WM_DELETE_WINDOW, as a window manager's
 //          close button sends it) to the end of the process, unchanged and
-//          after a change (the window moved, so the store is written again);
+//          after a change (the window moved, so the store is written again;
+//          the program saves it in the background half a second after the
+//          change, so the close comes 0.7 s after the move as a user's would,
+//          and, the worst case, right after it, while that save is pending);
 //          "gone" is when the window left the screen.
 // The sizes run in turn, in alternating order; the store is the program's own
 // file, in the page cache as on any start but the first after a boot.
@@ -108,7 +111,10 @@ public:
             xcb_disconnect(m_c);
     }
 
-    Run run(bool change)
+    // What happens between the first drawing and the close.
+    enum class Change { None, Settled, AtOnce };
+
+    Run run(Change change)
     {
         Run out;
         QElapsedTimer clock;
@@ -160,7 +166,7 @@ public:
         xcb_flush(m_c);
         // The window manager frames the window, the program settles.
         settleFor(1500);
-        if (change) {
+        if (change != Change::None) {
             // Moved as a user would drag it: the position is a setting, so the
             // exit writes the store again.
             xcb_client_message_event_t move{};
@@ -175,7 +181,8 @@ public:
                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char *>(&move));
             xcb_flush(m_c);
-            settleFor(700);
+            // At once: only as long as the window manager and the program take to see the move.
+            settleFor(change == Change::Settled ? 700 : 50);
         }
         drain();
         xcb_client_message_event_t close{};
@@ -308,13 +315,14 @@ int main(int argc, char **argv)
                              "(run it under tests/run-xvfb.sh --wm)\n");
         return 1;
     }
-    std::map<int, Samples> start, exitSame, exitChanged, goneChanged;
+    using Change = Bench::Change;
+    std::map<int, Samples> start, exitSame, exitChanged, goneChanged, exitAtOnce;
     for (int round = 0; round < runs; ++round) {
         QList<int> order = sizes;
         if (round % 2)
             std::reverse(order.begin(), order.end());
         for (int count : order) {
-            for (bool change : {false, true}) {
+            for (Change change : {Change::None, Change::Settled, Change::AtOnce}) {
                 QFile store(storePath);
                 if (!store.open(QIODevice::WriteOnly | QIODevice::Truncate) || store.write(stores[count]) < 0)
                     return 1;
@@ -328,8 +336,8 @@ int main(int argc, char **argv)
                     return 1;
                 }
                 start[count].add(r.startMs);
-                (change ? exitChanged : exitSame)[count].add(r.exitMs);
-                if (change)
+                (change == Change::None ? exitSame : change == Change::Settled ? exitChanged : exitAtOnce)[count].add(r.exitMs);
+                if (change == Change::Settled)
                     goneChanged[count].add(r.goneMs);
             }
         }
@@ -364,6 +372,10 @@ int main(int argc, char **argv)
                count == 100'000 ? &exit100k : count == 1'000'000 ? &exit1M : nullptr);
         report(nullptr, QStringLiteral("window gone with %1 after a change (close → unmapped)").arg(sizeText(count)),
                goneChanged[count], "ms");
+        report(nullptr,
+               QStringLiteral("exit with %1 right after a change, its save still pending (close → process end)")
+                   .arg(sizeText(count)),
+               exitAtOnce[count], "ms");
     }
     return 0;
 }

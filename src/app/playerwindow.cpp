@@ -73,8 +73,9 @@ ControlLayout::Controls layoutControls(const PlayerControls &c)
 
 namespace {
 
-// The list is saved this long after its last change: a burst of edits is one save.
-constexpr int listSaveDelayMs = 1000;
+// The session is saved this long after its last change: a burst of edits,
+// or a window dragged across the screen, is one save.
+constexpr int sessionSaveDelayMs = 500;
 
 } // namespace
 
@@ -105,11 +106,15 @@ PlayerWindow::PlayerWindow(MediaEngine &engine, QWidget *parent)
     composeVolume();
     connect(m_menus.exitAction, &QAction::triggered, this, &QWidget::close);
 
-    // The list reaches the disk soon after it changes, not only at the exit,
-    // so a crash or a display that goes away keeps it.
-    m_listSave.setSingleShot(true);
-    m_listSave.setInterval(listSaveDelayMs);
-    connect(&m_listSave, &QTimer::timeout, this, &PlayerWindow::saveList);
+    // The list, the window's place and its view reach the disk soon after
+    // they change, not only at the exit: a crash or a display that goes away
+    // keeps them, and an exit has nothing left to write (the store holds the
+    // whole list, so a write of a long one takes a while).
+    m_sessionSave.setSingleShot(true);
+    m_sessionSave.setInterval(sessionSaveDelayMs);
+    connect(&m_sessionSave, &QTimer::timeout, this, &PlayerWindow::saveSessionSoon);
+    connect(m_placement, &WindowPlacement::outerGeometryChanged, this, &PlayerWindow::sessionChanged);
+    connect(m_presentation, &PresentationState::compactChanged, this, &PlayerWindow::sessionChanged);
     for (const auto changed : {&PlaylistModel::rowsInserted, &PlaylistModel::rowsRemoved})
         connect(&m_playlist, changed, this, &PlayerWindow::listChanged);
     connect(&m_playlist, &PlaylistModel::rowsMoved, this, &PlayerWindow::listChanged);
@@ -276,6 +281,7 @@ bool PlayerWindow::start(const QStringList &arguments)
     // A damaged settings file is moved aside now; the user hears of it once.
     const QString storeProblem = m_store.checkAtStart();
     m_store.saveSoon(); // a store set aside as damaged is written anew at once
+    keepStartGeometry();
 
     restoreMute();
     m_volume->getVolumeFromReg();
@@ -422,14 +428,19 @@ void PlayerWindow::closeEvent(QCloseEvent *event)
 void PlayerWindow::listChanged()
 {
     m_keepStoredList = false;
-    m_listSave.start();
+    sessionChanged();
 }
 
-void PlayerWindow::saveList()
+void PlayerWindow::sessionChanged()
 {
-    if (m_keepStoredList)
-        return;
-    m_store.writePlaylist(m_playlist.pathList());
+    if (!m_sessionSaved)
+        m_sessionSave.start();
+}
+
+void PlayerWindow::saveSessionSoon()
+{
+    // The geometry as the exit would store it; a minimised or hidden window keeps the stored one.
+    saveSettings(isMinimized() || !isVisible() ? Geometry::Keep : Geometry::Save);
     m_store.saveSoon();
 }
 
@@ -437,7 +448,7 @@ void PlayerWindow::commitData()
 {
     if (m_sessionSaved)
         return;
-    saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save);
+    saveSettings(isMinimized() ? Geometry::AsAtStart : Geometry::Save);
     m_store.sync();
 }
 
@@ -446,10 +457,10 @@ void PlayerWindow::saveSession()
     if (m_sessionSaved)
         return;
     m_sessionSaved = true;
-    // A minimised window's geometry is unreliable: the stored one stays, and
-    // everything else of the session is saved as at any exit.
-    m_listSave.stop();
-    saveSettings(isMinimized() ? Geometry::Keep : Geometry::Save); // while the window is still mapped
+    // A minimised window's geometry is unreliable: the one stored before this
+    // run stays, and everything else of the session is saved as at any exit.
+    m_sessionSave.stop();
+    saveSettings(isMinimized() ? Geometry::AsAtStart : Geometry::Save); // while the window is still mapped
     syncStore();                                                   // while the window is up, to tell a failure
     hide();
     m_transport->halt();
@@ -486,6 +497,15 @@ void PlayerWindow::saveSettings(Geometry geometry)
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
     if (geometry == Geometry::Save)
         saveGeometry(compactView);
+    else if (geometry == Geometry::AsAtStart)
+        for (const SettingsStore::Kept &kept : std::as_const(m_startGeometry))
+            m_store.restore(kept); // over what this run's saves stored
+}
+
+void PlayerWindow::keepStartGeometry()
+{
+    for (const QLatin1StringView key : {sk::width, sk::height, sk::compactWidth, sk::compactHeight, sk::top, sk::left})
+        m_startGeometry.append(m_store.keep(sk::size, key));
 }
 
 void PlayerWindow::saveGeometry(bool compactView)

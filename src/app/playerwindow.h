@@ -92,14 +92,19 @@ private:
     void saveSession();
     // The exit's save; a failure is told with Retry and Quit anyway while the window is up.
     void syncStore();
-    // The list changed: saved soon after the last change.
+    // The list changed: saved soon after the last change, as the session is.
     void listChanged();
-    void saveList();
+    // The list, the window's place or its view changed: the session is saved soon after the last change.
+    void sessionChanged();
+    void saveSessionSoon();
     // The session manager asks for the session to be saved (a logout).
     void commitData();
-    enum class Geometry { Save, Keep };
+    // The window's geometry is saved, left as stored, or put back as it was
+    // stored at the start (a minimised window cannot tell its own).
+    enum class Geometry { Save, Keep, AsAtStart };
     void saveSettings(Geometry geometry);
     void saveGeometry(bool compactView);
+    void keepStartGeometry();
     void tellStoreProblem(const QString &text);
     void restoreMute();
     void arrangeControls();
@@ -135,7 +140,8 @@ private:
     PlaybackKeys *m_playbackKeys = nullptr;
 
     bool m_sessionSaved = false;
-    QTimer m_listSave; // from the last change of the list to its save
+    QTimer m_sessionSave; // from the last change of the session to its save
+    QList<SettingsStore::Kept> m_startGeometry;
     // A start whose playlist argument could not be read leaves the stored
     // list as it was, until the list is changed.
     bool m_keepStoredList = false;

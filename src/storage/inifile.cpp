@@ -500,6 +500,17 @@ bool Section::set(const QString &key, Value value)
     return true;
 }
 
+bool Section::remove(QStringView key)
+{
+    const auto it = m_index.constFind(key.toString());
+    if (it == m_index.cend())
+        return false;
+    m_named[*it].live = false;
+    --m_live;
+    compact();
+    return true;
+}
+
 bool Section::setNumbered(const PathList &texts)
 {
     if (m_live == 0 && m_numberedSpecial.isEmpty() && m_numbered == texts)

@@ -54,6 +54,8 @@ public:
     std::optional<Value> value(QStringView key) const;
     // Sets the key; true when that changed the section.
     bool set(const QString &key, Value value);
+    // Removes a key that is no entry of the list ("0".."n-1"); true when it was there.
+    bool remove(QStringView key);
     // The texts of keys "0".."n-1".
     const PathList &numbered() const { return m_numbered; }
     // Makes the section hold exactly keys "0".."n-1" with these texts; true

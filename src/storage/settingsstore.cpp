@@ -106,7 +106,7 @@ struct SettingsStore::Backend
     // another program changed it meanwhile.
     struct Change
     {
-        enum Kind { Set, SetList, ReplaceAll } kind;
+        enum Kind { Set, Remove, SetList, ReplaceAll } kind;
         QString section;
         QString key;
         ini::Value value;
@@ -342,6 +342,10 @@ bool SettingsStore::Backend::apply(ini::Document &document, const Change &change
     switch (change.kind) {
     case Change::Set:
         return document.sectionForWriting(change.section).set(change.key, change.value);
+    case Change::Remove: {
+        ini::Section *section = document.section(change.section);
+        return section && section->remove(change.key);
+    }
     case Change::SetList:
         if (change.list.isEmpty())
             return document.removeSection(change.section);
@@ -367,7 +371,8 @@ void SettingsStore::Backend::record(Change change)
             return true;
         if (old.kind == Change::ReplaceAll || old.section != change.section)
             return false;
-        return change.kind != Change::Set || (old.kind == Change::Set && old.key == change.key);
+        const auto ofKey = [](const Change &c) { return c.kind == Change::Set || c.kind == Change::Remove; };
+        return !ofKey(change) || (ofKey(old) && old.key == change.key);
     });
     changes.append(std::move(change));
 }
@@ -403,6 +408,25 @@ void SettingsStore::writeNumber(QAnyStringView section, QAnyStringView key, doub
 {
     // Single-precision twips, written as their shortest decimal text ("7785").
     write(section, key, QString::number(float(value), 'g', 9));
+}
+
+SettingsStore::Kept SettingsStore::keep(QAnyStringView section, QAnyStringView key) const
+{
+    const std::lock_guard lock(m_backend->mutex);
+    m_backend->refresh();
+    Kept kept{keyText(section), keyText(key), std::nullopt};
+    if (const ini::Section *s = m_backend->document.section(kept.section))
+        kept.value = s->value(kept.key);
+    return kept;
+}
+
+void SettingsStore::restore(const Kept &kept)
+{
+    const std::lock_guard lock(m_backend->mutex);
+    if (kept.value)
+        m_backend->record({Backend::Change::Set, kept.section, kept.key, *kept.value, {}, {}});
+    else
+        m_backend->record({Backend::Change::Remove, kept.section, kept.key, {}, {}, {}});
 }
 
 PathList SettingsStore::playlist() const

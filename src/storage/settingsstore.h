@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The per-user settings store: string values addressed by section and key,
 // in ~/.config/Ondavia/Ondavia.conf (or under $XDG_CONFIG_HOME), in the INI
@@ -43,6 +44,17 @@ public:
     double readNumber(QAnyStringView section, QAnyStringView key, double fallback) const;
     void write(QAnyStringView section, QAnyStringView key, const QString &value);
     void writeNumber(QAnyStringView section, QAnyStringView key, double value);
+
+    // A key's value as it is now (or that there is none), to be put back
+    // exactly so by restore() after later writes.
+    struct Kept
+    {
+        QString section;
+        QString key;
+        std::optional<ini::Value> value;
+    };
+    Kept keep(QAnyStringView section, QAnyStringView key) const;
+    void restore(const Kept &kept);
 
     // The saved playlist: keys "0", "1", … up to the first missing or empty
     // one. The list shares the store's bytes.

@@ -2,8 +2,9 @@
 # Quitting while the window is minimised, through the real program under a
 # window manager: ended by SIGTERM (as at a logout) and closed by the window
 # manager (as a taskbar's Close does), the session's playlist, mute, play
-# mode and view are saved as at any exit, and the stored geometry, which a
-# minimised window cannot tell, is kept as it was.
+# mode and view are saved as at any exit, and the geometry stored before the
+# run, which a minimised window cannot tell, is put back over what the run's
+# own saves stored.
 set -euo pipefail
 . "$(dirname "$0")/../cli/clilib.sh"
 bin=$1
@@ -66,7 +67,9 @@ edit_session() {
     e2e_await_new_window "$before" || fail "the View menu did not open"
     xdotool key c
     e2e_await_windows "$(echo "$before" | wc -l)" || fail "the View menu did not close"
-    sleep 0.5
+    # The run saves the session itself soon after a change, the compact
+    # view's size with it; a minimised exit puts the stored geometry back.
+    e2e_await_stored Size Wcompact "?" || fail "the compact view was not saved during the run: $(cat "$E2E_CONF")"
 }
 
 expect_saved() { # expect_saved HOW

@@ -2,8 +2,9 @@
 # What a run keeps when it does not end cleanly, through the real program
 # under a window manager, the store read back from disk:
 #  - kill -9 just after mute, Shuffle and a volume step: they are stored;
-#  - kill -9 after an entry was removed, once the list is on disk (a second
-#    after the change): the list is stored;
+#  - kill -9 after an entry was removed, once the list is on disk (half a
+#    second after the change): the list is stored;
+#  - kill -9 after the window was moved: its place is stored;
 #  - the X server killed under the program: the list changed before is stored;
 #  - a start whose playlist argument cannot be read keeps the stored list;
 #  - the exit's save failing (a pipe in place of the store): a message with
@@ -45,16 +46,6 @@ PlayMode=Not Checked
 CONF
 }
 
-# await_stored SECTION KEY VALUE: waits up to five seconds for the store on
-# disk to hold the value, while the program runs (a busy machine takes longer).
-await_stored() {
-    for _ in $(seq 50); do
-        [ "$(conf_value "$1" "$2" 2>/dev/null)" = "$3" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # kill_hard: kill -9, as a crash or the OOM killer ends the program.
 kill_hard() {
     kill -KILL "$E2E_PID"
@@ -74,7 +65,7 @@ e2e_await_new_window "$before" || fail "the Play menu did not open"
 xdotool key Up Return # Shuffle, the last item
 e2e_await_windows "$(echo "$before" | wc -l)" || fail "the Play menu did not close"
 xdotool key --window "$E2E_WIN" asterisk # a volume step up
-await_stored Sound Volume 55 || fail "the volume was not stored: $(cat "$E2E_CONF")"
+e2e_await_stored Sound Volume 55 || fail "the volume was not stored: $(cat "$E2E_CONF")"
 kill_hard
 [ "$(conf_value Sound Mute)" = On ] || fail "mute was not stored: $(cat "$E2E_CONF")"
 [ "$(conf_value PlayMode PlayMode)" = Shuffle ] || fail "Shuffle was not stored: $(cat "$E2E_CONF")"
@@ -83,9 +74,20 @@ echo "== kill -9 after an entry was removed"
 store
 e2e_start "$bin"
 xdotool windowactivate --sync "$E2E_WIN" key Delete # the first entry is selected at the start
-await_stored PlayListFiles 0 "$M/b.wav" || fail "the list was not stored: $(cat "$E2E_CONF")"
+e2e_await_stored PlayListFiles 0 "$M/b.wav" || fail "the list was not stored: $(cat "$E2E_CONF")"
 kill_hard
 cli_expect_list "$M/b.wav"
+
+echo "== kill -9 after the window was moved"
+store
+e2e_start "$bin"
+xdotool windowmove --sync "$E2E_WIN" 210 130
+read -r x y _ < <(e2e_outer_geometry)
+e2e_await_stored Size Left $((x * 15)) || fail "the window's place was not stored: $(cat "$E2E_CONF")"
+e2e_await_stored Size Top $((y * 15)) || fail "the window's place was not stored: $(cat "$E2E_CONF")"
+kill_hard
+[ "$(conf_value Size Left)" = $((x * 15)) ] || fail "the place was lost: $(cat "$E2E_CONF")"
+cli_expect_list "$M/a.wav" "$M/b.wav"
 
 echo "== the X server killed under the program"
 store
@@ -103,7 +105,7 @@ done
     e2e_start "$bin"
     # Another start hands a file over: it is appended to the list.
     "$bin" "$M/c.wav" >/dev/null 2>&1 || fail "the hand-over failed"
-    await_stored PlayListFiles 2 "$M/c.wav" || fail "the list was not stored: $(cat "$E2E_CONF")"
+    e2e_await_stored PlayListFiles 2 "$M/c.wav" || fail "the list was not stored: $(cat "$E2E_CONF")"
     kill "$xvfb"
     for _ in $(seq 100); do
         kill -0 "$E2E_PID" 2>/dev/null || break
@@ -163,7 +165,7 @@ done
 # kill -9 once the start has set the damaged store aside: what it read is stored anew.
 printf '[PlayListFiles]\n0=%s\nthis is no setting\n' "$M/a.wav" >"$E2E_CONF"
 e2e_start "$bin" # the damaged store is set aside before the window shows
-await_stored PlayListFiles 0 "$M/a.wav" || fail "the recovered store was not written: $(ls "$XDG_CONFIG_HOME/Ondavia")"
+e2e_await_stored PlayListFiles 0 "$M/a.wav" || fail "the recovered store was not written: $(ls "$XDG_CONFIG_HOME/Ondavia")"
 kill_hard
 cli_expect_list "$M/a.wav"
 rm -f "$XDG_CONFIG_HOME"/Ondavia/Ondavia.conf.damaged-*

@@ -136,3 +136,16 @@ e2e_wait_exit() {
 conf_value() { # conf_value SECTION KEY
     awk -v s="[$1]" -v k="$2" '$0==s{on=1;next} /^\[/{on=0} on && index($0,k"=")==1{print substr($0,length(k)+2)}' "$E2E_CONF"
 }
+
+# e2e_await_stored SECTION KEY VALUE: waits up to five seconds for the store
+# on disk to hold the value, while the program runs (a busy machine takes
+# longer). VALUE "?" stands for any value but none.
+e2e_await_stored() {
+    local value
+    for _ in $(seq 50); do
+        value=$(conf_value "$1" "$2" 2>/dev/null)
+        { [ "$3" = "?" ] && [ -n "$value" ]; } || [ "$value" = "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}

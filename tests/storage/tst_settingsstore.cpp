@@ -22,6 +22,8 @@ private slots:
     void emptyStoreGivesDefaults();
     void roundTripOfEveryKey();
     void saveSoonWritesInTheBackground();
+    void keptValuesAreRestoredExactly_data();
+    void keptValuesAreRestoredExactly();
     void playlistStopsAtFirstGap();
     void writingPlaylistReplacesSection();
     void rewritingReadPlaylistGivesTheNewListOnly_data();
@@ -113,6 +115,38 @@ void tst_SettingsStore::saveSoonWritesInTheBackground()
     store.writePlaylist({QStringLiteral("/a.wav")});
     QVERIFY(store.sync());
     QCOMPARE(inode(), saved);
+}
+
+// keep() and restore() put a key back as the file had it, over writes that
+// were saved meanwhile: its own text (a number no float gives back, a value
+// of QSettings' own types), or no key (nor section) at all.
+void tst_SettingsStore::keptValuesAreRestoredExactly_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("plain values") << QByteArray("[Size]\nW=9007\nLeft=1503.000\n\n[Sound]\nMute=On\n");
+    QTest::newRow("a list and an invalid value")
+        << QByteArray("[Size]\nW=\"1, 2\"\nLeft=@Invalid()\nTop=@ByteArray(x)\n");
+    QTest::newRow("some keys missing") << QByteArray("[Size]\nTop=750\n\n[Sound]\nMute=On\n");
+    QTest::newRow("no such section") << QByteArray("[Sound]\nMute=On\n");
+}
+
+void tst_SettingsStore::keptValuesAreRestoredExactly()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QVERIFY(writeBytes(settingsFile(), file));
+    SettingsStore store;
+    QList<SettingsStore::Kept> kept;
+    for (const QLatin1StringView key : {sk::width, sk::left, sk::top, sk::compactWidth})
+        kept.append(store.keep(sk::size, key));
+    for (const QLatin1StringView key : {sk::width, sk::left, sk::top, sk::compactWidth})
+        store.writeNumber(sk::size, key, 4500);
+    QVERIFY(store.sync());
+    QVERIFY(readBytes(settingsFile()).contains("Wcompact=4500"));
+    for (const SettingsStore::Kept &k : std::as_const(kept))
+        store.restore(k);
+    QVERIFY(store.sync());
+    QCOMPARE(readBytes(settingsFile()), file);
 }
 
 void tst_SettingsStore::playlistStopsAtFirstGap()
