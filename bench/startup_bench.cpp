@@ -316,7 +316,8 @@ int main(int argc, char **argv)
         return 1;
     }
     using Change = Bench::Change;
-    std::map<int, Samples> start, exitSame, exitChanged, goneChanged, exitAtOnce;
+    std::map<int, Samples> start, goneChanged;
+    std::map<Change, std::map<int, Samples>> exits;
     for (int round = 0; round < runs; ++round) {
         QList<int> order = sizes;
         if (round % 2)
@@ -336,7 +337,7 @@ int main(int argc, char **argv)
                     return 1;
                 }
                 start[count].add(r.startMs);
-                (change == Change::None ? exitSame : change == Change::Settled ? exitChanged : exitAtOnce)[count].add(r.exitMs);
+                exits[change][count].add(r.exitMs);
                 if (change == Change::Settled)
                     goneChanged[count].add(r.goneMs);
             }
@@ -362,20 +363,23 @@ int main(int argc, char **argv)
                    count == 100'000         ? &start100k
                        : count == 1'000'000 ? &start1M
                                             : nullptr);
-            report(nullptr, QStringLiteral("exit with %1 after a change, more than with an empty store").arg(sizeText(count)),
-                   paired(exitChanged[count], exitChanged[0]), "ms");
+            report(nullptr,
+                   QStringLiteral("exit with %1 after a change, more than with an empty store").arg(sizeText(count)),
+                   paired(exits[Change::Settled][count], exits[Change::Settled][0]), "ms");
         }
         report(nullptr, QStringLiteral("exit with %1, nothing changed (close → process end)").arg(sizeText(count)),
-               exitSame[count], "ms");
+               exits[Change::None][count], "ms");
         report(nullptr, QStringLiteral("exit with %1 after a change (close → process end)").arg(sizeText(count)),
-               exitChanged[count], "ms",
-               count == 100'000 ? &exit100k : count == 1'000'000 ? &exit1M : nullptr);
+               exits[Change::Settled][count], "ms",
+               count == 100'000         ? &exit100k
+                   : count == 1'000'000 ? &exit1M
+                                        : nullptr);
         report(nullptr, QStringLiteral("window gone with %1 after a change (close → unmapped)").arg(sizeText(count)),
                goneChanged[count], "ms");
         report(nullptr,
                QStringLiteral("exit with %1 right after a change, its save still pending (close → process end)")
                    .arg(sizeText(count)),
-               exitAtOnce[count], "ms");
+               exits[Change::AtOnce][count], "ms");
     }
     return 0;
 }

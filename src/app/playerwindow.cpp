@@ -461,7 +461,7 @@ void PlayerWindow::saveSession()
     // run stays, and everything else of the session is saved as at any exit.
     m_sessionSave.stop();
     saveSettings(isMinimized() ? Geometry::AsAtStart : Geometry::Save); // while the window is still mapped
-    syncStore();                                                   // while the window is up, to tell a failure
+    syncStore();                                                        // while the window is up, to tell a failure
     hide();
     m_transport->halt();
 }

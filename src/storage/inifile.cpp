@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -294,26 +295,51 @@ Value readValue(QByteArrayView bytes, bool mayHoldSpecials, bool clean)
 // backslash, ";", "," or "=", no space at its ends, no "@" first.
 bool needsNoEscape(QByteArrayView bytes)
 {
+    // The bytes that stop a text from being written as it is, by value: a
+    // table, as a file of a million paths passes 80 MB through here.
+    static constexpr auto escaped = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c)
+            table[c] = true;
+        for (const char c : {'"', '\\', ';', ',', '='})
+            table[uchar(c)] = true;
+        return table;
+    }();
     if (bytes.isEmpty() || bytes.front() == ' ' || bytes.front() == '@' || bytes.back() == ' ')
         return false;
-    for (char c : bytes) {
-        const uchar u = uchar(c);
-        if (u < 0x20 || c == '"' || c == '\\' || c == ';' || c == ',' || c == '=')
-            return false;
-    }
-    return true;
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return escaped[uchar(c)]; });
 }
 
-void appendNumber(QByteArray &out, qsizetype n)
+// Writes n in decimal at out, which has room for digits10 + 1 digits; returns the end.
+char *writeNumber(char *out, qsizetype n)
 {
-    char digits[24];
+    char digits[std::numeric_limits<qsizetype>::digits10 + 1];
     int len = 0;
     do {
         digits[len++] = char('0' + n % 10);
         n /= 10;
     } while (n > 0);
     while (len > 0)
-        out += digits[--len];
+        *out++ = digits[--len];
+    return out;
+}
+
+void appendNumber(QByteArray &out, qsizetype n)
+{
+    char digits[std::numeric_limits<qsizetype>::digits10 + 1];
+    out.append(digits, writeNumber(digits, n) - digits);
+}
+
+// Appends "n=bytes\n" in one copy.
+void appendPlainEntry(QByteArray &out, qsizetype n, QByteArrayView bytes)
+{
+    const qsizetype at = out.size();
+    out.resize(at + std::numeric_limits<qsizetype>::digits10 + 3 + bytes.size());
+    char *p = writeNumber(out.data() + at, n);
+    *p++ = '=';
+    p = std::copy(bytes.begin(), bytes.end(), p);
+    *p++ = '\n';
+    out.resize(p - out.constData());
 }
 
 qsizetype lineNumberAt(QByteArrayView data, qsizetype pos)
@@ -951,14 +977,15 @@ bool Document::write(const std::function<bool(QByteArrayView)> &sink) const
             if (special != s.m_numberedSpecial.cend()) {
                 entry({}, i, *special);
             } else {
-                appendNumber(buf, i);
-                buf += '=';
                 const QByteArrayView bytes = s.m_numbered.utf8At(i);
-                if (needsNoEscape(bytes))
-                    buf += bytes;
-                else
+                if (needsNoEscape(bytes)) {
+                    appendPlainEntry(buf, i, bytes);
+                } else {
+                    appendNumber(buf, i);
+                    buf += '=';
                     escapeValue(s.m_numbered.at(i), buf);
-                buf += '\n';
+                    buf += '\n';
+                }
             }
             if (!flushIfFull())
                 return false;

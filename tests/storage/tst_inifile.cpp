@@ -187,13 +187,20 @@ void tst_IniFile::writesWhatQSettingsReadsBack()
 // A store as the program writes it, written afresh: the same bytes as QSettings'.
 void tst_IniFile::writesTheBytesQSettingsWrites()
 {
-    const QList<std::pair<QString, QString>> keys{
-        {"PlayListFiles/0", "/music/one.wav"}, {"PlayListFiles/1", "/music/a \"b\", c; d.mp3"},
-        {"PlayListFiles/2", " spaced "},       {"PlayListFiles/3", QString::fromUtf8("/ü/日本.flac")},
-        {"Size/W", "9000"},                    {"Size/H", "6000"},
-        {"Size/Left", "-15"},                  {"Size/Top", "750.5"},
-        {"Sound/Mute", "On"},                  {"PlayMode/PlayMode", "Not Checked"},
-        {"View/Compact", "0"},                 {"WinPos/WinPos", "NotOnTop"}};
+    const QList<std::pair<QString, QString>> keys{{"PlayListFiles/0", "/music/one.wav"},
+                                                  {"PlayListFiles/1", "/music/a \"b\", c; d.mp3"},
+                                                  {"PlayListFiles/2", " spaced "},
+                                                  {"PlayListFiles/3", QString::fromUtf8("/ü/日本.flac")},
+                                                  {"PlayListFiles/4", "@first.ogg"},
+                                                  {"PlayListFiles/5", "/a=b\tc\\d.wav"},
+                                                  {"Size/W", "9000"},
+                                                  {"Size/H", "6000"},
+                                                  {"Size/Left", "-15"},
+                                                  {"Size/Top", "750.5"},
+                                                  {"Sound/Mute", "On"},
+                                                  {"PlayMode/PlayMode", "Not Checked"},
+                                                  {"View/Compact", "0"},
+                                                  {"WinPos/WinPos", "NotOnTop"}};
     const QString qsFile = m_dir.filePath(QStringLiteral("qsettings.ini"));
     {
         QSettings settings(qsFile, QSettings::IniFormat);
