@@ -10,12 +10,15 @@
 //              (_NET_WM_PING, sent every 2 ms from the click on; the GUI
 //              thread answers it), until that last drawing, and until the
 //              list's save a second later has put the store in place.
-// Every Remove must be followed by the store written again, and the store
-// the program leaves must have lost one entry per Remove; else it stops.
+// The freeze is measured on Removes of their own, as the pings cost the
+// program a little. Every Remove must be followed by the store written
+// again, and the store the program leaves must have lost one entry per
+// Remove; else the benchmark stops.
 // Needs an X server with a window manager:
 //   tests/run-xvfb.sh --wm build/bench/remove_bench
-// Options: --runs N starts per size (default 7), --removes N per start
-// (default 5), --sizes 10000,…, --binary PATH.
+// Options: --runs N starts per size (default 7), --removes N timed Removes
+// (and as many pinged ones) per start (default 3), --sizes 10000,…,
+// --binary PATH.
 #include "userwait.h"
 #include "xwatch.h"
 
@@ -63,6 +66,12 @@ struct Click
     QString failure;
 };
 
+// The samples of one list size.
+struct Figures
+{
+    Samples removeMs, rowMs, freezeMs, freezeWithSaveMs;
+};
+
 class Bench
 {
 public:
@@ -87,9 +96,10 @@ public:
         return m_inotify >= 0 && inotify_add_watch(m_inotify, folder.constData(), IN_MOVED_TO | IN_CLOSE_WRITE) >= 0;
     }
 
-    // One start: `removes` times a row clicked, then Remove; then closed.
-    // The failure, or an empty text.
-    QString run(int removes, Samples &removeMs, Samples &rowMs, Samples &freezeMs, Samples &freezeWithSaveMs)
+    // One start: `removes` times a row clicked, then Remove, and as many
+    // times again with pings for the freeze; then closed. The failure, or
+    // an empty text.
+    QString run(int removes, Figures &figures)
     {
         m_program = m_x.start(m_binary, m_folders);
         if (!m_program.failure.isEmpty())
@@ -101,19 +111,24 @@ public:
         QString failure = placeControls();
         // A first click, untimed: the window takes the focus if it has not.
         if (failure.isEmpty())
-            failure = click(m_places.rows[1], false).failure;
-        for (int i = 0; i < removes && failure.isEmpty(); ++i) {
-            const Click row = click(m_places.rows[i % 2], false);
-            if (!row.failure.isEmpty()) {
-                failure = row.failure;
+            failure = click(m_places.rows[1], Action::Select).failure;
+        for (int i = 0; i < 2 * removes && failure.isEmpty(); ++i) {
+            const Click row = click(m_places.rows[i % 2], Action::Select);
+            failure = row.failure;
+            if (!failure.isEmpty())
                 break;
-            }
-            rowMs.add(row.lastDrawingMs);
-            const Click remove = click(m_places.remove, true);
+            figures.rowMs.add(row.lastDrawingMs);
+            // The pings cost the program a little: they are sent only while
+            // the freeze is measured, every other time.
+            const bool pinged = i % 2;
+            const Click remove = click(m_places.remove, pinged ? Action::RemovePinged : Action::Remove);
             failure = remove.failure;
-            removeMs.add(remove.lastDrawingMs);
-            freezeMs.add(remove.freezeMs);
-            freezeWithSaveMs.add(remove.freezeWithSaveMs);
+            if (!pinged) {
+                figures.removeMs.add(remove.lastDrawingMs);
+            } else {
+                figures.freezeMs.add(remove.freezeMs);
+                figures.freezeWithSaveMs.add(remove.freezeWithSaveMs);
+            }
         }
         xcb_damage_destroy(m_x.connection(), damage);
         const XWatch::Closed end = m_x.close(m_program);
@@ -148,12 +163,14 @@ private:
         return failure;
     }
 
+    enum class Action { Select, Remove, RemovePinged };
     // Moves the pointer there and lets the hover drawing settle, then
     // presses and releases the first button; times the drawing that follows
-    // and, for a Remove, waits for the store to be written again, pinging
-    // the window every 2 ms throughout.
-    Click click(QPoint at, bool isRemove)
+    // and, for a Remove, waits for the store to be written again; pings the
+    // window every 2 ms throughout if asked to.
+    Click click(QPoint at, Action action)
     {
+        const bool isRemove = action != Action::Select, pinging = action == Action::RemovePinged;
         xcb_connection_t *c = m_x.connection();
         xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_x.root(), int16_t(at.x()), int16_t(at.y()),
                             XCB_NONE);
@@ -178,7 +195,7 @@ private:
         };
         for (;;) {
             const double now = msSince(clock);
-            if (now >= nextPing) {
+            if (pinging && now >= nextPing) {
                 m_x.sendProtocol(m_program.window, m_x.atoms().ping, ++m_stamp);
                 pending[m_stamp] = now;
                 nextPing = now + pingEveryMs;
@@ -211,8 +228,10 @@ private:
                                                                "missed the button, or nothing was removed");
                 break;
             }
+            // Awake for the next ping, or to see the quiet out.
+            const double wake = pinging ? nextPing : at + 5;
             pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {m_inotify, POLLIN, 0}};
-            ::poll(fds, 2, std::max(0, int(nextPing - msSince(clock)) + 1));
+            ::poll(fds, 2, std::max(0, int(wake - msSince(clock)) + 1));
         }
         out.freezeWithSaveMs = longestWait(msSince(clock));
         return out;
@@ -263,7 +282,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Ondavia"));
     const QStringList args = app.arguments();
     const int runs = optionValue(args, QLatin1StringView("--runs"), QStringLiteral("7")).toInt();
-    const int removes = optionValue(args, QLatin1StringView("--removes"), QStringLiteral("5")).toInt();
+    const int removes = optionValue(args, QLatin1StringView("--removes"), QStringLiteral("3")).toInt();
     const QString binary = optionValue(args, QLatin1StringView("--binary"), QStringLiteral(ONDAVIA_BINARY));
     QList<int> sizes;
     for (const QString &s :
@@ -281,7 +300,7 @@ int main(int argc, char **argv)
                      "(run it under tests/run-xvfb.sh --wm)\n");
         return 1;
     }
-    std::map<int, Samples> removeMs, rowMs, freezeMs, freezeWithSaveMs;
+    std::map<int, Figures> figures;
     for (int round = 0; round < runs; ++round) {
         QList<int> order = sizes;
         if (round % 2)
@@ -289,11 +308,11 @@ int main(int argc, char **argv)
         for (int count : order) {
             QString failure = writeStore(dir, stores[count]) ? QString() : QStringLiteral("cannot write the store");
             if (failure.isEmpty())
-                failure = bench.run(removes, removeMs[count], rowMs[count], freezeMs[count], freezeWithSaveMs[count]);
-            if (failure.isEmpty() && storedEntries(dir) != count - removes)
+                failure = bench.run(removes, figures[count]);
+            if (const qsizetype left = storedEntries(dir); failure.isEmpty() && left != count - 2 * removes)
                 failure = QStringLiteral("the store holds %1 entries after %2 Removes from %3")
-                              .arg(storedEntries(dir))
-                              .arg(removes)
+                              .arg(left)
+                              .arg(2 * removes)
                               .arg(count);
             if (!failure.isEmpty()) {
                 std::fprintf(stderr, "remove_bench: %s (%s); program output in %s\n", qPrintable(failure),
@@ -308,22 +327,22 @@ int main(int argc, char **argv)
     for (int count : sizes) {
         const QString size = sizeText(count);
         report(nullptr, QStringLiteral("Remove at %1 (real program, from outside: click → last drawing)").arg(size),
-               removeMs[count], "ms",
+               figures[count].removeMs, "ms",
                count == 100'000         ? &remove100k
                    : count == 1'000'000 ? &remove1M
                                         : nullptr);
         report(nullptr, QStringLiteral("row click at %1 (real program, from outside: click → last drawing)").arg(size),
-               rowMs[count], "ms");
+               figures[count].rowMs, "ms");
         report(nullptr,
                QStringLiteral("longest freeze during Remove at %1 (real program: ping unanswered, click → last "
                               "drawing)")
                    .arg(size),
-               freezeMs[count], "ms", count == 1'000'000 ? &freeze1M : nullptr);
+               figures[count].freezeMs, "ms", count == 1'000'000 ? &freeze1M : nullptr);
         report(nullptr,
                QStringLiteral("longest freeze during Remove at %1 and the list's save after it (real program: ping "
                               "unanswered)")
                    .arg(size),
-               freezeWithSaveMs[count], "ms", count == 1'000'000 ? &freeze1M : nullptr);
+               figures[count].freezeWithSaveMs, "ms", count == 1'000'000 ? &freeze1M : nullptr);
     }
     return 0;
 }
