@@ -38,8 +38,9 @@ test_packages=(
     desktop-file-utils appstream shared-mime-info man-db
     dpkg-dev file locales util-linux
     # mpv: the player the benchmarks compare with, and the reader the tests hand
-    # a saved M3U8 to; xcb-damage: the window's first drawing
-    mpv libxcb-damage0-dev
+    # a saved M3U8 to; xcb-damage: the window's drawing; xcb-xtest: the
+    # clicks the Remove benchmark makes
+    mpv libxcb-damage0-dev libxcb-xtest0-dev
     ffmpeg python3 # test media, and the stream tests' local web server
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and

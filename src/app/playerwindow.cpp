@@ -428,6 +428,7 @@ void PlayerWindow::closeEvent(QCloseEvent *event)
 void PlayerWindow::listChanged()
 {
     m_keepStoredList = false;
+    m_listChangedSinceSave = true;
     sessionChanged();
 }
 
@@ -491,8 +492,15 @@ void PlayerWindow::syncStore()
 
 void PlayerWindow::saveSettings(Geometry geometry)
 {
-    if (!m_keepStoredList)
-        m_store.writePlaylist(m_playlist.pathList());
+    // A list changed while the program runs on goes to the store with a
+    // table of entries of its own, so that the list's next edit does not
+    // copy the whole table (12 MB at a million entries) on its way to the
+    // screen; at the end, or unchanged, the table is shared.
+    if (!m_keepStoredList) {
+        const bool own = m_listChangedSinceSave && !m_sessionSaved;
+        m_store.writePlaylist(own ? m_playlist.pathList().withOwnTable() : m_playlist.pathList());
+        m_listChangedSinceSave = false;
+    }
     const bool compactView = m_presentation->isCompact();
     m_store.write(sk::view, sk::compact, compactView ? sk::compactOn : sk::compactOff);
     if (geometry == Geometry::Save)

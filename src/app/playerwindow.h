@@ -145,6 +145,7 @@ private:
     // A start whose playlist argument could not be read leaves the stored
     // list as it was, until the list is changed.
     bool m_keepStoredList = false;
+    bool m_listChangedSinceSave = false;
     bool m_askOnSaveFailure = true;
     QPointer<QMessageBox> m_saveFailure; // the exit's message, while it is up
 };

@@ -122,6 +122,13 @@ PathList PathList::first(qsizetype n) const
     return out;
 }
 
+PathList PathList::withOwnTable() const
+{
+    PathList out = *this;
+    out.m_refs.detach();
+    return out;
+}
+
 bool PathList::operator==(const PathList &other) const
 {
     if (size() != other.size())

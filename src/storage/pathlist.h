@@ -44,6 +44,10 @@ public:
     void reserve(qsizetype n) { m_refs.reserve(n); }
     // The first n entries.
     PathList first(qsizetype n) const;
+    // A copy with a table of entries of its own (the blocks stay shared):
+    // where one of two lists is kept long, the other's next edit then does
+    // not copy the whole table first.
+    PathList withOwnTable() const;
 
     bool operator==(const PathList &other) const;
     bool operator!=(const PathList &other) const { return !(*this == other); }

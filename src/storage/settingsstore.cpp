@@ -441,7 +441,9 @@ PathList SettingsStore::playlist() const
         if (all.utf8At(i).isEmpty())
             return all.first(i);
     }
-    return all; // shares the bytes with the store
+    // The bytes are shared with the store, not the table: the caller's edits
+    // then copy nothing of the store's list (nor the store's of theirs).
+    return all.withOwnTable();
 }
 
 void SettingsStore::writePlaylist(const PathList &paths)

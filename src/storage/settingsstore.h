@@ -57,7 +57,7 @@ public:
     void restore(const Kept &kept);
 
     // The saved playlist: keys "0", "1", … up to the first missing or empty
-    // one. The list shares the store's bytes.
+    // one. The list shares the store's bytes, not its table of entries.
     PathList playlist() const;
     QStringList readPlaylist() const { return playlist().toStringList(); }
     // Replaces the saved playlist with these paths, one key per entry.

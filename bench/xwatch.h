@@ -1,0 +1,298 @@
+#pragma once
+
+// What the benchmarks that watch the real program's window through X share:
+// a store with a large list to start it on, its start up to the first
+// drawing in its window (the DAMAGE extension reports it), the events of
+// that window, and the close request a window manager's close button sends.
+
+#include "storage/settingskeys.h"
+#include "storage/settingsstore.h"
+
+#include "benchmain.h"
+#include "realprogram.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+
+inline double msSince(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// A store as a closed window leaves it: the list, the geometry, the view.
+inline QByteArray storeBytes(const QString &folder, int count)
+{
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
+    QByteArray bytes;
+    {
+        namespace sk = settingskeys;
+        SettingsStore store;
+        store.writePlaylist(libraryPaths(count));
+        store.writeNumber(sk::size, sk::width, 9000);
+        store.writeNumber(sk::size, sk::height, 6000);
+        store.writeNumber(sk::size, sk::left, 1500);
+        store.writeNumber(sk::size, sk::top, 750);
+        store.write(sk::view, sk::compact, sk::compactOff);
+        store.sync();
+        QFile file(store.fileName());
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    return bytes;
+}
+
+// Puts the bytes in place of the program's store; false when it could not.
+inline bool writeStore(const ProgramFolders &folders, const QByteArray &bytes)
+{
+    QFile store(folders.storeFile());
+    return store.open(QIODevice::WriteOnly | QIODevice::Truncate) && store.write(bytes) == bytes.size();
+}
+
+inline QString sizeText(int count)
+{
+    return count == 0        ? QStringLiteral("an empty store")
+        : count >= 1'000'000 ? QStringLiteral("%1M").arg(count / 1'000'000)
+                             : QStringLiteral("%1k").arg(count / 1000);
+}
+
+// A connection to the X server that watches the program's windows.
+class XWatch final
+{
+public:
+    struct Atoms
+    {
+        xcb_atom_t pid, protocols, deleteWindow, moveResize, ping, frameExtents;
+    };
+    // A started program and its window, or why there is none.
+    struct Started
+    {
+        pid_t pid = -1;
+        xcb_window_t window = XCB_WINDOW_NONE;
+        double startMs = -1; // launch → first drawing
+        QString failure;
+    };
+
+    XWatch() = default;
+    XWatch(const XWatch &) = delete;
+    XWatch &operator=(const XWatch &) = delete;
+    ~XWatch()
+    {
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+
+    // False without an X server or its DAMAGE extension.
+    bool connect()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return false;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (!ext || !ext->present)
+            return false;
+        m_damageEvent = ext->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr));
+        m_atoms = {atom("_NET_WM_PID"),      atom("WM_PROTOCOLS"),
+                   atom("WM_DELETE_WINDOW"), atom("_NET_MOVERESIZE_WINDOW"),
+                   atom("_NET_WM_PING"),     atom("_NET_FRAME_EXTENTS")};
+        // New top-level windows, and the answers to pings, which Qt sends to
+        // the root for those that select its structure's events.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+        return true;
+    }
+
+    xcb_connection_t *connection() const { return m_c; }
+    xcb_window_t root() const { return m_root; }
+    uint8_t damageEvent() const { return m_damageEvent; }
+    const Atoms &atoms() const { return m_atoms; }
+
+    // Launches the program and waits for the first drawing in its window;
+    // from then on the window's own structure events (its unmapping) come too.
+    Started start(const QString &binary, const ProgramFolders &folders)
+    {
+        Started out;
+        QElapsedTimer clock;
+        drain();
+        clock.start();
+        out.pid = startProcess({binary}, folders.environment(), folders.log());
+        if (out.pid < 0) {
+            out.failure = QStringLiteral("cannot start %1").arg(binary);
+            return out;
+        }
+        // Every new top-level window gets a damage object; the first damage
+        // to a window of the program is its first drawing.
+        std::map<xcb_window_t, xcb_damage_damage_t> damages;
+        while (out.startMs < 0) {
+            xcb_generic_event_t *ev = waitEvent(20000);
+            if (!ev) {
+                out.failure = QStringLiteral("no window drew within 20 s");
+                break;
+            }
+            const uint8_t type = ev->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                auto *e = reinterpret_cast<xcb_create_notify_event_t *>(ev);
+                if (e->parent == m_root && !damages.count(e->window)) {
+                    const xcb_damage_damage_t d = xcb_generate_id(m_c);
+                    xcb_damage_create(m_c, d, e->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    damages[e->window] = d;
+                    xcb_flush(m_c);
+                }
+            } else if (type == m_damageEvent) {
+                auto *e = reinterpret_cast<xcb_damage_notify_event_t *>(ev);
+                if (windowPid(e->drawable) == uint32_t(out.pid)) {
+                    out.startMs = msSince(clock);
+                    out.window = e->drawable;
+                }
+            }
+            free(ev);
+        }
+        for (const auto &[w, d] : damages)
+            xcb_damage_destroy(m_c, d);
+        if (out.startMs < 0) {
+            ::kill(out.pid, SIGKILL);
+            waitpid(out.pid, nullptr, 0);
+            return out;
+        }
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, out.window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+        return out;
+    }
+
+    // How a close request ended the program.
+    struct Closed
+    {
+        double goneMs = -1; // close request → window unmapped
+        double exitMs = -1; // close request → process ended
+        int status = -1;
+        QString failure;
+    };
+    // Asks the window to close, as a window manager's close button does, and
+    // waits for the process to end (a minute at most: then it is killed).
+    Closed close(const Started &program)
+    {
+        Closed out;
+        drain();
+        QElapsedTimer clock;
+        clock.start();
+        sendProtocol(program.window, m_atoms.deleteWindow);
+        int status = 0;
+        while (out.exitMs < 0) {
+            if (waitpid(program.pid, &status, WNOHANG) == program.pid) {
+                out.exitMs = msSince(clock);
+                break;
+            }
+            if (msSince(clock) > 60000) {
+                out.failure = QStringLiteral("the program did not end within 60 s of the close request");
+                ::kill(program.pid, SIGKILL);
+                waitpid(program.pid, &status, 0);
+                break;
+            }
+            if (xcb_generic_event_t *ev = waitEvent(1)) {
+                if ((ev->response_type & 0x7f) == XCB_UNMAP_NOTIFY && out.goneMs < 0 &&
+                    reinterpret_cast<xcb_unmap_notify_event_t *>(ev)->window == program.window)
+                    out.goneMs = msSince(clock);
+                free(ev);
+            }
+        }
+        if (out.goneMs < 0)
+            out.goneMs = out.exitMs; // gone with the process
+        out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (out.failure.isEmpty() && out.status != 0)
+            out.failure = QStringLiteral("the program ended with status %1").arg(out.status);
+        return out;
+    }
+
+    // Sends the window a WM_PROTOCOLS message: WM_DELETE_WINDOW as a close
+    // button does, or _NET_WM_PING with a stamp as a window manager asks
+    // whether a program still answers.
+    void sendProtocol(xcb_window_t window, xcb_atom_t protocol, uint32_t stamp = XCB_CURRENT_TIME)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_atoms.protocols;
+        message.data.data32[0] = protocol;
+        message.data.data32[1] = stamp;
+        message.data.data32[2] = window;
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_c);
+    }
+    // The stamp of a ping's answer, if the event is one.
+    std::optional<uint32_t> pingAnswer(const xcb_generic_event_t *ev) const
+    {
+        const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(ev);
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m->type == m_atoms.protocols &&
+            m->data.data32[0] == m_atoms.ping)
+            return m->data.data32[1];
+        return std::nullopt;
+    }
+
+    // The next event, waiting up to ms; nullptr when none came.
+    xcb_generic_event_t *waitEvent(int ms)
+    {
+        if (xcb_generic_event_t *ev = xcb_poll_for_event(m_c))
+            return ev;
+        pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return nullptr;
+        return xcb_poll_for_event(m_c);
+    }
+    void drain()
+    {
+        while (xcb_generic_event_t *ev = xcb_poll_for_event(m_c))
+            free(ev);
+    }
+    void settleFor(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (xcb_generic_event_t *ev = waitEvent(int(ms - t.elapsed())))
+                free(ev);
+        }
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *r =
+            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+    std::optional<uint32_t> windowPid(xcb_window_t w)
+    {
+        xcb_get_property_reply_t *r =
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, w, m_atoms.pid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        std::optional<uint32_t> out;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) == 4)
+            out = *static_cast<uint32_t *>(xcb_get_property_value(r));
+        free(r);
+        return out;
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = 0;
+    uint8_t m_damageEvent = 0;
+    Atoms m_atoms{};
+};
