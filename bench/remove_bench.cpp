@@ -9,7 +9,7 @@
 //   freeze:    the longest wait for the answer to a window manager's ping
 //              (_NET_WM_PING, sent every 2 ms from the click on; the GUI
 //              thread answers it), until that last drawing, and until the
-//              list's save a second later has put the store in place.
+//              session's save half a second later has put the store in place.
 // The freeze is measured on Removes of their own, as the pings cost the
 // program a little. Every Remove must be followed by the store written
 // again, and the store the program leaves must have lost one entry per
