@@ -68,9 +68,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();
+    // Sets the time text in a fixed room, made anew when the text's shape needs another.
+    void setTime(const QString &text);
+    // Whether the strip can be seen: shown, in a window that is not minimised.
+    bool isOnShow() const;
     // Runs the timer that moves the knob while the file plays, at the pace
     // its length and the slider's width give.
     void pace();
