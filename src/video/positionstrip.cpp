@@ -276,7 +276,9 @@ void PositionStrip::refresh()
 void PositionStrip::setTime(const QString &text)
 {
     const QFontMetrics metrics = m_time->fontMetrics();
-    const QSize room(metrics.boundingRect(widestDigits(text, metrics)).width() + 1, metrics.height());
+    const QString shape = widestDigits(text, metrics);
+    const QSize room(std::max(metrics.horizontalAdvance(shape), metrics.boundingRect(shape).width()) + 1,
+                     metrics.height());
     if (m_time->minimumSize() != room || m_time->maximumSize() != room)
         m_time->setFixedSize(room);
     m_time->setText(text);
