@@ -50,8 +50,8 @@ public:
     {
         return {"XDG_CONFIG_HOME=" + QFile::encodeName(filePath(QStringLiteral("config"))),
                 "XDG_RUNTIME_DIR=" + QFile::encodeName(filePath(QStringLiteral("runtime"))),
-                "XDG_STATE_HOME=" + QFile::encodeName(filePath(QStringLiteral("state"))),
-                "QT_QPA_PLATFORM=xcb", "DBUS_SESSION_BUS_ADDRESS="};
+                "XDG_STATE_HOME=" + QFile::encodeName(filePath(QStringLiteral("state"))), "QT_QPA_PLATFORM=xcb",
+                "DBUS_SESSION_BUS_ADDRESS="};
     }
 
 private:
