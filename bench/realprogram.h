@@ -27,7 +27,8 @@ inline QString optionValue(const QStringList &args, QLatin1StringView name, cons
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
 }
 
-// A temporary home for the program: config/ (its store), runtime/ (its lock).
+// A temporary home for the program: config/ (its store), runtime/ (its lock),
+// state/ (the places it keeps to continue files from).
 class ProgramFolders final
 {
 public:
@@ -49,7 +50,8 @@ public:
     {
         return {"XDG_CONFIG_HOME=" + QFile::encodeName(filePath(QStringLiteral("config"))),
                 "XDG_RUNTIME_DIR=" + QFile::encodeName(filePath(QStringLiteral("runtime"))),
-                "QT_QPA_PLATFORM=xcb", "DBUS_SESSION_BUS_ADDRESS="};
+                "XDG_STATE_HOME=" + QFile::encodeName(filePath(QStringLiteral("state"))), "QT_QPA_PLATFORM=xcb",
+                "DBUS_SESSION_BUS_ADDRESS="};
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <cmath>
 
@@ -81,4 +83,32 @@ PositionSlider::PositionSlider(QWidget *parent)
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+QRect PositionSlider::knobRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void PositionSlider::sliderChange(SliderChange change)
+{
+    if (change != SliderValueChange || m_knob.isNull()) {
+        QSlider::sliderChange(change);
+        return;
+    }
+    const QRect knob = knobRect();
+    if (knob == m_knob)
+        return;
+    // The groove is filled up to the knob: the stretch between both places
+    // changes, and a pixel around the knob for its outline.
+    update(m_knob.united(knob).adjusted(-2, -2, 2, 2));
+    m_knob = knob;
+}
+
+void PositionSlider::paintEvent(QPaintEvent *event)
+{
+    QSlider::paintEvent(event);
+    m_knob = knobRect();
 }

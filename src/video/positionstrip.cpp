@@ -31,14 +31,37 @@ public:
     }
 };
 
+// h:mm:ss, or m:ss under an hour; built by hand, as it is on every move of the knob.
 QString clock(double seconds)
 {
     const qint64 total = qint64(std::floor(std::max(seconds, 0.0)));
     const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
-    const QString ss = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    QString text = QString::number(h > 0 ? h : m);
+    const auto twoDigits = [&text](qint64 n) {
+        text += QLatin1Char(':');
+        text += QLatin1Char(char('0' + n / 10));
+        text += QLatin1Char(char('0' + n % 10));
+    };
     if (h > 0)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
-    return QStringLiteral("%1:%2").arg(m).arg(ss);
+        twoDigits(m);
+    twoDigits(s);
+    return text;
+}
+
+// The text with every digit as wide as the widest: the room a time of
+// that shape needs, whichever digits it shows.
+QString widestDigits(QString text, const QFontMetrics &metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    for (QChar &c : text) {
+        if (c.isDigit())
+            c = widest;
+    }
+    return text;
 }
 
 } // namespace
@@ -59,6 +82,9 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     m_slider->setStyle(style);
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Opaque, and of a fixed size while the time keeps its shape: a new
+    // second repaints the text alone, without laying the strip out again.
+    m_time->setAutoFillBackground(true);
     m_slider->setAccessibleName(tr("Position"));
     m_time->setAccessibleName(tr("Time"));
 
@@ -90,7 +116,9 @@ PositionStrip::PositionStrip(MediaEngine &engine, QWidget *parent)
     connect(m_move, &QTimer::timeout, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::timeChanged, this, [this] {
         refresh();
-        pace(); // the length may be known now
+        // The length may be known now; the next moves count from this report.
+        m_move->stop();
+        pace();
     });
     connect(&engine, &MediaEngine::loadedChanged, this, &PositionStrip::refresh);
     connect(&engine, &MediaEngine::bufferingChanged, this, &PositionStrip::refresh);
@@ -150,7 +178,7 @@ bool PositionStrip::hasMessage() const
 
 void PositionStrip::flashTimeText(const QString &text)
 {
-    m_time->setText(text);
+    setTime(text);
     m_flash->start();
     showInPicture(text, kFlashMs);
 }
@@ -186,10 +214,30 @@ void PositionStrip::resizeEvent(QResizeEvent *event)
     pace();
 }
 
+// Hidden (full screen) or minimised, the knob stands; shown again, it is
+// where the file is.
+void PositionStrip::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    pace();
+}
+
+void PositionStrip::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_move->stop();
+}
+
+bool PositionStrip::isOnShow() const
+{
+    return isVisible() && !window()->isMinimized();
+}
+
 void PositionStrip::pace()
 {
     const double duration = m_engine.duration();
-    if (m_engine.playbackState() != MediaEngine::PlaybackState::Playing || duration <= 0) {
+    if (m_engine.playbackState() != MediaEngine::PlaybackState::Playing || duration <= 0 || !isOnShow()) {
         m_move->stop();
         return;
     }
@@ -209,7 +257,7 @@ void PositionStrip::refresh()
         : loaded                        ? formatTime(m_engine.position(), duration)
                                         : QString();
     if (time != m_time->text() && !m_flash->isActive()) { // the time text, told to assistive technology as well
-        m_time->setText(time);
+        setTime(time);
         m_time->setAccessibleDescription(time);
         m_slider->setAccessibleDescription(time);
     }
@@ -223,6 +271,17 @@ void PositionStrip::refresh()
     m_slider->setRange(0, int(std::lround(duration * 1000)));
     m_slider->setValue(loaded ? int(std::lround(m_engine.position() * 1000)) : 0);
     m_refreshing = false;
+}
+
+void PositionStrip::setTime(const QString &text)
+{
+    const QFontMetrics metrics = m_time->fontMetrics();
+    const QString shape = widestDigits(text, metrics);
+    const QSize room(std::max(metrics.horizontalAdvance(shape), metrics.boundingRect(shape).width()) + 1,
+                     metrics.height());
+    if (m_time->minimumSize() != room || m_time->maximumSize() != room)
+        m_time->setFixedSize(room);
+    m_time->setText(text);
 }
 
 void PositionStrip::seek(int milliseconds)

@@ -13,7 +13,8 @@ class QTimer;
 // seeks; the engine's timeChanged() (once a second while a file plays) and,
 // in between, a timer of the strip's own move it along: the knob and the
 // time move at least four times a second, or once per pixel of the slider
-// when that is rarer (a long file), so the knob never jumps. It is
+// when that is rarer (a long file), so the knob never jumps; the timer stands
+// while the strip is hidden or its window minimised. It is
 // empty and disabled while nothing is loaded. A notice (a file that failed to
 // play) takes the strip's place for a few seconds, without stopping anything.
 // A short text (the volume just set) can take the time text's place for a moment.
@@ -68,9 +69,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();
+    // Sets the time text in a fixed room, made anew when the text's shape needs another.
+    void setTime(const QString &text);
+    // Whether the strip can be seen: shown, in a window that is not minimised.
+    bool isOnShow() const;
     // Runs the timer that moves the knob while the file plays, at the pace
     // its length and the slider's width give.
     void pace();

@@ -7,6 +7,8 @@
 #include "video/positionstrip.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -27,7 +29,8 @@ private slots:
     void liesBelowTheVideo();
     void isEmptyAndDisabledWithoutAFile();
     void followsPlayback();
-    void knobMovesSeveralTimesASecond();
+    void knobMovesAtItsPace_data();
+    void knobMovesAtItsPace();
     void clickSeeksThereAndTheEndComesOnce();
     void dragSeeks();
 
@@ -112,27 +115,57 @@ void TestEngineStrip::followsPlayback()
 }
 
 // mpv reports whole seconds only; in between, the knob of a playing file
-// moves on at least four times a second (a 5 s file on a slider of some 400
-// pixels), by steps of a quarter second, never by whole seconds at once.
-void TestEngineStrip::knobMovesSeveralTimesASecond()
+// moves on every quarter second, or once per pixel of the slider where that
+// is rarer (a long file): never by much more than a step at once, never
+// much more often (no repaints that move nothing), and the time text still
+// counts every second. Paused, it stands.
+void TestEngineStrip::knobMovesAtItsPace_data()
 {
-    m_engine->openFile(wav(QStringLiteral("five.wav"), 5.0));
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("short file: four times a second") << 5.0;
+    QTest::newRow("long file: once per pixel") << 300.0;
+}
+
+void TestEngineStrip::knobMovesAtItsPace()
+{
+    QFETCH(double, seconds);
+    m_engine->openFile(wav(QStringLiteral("pace.wav"), seconds));
     QTRY_VERIFY_WITH_TIMEOUT(slider()->isEnabled() && slider()->value() > 0, kTimeoutMs);
-    QCOMPARE(slider()->maximum(), 5000);
+    QCOMPARE(slider()->maximum(), qRound(seconds * 1000));
     QVERIFY(slider()->width() > 200);
+    const double paceMs = std::max<double>(PositionStrip::kMoveMs, seconds * 1000 / slider()->width());
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> times{0};
     QList<int> values{slider()->value()};
-    connect(slider(), &QSlider::valueChanged, this, [&values](int value) { values.append(value); });
-    QTest::qWait(2000);
+    QSet<QString> texts{strip()->timeText()};
+    connect(slider(), &QSlider::valueChanged, this, [&](int value) {
+        times.append(clock.elapsed());
+        values.append(value);
+        texts.insert(strip()->timeText());
+    });
+    constexpr int windowMs = 3000;
+    QTest::qWait(windowMs);
     disconnect(slider(), &QSlider::valueChanged, this, nullptr);
-    const QString seen = QDebug::toString(values);
-    QVERIFY2(values.size() >= 7, qPrintable(seen));
-    for (qsizetype i = 1; i < values.size(); ++i)
-        QVERIFY2(values[i] > values[i - 1] && values[i] - values[i - 1] <= 600, qPrintable(seen));
+
+    QString seen;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        seen += QStringLiteral(" %1ms:%2").arg(times[i]).arg(values[i]);
+    // The strip's timer, and each whole second's report.
+    QVERIFY2(values.size() - 1 <= windowMs / paceMs + windowMs / 1000 + 2, qPrintable(seen));
+    QVERIFY2(values.size() - 1 >= windowMs / paceMs - 2, qPrintable(seen));
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        QVERIFY2(values[i] > values[i - 1] && values[i] - values[i - 1] <= 2 * paceMs + 100, qPrintable(seen));
+        QVERIFY2(times[i] - times[i - 1] <= 1.5 * paceMs + 150, qPrintable(seen));
+    }
+    QVERIFY2(texts.size() >= 3, qPrintable(QStringList(texts.begin(), texts.end()).join(QLatin1Char('|'))));
+
     // Paused (once mpv has said where it stopped), it stands.
     m_engine->pause();
     QTest::qWait(400);
     const int paused = slider()->value();
-    QTest::qWait(600);
+    QTest::qWait(qRound(paceMs) + 600);
     QCOMPARE(slider()->value(), paused);
 }
 
