@@ -48,12 +48,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
 // X keysyms of the keys the benchmark presses.
 namespace keysym {
-constexpr uint32_t alt = 0xffe9, escape = 0xff1b, home = 0xff50, down = 0xff54, pageDown = 0xff56, end = 0xff57;
+constexpr uint32_t alt = 0xffe9, shift = 0xffe1, ctrl = 0xffe3, enter = 0xff0d, escape = 0xff1b, home = 0xff50, down = 0xff54, pageDown = 0xff56, end = 0xff57;
 }
 
 // Where the layout (window/controllayout.cpp) puts the list, its Remove
@@ -89,7 +90,8 @@ struct Timed
     double lastDrawingMs = -1;   // input → the burst's last damage in any of the program's windows
     double popupDrawingMs = -1;  // … in a menu it popped up
     double freezeMs = 0;         // the longest unanswered ping until the last drawing
-    double freezeSettledMs = 0;  // … until 300 ms after it, or until the store was written again
+    double freezeSettledMs = 0;  // … until 300 ms after it, or until the file was written
+    double writtenMs = -1;       // input → the file waited for in place
     QString failure;
 };
 
@@ -99,6 +101,7 @@ struct Figures
     Samples removeMs, rowMs, freezeMs, freezeWithSaveMs;
     Samples compactMs, compactFreezeMs, fullMs, fullFreezeMs, filesMenuMs, filesMenuFreezeMs, wheelFreezeMs;
     std::map<QString, Samples> keyFreezeMs;
+    Samples saveMs, savedMs, saveFreezeMs, loadMs, loadFreezeMs;
 };
 
 class Bench
@@ -122,7 +125,9 @@ public:
             return false;
         m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         const QByteArray folder = QFile::encodeName(QFileInfo(m_folders.storeFile()).path());
-        return m_inotify >= 0 && inotify_add_watch(m_inotify, folder.constData(), IN_MOVED_TO | IN_CLOSE_WRITE) >= 0;
+        const uint32_t events = IN_MOVED_TO | IN_CLOSE_WRITE;
+        return m_inotify >= 0 && inotify_add_watch(m_inotify, folder.constData(), events) >= 0 &&
+            inotify_add_watch(m_inotify, QFile::encodeName(m_folders.filePath({})).constData(), events) >= 0;
     }
 
     // One start: `removes` times a row clicked, then Remove, and as many
@@ -165,6 +170,8 @@ public:
             failure = keysAndWheel(figures);
         if (failure.isEmpty())
             failure = compactView(figures);
+        if (failure.isEmpty())
+            failure = saveAndLoad(figures);
         xcb_damage_destroy(m_x.connection(), damage);
         const XWatch::Closed end = m_x.close(m_program);
         return failure.isEmpty() ? end.failure : failure;
@@ -226,6 +233,48 @@ private:
         return t.failure.isEmpty() ? timed([this] { key('c'); }, Pinged) : t;
     }
 
+    // File → Save Playlist by Ctrl+S, a new file's path typed in the dialog
+    // and Return; then File → Load playlist by Ctrl+L on that file.
+    QString saveAndLoad(Figures &figures)
+    {
+        const QString name = QStringLiteral("saved%1.odv").arg(++m_saves);
+        Timed t = throughDialog('s', name, name);
+        figures.saveMs.add(t.lastDrawingMs);
+        figures.savedMs.add(t.writtenMs);
+        figures.saveFreezeMs.add(t.freezeSettledMs);
+        if (!t.failure.isEmpty())
+            return t.failure;
+        t = throughDialog('l', name, {});
+        figures.loadMs.add(t.lastDrawingMs);
+        figures.loadFreezeMs.add(t.freezeSettledMs);
+        return t.failure;
+    }
+    // Ctrl and the letter, untimed until the dialog has drawn; the file's
+    // folder and name typed; Return timed with pings, until the file waited for (if
+    // named) is in place.
+    Timed throughDialog(char letter, const QString &name, const QString &waitFor)
+    {
+        Timed t = timed([&] { key(uint32_t(letter), keysym::ctrl); }, Popup);
+        if (!t.failure.isEmpty())
+            return t;
+        // The folder first, as an open dialog puts the name of a file it
+        // finds elsewhere in place of its path; Return goes into the folder.
+        type(m_folders.filePath({}) + u'/');
+        settle(300);
+        key(keysym::enter);
+        settle(300);
+        type(name);
+        settle(500);
+        // A list of completions may have opened under the name: Esc closes it
+        // (and only it), as Return would without accepting the dialog.
+        const std::vector<xcb_window_t> popups = m_x.mappedPopups();
+        if (std::any_of(popups.begin(), popups.end(), [this](xcb_window_t w) { return isOurs(w); })) {
+            key(keysym::escape);
+            settle(300);
+        }
+        return timed([this] { key(keysym::enter); }, Pinged, waitFor);
+    }
+
     // The list's rows and the Remove button in root coordinates.
     QString placeControls()
     {
@@ -246,13 +295,21 @@ private:
     }
     void key(uint32_t sym, uint32_t modifier = 0)
     {
-        const xcb_keycode_t code = m_x.keycode(sym), held = modifier ? m_x.keycode(modifier) : 0;
+        const XWatch::Key k = m_x.key(sym);
+        const xcb_keycode_t held = m_x.key(k.shifted ? keysym::shift : modifier).code;
         if (held)
             press(XCB_KEY_PRESS, held);
-        press(XCB_KEY_PRESS, code);
-        press(XCB_KEY_RELEASE, code);
+        press(XCB_KEY_PRESS, k.code);
+        press(XCB_KEY_RELEASE, k.code);
         if (held)
             press(XCB_KEY_RELEASE, held);
+    }
+    // Types the text (Latin-1: its characters are their own keysyms).
+    void type(const QString &text)
+    {
+        for (const QChar ch : text)
+            key(ch.unicode());
+        xcb_flush(m_x.connection());
     }
     // Moves the pointer there and lets the hover drawing settle.
     void moveTo(QPoint at)
@@ -260,7 +317,20 @@ private:
         xcb_test_fake_input(m_x.connection(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_x.root(), int16_t(at.x()),
                             int16_t(at.y()), XCB_NONE);
         xcb_flush(m_x.connection());
-        m_x.settleFor(200);
+        settle(200);
+    }
+    // Lets the program draw for that long; the new windows among the drawing
+    // are watched from then on.
+    void settle(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (xcb_generic_event_t *ev = m_x.waitEvent(int(ms - t.elapsed()))) {
+                m_x.watchIfNew(ev);
+                free(ev);
+            }
+        }
     }
 
     enum class Action { Select, Remove, RemovePinged };
@@ -269,19 +339,20 @@ private:
     Timed click(QPoint at, Action action)
     {
         moveTo(at);
-        const int how = (action == Action::Select ? 0 : Saves) | (action == Action::RemovePinged ? Pinged : 0);
-        return timed([this] { press(XCB_BUTTON_PRESS, 1), press(XCB_BUTTON_RELEASE, 1); }, how);
+        return timed([this] { press(XCB_BUTTON_PRESS, 1), press(XCB_BUTTON_RELEASE, 1); },
+                     action == Action::RemovePinged ? Pinged : 0,
+                     action == Action::Select ? QString() : QFileInfo(m_folders.storeFile()).fileName());
     }
 
-    enum How { Pinged = 1, Saves = 2, Popup = 4 };
+    enum How { Pinged = 1, Popup = 2 };
     // Sends the input and times the drawing that follows; pings the window
-    // every 2 ms throughout if Pinged, waits for the store to be written
-    // again if Saves, and for a menu's drawing if Popup.
-    Timed timed(const std::function<void()> &input, int how)
+    // every 2 ms throughout if Pinged, waits for a new window's drawing (a
+    // menu, a dialog) if Popup, and for the file to be put in place if named.
+    Timed timed(const std::function<void()> &input, int how, const QString &file = {})
     {
         xcb_connection_t *c = m_x.connection();
-        m_x.settleFor(100);
-        drainStoreEvents();
+        settle(100);
+        m_written.clear();
         Timed out;
         std::map<uint32_t, double> pending; // ping stamp → when it was sent
         QElapsedTimer clock;
@@ -318,7 +389,7 @@ private:
                 }
                 free(ev);
             }
-            if (storeWritten() && saved < 0)
+            if (!file.isEmpty() && saved < 0 && written(file))
                 saved = msSince(clock);
             const double at = msSince(clock);
             const bool drawn = lastDrawing >= 0 && at - lastDrawing >= quietMs &&
@@ -327,15 +398,16 @@ private:
                 out.lastDrawingMs = lastDrawing;
                 out.freezeMs = longestWait(at);
             }
-            if (drawn && (!(how & Saves) || (saved >= 0 && at - saved >= quietMs)) &&
+            if (drawn && (file.isEmpty() || (saved >= 0 && at - saved >= quietMs)) &&
                 (!(how & Pinged) || at - lastDrawing >= settledMs))
                 break;
             if (at > giveUpMs) {
                 out.failure = lastDrawing < 0 ? QStringLiteral("an input drew nothing (is the layout still the one "
                                                                "the benchmark clicks on?)")
-                    : !(how & Saves)          ? QStringLiteral("no menu drew within 20 s")
-                                              : QStringLiteral("Remove did not write the store again: the click "
-                                                               "missed the button, or nothing was removed");
+                    : file.isEmpty()          ? QStringLiteral("no menu or dialog drew within 20 s")
+                                              : QStringLiteral("%1 was not written within 20 s (for a Remove: the "
+                                                               "click missed the button, or nothing was removed)")
+                                                    .arg(file);
                 break;
             }
             // Awake for the next ping, or to see the quiet out.
@@ -344,6 +416,7 @@ private:
             ::poll(fds, 2, std::max(0, int(wake - msSince(clock)) + 1));
         }
         out.freezeSettledMs = longestWait(msSince(clock));
+        out.writtenMs = saved;
         return out;
     }
 
@@ -356,31 +429,32 @@ private:
         return it->second;
     }
 
-    // Whether the program has put a new store in place since the last look.
-    bool storeWritten()
+    // Whether the program has put a file of that name in place (in the
+    // store's folder or the benchmark's) since the input.
+    bool written(const QString &name)
     {
         alignas(inotify_event) char buffer[4096];
-        bool written = false;
         for (ssize_t n; (n = ::read(m_inotify, buffer, sizeof buffer)) > 0;) {
             for (char *p = buffer; p < buffer + n;) {
                 const auto *e = reinterpret_cast<const inotify_event *>(p);
-                written = written ||
-                    (e->len > 0 && QFile::decodeName(e->name) == QFileInfo(m_folders.storeFile()).fileName());
+                if (e->len > 0)
+                    m_written.insert(QFile::decodeName(e->name));
                 p += sizeof(inotify_event) + e->len;
             }
         }
-        return written;
+        return m_written.count(name);
     }
-    void drainStoreEvents() { storeWritten(); }
 
     QString m_binary;
     const ProgramFolders &m_folders;
     XWatch m_x;
     XWatch::Started m_program;
     std::map<xcb_window_t, bool> m_ours; // whether each window seen drawing is the program's
+    std::set<QString> m_written;         // the files put in place since the input
     Places m_places{};
     int m_inotify = -1;
     uint32_t m_stamp = 0;
+    int m_saves = 0;
 };
 
 // How many entries the store the program left holds.
@@ -444,7 +518,8 @@ int main(int argc, char **argv)
     }
     static const Goal remove100k{Goal::AtMost, 2, "ms"}, remove1M{Goal::AtMost, 10, "ms"};
     static const Goal freeze1M{Goal::AtMost, 100, "ms"}, compact100k{Goal::AtMost, 10, "ms"},
-        compact1M{Goal::AtMost, 50, "ms"};
+        compact1M{Goal::AtMost, 50, "ms"}, load100k{Goal::AtMost, 10, "ms"}, save100k{Goal::AtMost, 15, "ms"},
+        saved100k{Goal::AtMost, 30, "ms"};
     for (int count : sizes) {
         const Figures &f = figures[count];
         // One line; its goal, if any, is that of 100k or of 1M.
@@ -488,6 +563,21 @@ int main(int argc, char **argv)
         line(QStringLiteral("longest freeze opening the files menu at %1 (real program, from outside: click → last "
                             "drawing + 300 ms)"),
              f.filesMenuFreezeMs, nullptr, &freeze1M);
+        line(QStringLiteral("Save at %1, window free again (real program, from outside: Return in the dialog → "
+                            "last drawing, the dialog closing included)"),
+             f.saveMs, &save100k, &compact1M);
+        line(QStringLiteral("Save at %1, file in place (real program, from outside: Return in the dialog → the "
+                            "file renamed into its folder)"),
+             f.savedMs, &saved100k, nullptr);
+        line(QStringLiteral("longest freeze during Save at %1 (real program, from outside: Return → file in place "
+                            "or last drawing + 300 ms)"),
+             f.saveFreezeMs, nullptr, &freeze1M);
+        line(QStringLiteral("Load at %1 (real program, from outside: Return in the dialog → last drawing, the dialog "
+                            "closing included, the file warm)"),
+             f.loadMs, &load100k, &freeze1M);
+        line(QStringLiteral("longest freeze during Load at %1 (real program, from outside: Return → last drawing + "
+                            "300 ms)"),
+             f.loadFreezeMs, nullptr, &freeze1M);
     }
     return 0;
 }

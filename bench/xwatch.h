@@ -29,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 inline double msSince(const QElapsedTimer &clock)
 {
@@ -299,20 +300,49 @@ public:
         return true;
     }
 
-    // The key that types the symbol (an X keysym: 'v', 0xff57 for End …), 0 if none.
-    xcb_keycode_t keycode(uint32_t keysym)
+    // The key that types the symbol (an X keysym: 'v', 'V', 0xff57 for End
+    // …), and whether Shift must be held for it; code 0 if no key types it.
+    struct Key
+    {
+        xcb_keycode_t code = 0;
+        bool shifted = false;
+    };
+    Key key(uint32_t keysym)
     {
         const xcb_setup_t *setup = xcb_get_setup(m_c);
         const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
         xcb_get_keyboard_mapping_reply_t *r = xcb_get_keyboard_mapping_reply(
             m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, count), nullptr);
-        xcb_keycode_t out = 0;
+        Key out;
         if (r) {
             const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
-            for (int i = 0; i < count * r->keysyms_per_keycode && !out; ++i)
-                out = syms[i] == keysym ? xcb_keycode_t(setup->min_keycode + i / r->keysyms_per_keycode) : 0;
+            const int perKey = r->keysyms_per_keycode;
+            for (int i = 0; i < count * perKey && !out.code; ++i) {
+                if (syms[i] == keysym && i % perKey < 2)
+                    out = {xcb_keycode_t(setup->min_keycode + i / perKey), i % perKey == 1};
+            }
         }
         free(r);
+        return out;
+    }
+
+    // The override-redirect windows (menus, completion lists) mapped on the
+    // screen now.
+    std::vector<xcb_window_t> mappedPopups()
+    {
+        std::vector<xcb_window_t> out;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
+        if (!tree)
+            return out;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t *a =
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr);
+            if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                out.push_back(children[i]);
+            free(a);
+        }
+        free(tree);
         return out;
     }
 
