@@ -360,7 +360,7 @@ private:
         input();
         xcb_flush(c);
         constexpr double quietMs = 100, settledMs = 300, pingEveryMs = 2, giveUpMs = 20000;
-        double nextPing = 0, lastDrawing = -1, saved = -1, longest = 0;
+        double nextPing = 0, lastDrawing = -1, saved = -1, longest = 0, lastAnswered = -1;
         const auto longestWait = [&](double now) {
             double l = longest;
             for (const auto &[stamp, sent] : pending)
@@ -385,6 +385,7 @@ private:
                 }
                 if (const std::optional<uint32_t> stamp = m_x.pingAnswer(ev); stamp && pending.count(*stamp)) {
                     longest = std::max(longest, when - pending[*stamp]);
+                    lastAnswered = std::max(lastAnswered, pending[*stamp]);
                     pending.erase(*stamp);
                 }
                 free(ev);
@@ -392,8 +393,10 @@ private:
             if (!file.isEmpty() && saved < 0 && written(file))
                 saved = msSince(clock);
             const double at = msSince(clock);
+            // With pings, the quiet counts only once the GUI thread has
+            // answered through it: a frozen window draws nothing either.
             const bool drawn = lastDrawing >= 0 && at - lastDrawing >= quietMs &&
-                (!(how & Popup) || out.popupDrawingMs >= 0);
+                (!(how & Pinged) || lastAnswered - lastDrawing >= quietMs) && (!(how & Popup) || out.popupDrawingMs >= 0);
             if (drawn && out.lastDrawingMs < 0) {
                 out.lastDrawingMs = lastDrawing;
                 out.freezeMs = longestWait(at);
