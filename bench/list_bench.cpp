@@ -54,7 +54,8 @@ namespace {
 
 // X keysyms of the keys the benchmark presses.
 namespace keysym {
-constexpr uint32_t alt = 0xffe9, shift = 0xffe1, ctrl = 0xffe3, enter = 0xff0d, escape = 0xff1b, home = 0xff50, down = 0xff54, pageDown = 0xff56, end = 0xff57;
+constexpr uint32_t alt = 0xffe9, shift = 0xffe1, ctrl = 0xffe3, enter = 0xff0d, escape = 0xff1b, home = 0xff50,
+                   down = 0xff54, pageDown = 0xff56, end = 0xff57;
 }
 
 // Where the layout (window/controllayout.cpp) puts the list, its Remove
@@ -87,11 +88,11 @@ QPoint listLabelFor(QSize outer)
 // What one input cost.
 struct Timed
 {
-    double lastDrawingMs = -1;   // input → the burst's last damage in any of the program's windows
-    double popupDrawingMs = -1;  // … in a menu it popped up
-    double freezeMs = 0;         // the longest unanswered ping until the last drawing
-    double freezeSettledMs = 0;  // … until 300 ms after it, or until the file was written
-    double writtenMs = -1;       // input → the file waited for in place
+    double lastDrawingMs = -1;  // input → the burst's last damage in any of the program's windows
+    double popupDrawingMs = -1; // … in a menu it popped up
+    double freezeMs = 0;        // the longest unanswered ping until the last drawing
+    double freezeSettledMs = 0; // … until 300 ms after it, or until the file was written
+    double writtenMs = -1;      // input → the file waited for in place
     QString failure;
 };
 
@@ -396,7 +397,8 @@ private:
             // With pings, the quiet counts only once the GUI thread has
             // answered through it: a frozen window draws nothing either.
             const bool drawn = lastDrawing >= 0 && at - lastDrawing >= quietMs &&
-                (!(how & Pinged) || lastAnswered - lastDrawing >= quietMs) && (!(how & Popup) || out.popupDrawingMs >= 0);
+                (!(how & Pinged) || lastAnswered - lastDrawing >= quietMs) &&
+                (!(how & Popup) || out.popupDrawingMs >= 0);
             if (drawn && out.lastDrawingMs < 0) {
                 out.lastDrawingMs = lastDrawing;
                 out.freezeMs = longestWait(at);
@@ -405,12 +407,12 @@ private:
                 (!(how & Pinged) || at - lastDrawing >= settledMs))
                 break;
             if (at > giveUpMs) {
-                out.failure = lastDrawing < 0 ? QStringLiteral("an input drew nothing (is the layout still the one "
-                                                               "the benchmark clicks on?)")
-                    : file.isEmpty()          ? QStringLiteral("no menu or dialog drew within 20 s")
-                                              : QStringLiteral("%1 was not written within 20 s (for a Remove: the "
-                                                               "click missed the button, or nothing was removed)")
-                                                    .arg(file);
+                const QString missing = lastDrawing < 0 ? QStringLiteral("the input drew nothing")
+                    : file.isEmpty()                    ? QStringLiteral("no menu or dialog drew")
+                                                        : file + QStringLiteral(" was not written");
+                out.failure = missing +
+                    QStringLiteral(" within 20 s: is the layout still the one the benchmark clicks on? (for a "
+                                   "Remove: the click missed the button, or nothing was removed)");
                 break;
             }
             // Awake for the next ping, or to see the quiet out.
@@ -526,13 +528,14 @@ int main(int argc, char **argv)
     for (int count : sizes) {
         const Figures &f = figures[count];
         // One line; its goal, if any, is that of 100k or of 1M.
-        const auto line = [count](const QString &what, const Samples &samples, const Goal *at100k,
-                                  const Goal *at1M) {
+        const auto line = [count](const QString &what, const Samples &samples, const Goal *at100k, const Goal *at1M) {
             report(nullptr, what.arg(sizeText(count)), samples, "ms",
-                   count == 100'000 ? at100k : count == 1'000'000 ? at1M : nullptr);
+                   count == 100'000         ? at100k
+                       : count == 1'000'000 ? at1M
+                                            : nullptr);
         };
-        line(QStringLiteral("Remove at %1 (real program, from outside: click → last drawing)"), f.removeMs,
-             &remove100k, &remove1M);
+        line(QStringLiteral("Remove at %1 (real program, from outside: click → last drawing)"), f.removeMs, &remove100k,
+             &remove1M);
         line(QStringLiteral("row click at %1 (real program, from outside: click → last drawing)"), f.rowMs, nullptr,
              nullptr);
         line(QStringLiteral("longest freeze during Remove at %1 (real program: ping unanswered, click → last "

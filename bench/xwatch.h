@@ -311,8 +311,8 @@ public:
     {
         const xcb_setup_t *setup = xcb_get_setup(m_c);
         const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t *r = xcb_get_keyboard_mapping_reply(
-            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, count), nullptr);
+        xcb_get_keyboard_mapping_reply_t *r =
+            xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, count), nullptr);
         Key out;
         if (r) {
             const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
@@ -356,8 +356,8 @@ public:
     std::optional<Frame> frame(xcb_window_t window)
     {
         xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr);
-        xcb_translate_coordinates_reply_t *t = xcb_translate_coordinates_reply(
-            m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr);
+        xcb_translate_coordinates_reply_t *t =
+            xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr);
         xcb_get_property_reply_t *e = xcb_get_property_reply(
             m_c, xcb_get_property(m_c, 0, window, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
         std::optional<Frame> out;
