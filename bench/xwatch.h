@@ -3,7 +3,9 @@
 // What the benchmarks that watch the real program's window through X share:
 // a store with a large list to start it on, its start up to the first
 // drawing in its window (the DAMAGE extension reports it), the events of
-// that window, and the close request a window manager's close button sends.
+// that window, and the close request a window manager's close button sends;
+// the keys of the keyboard, the frame around a window and the drawing of the
+// popups (menus) a program opens.
 
 #include "storage/settingskeys.h"
 #include "storage/settingsstore.h"
@@ -13,6 +15,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPoint>
+#include <QSize>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -25,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 inline double msSince(const QElapsedTimer &clock)
 {
@@ -271,15 +276,7 @@ public:
         }
     }
 
-private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *r =
-            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    }
+    // The process that says it owns the window, if one does.
     std::optional<uint32_t> windowPid(xcb_window_t w)
     {
         xcb_get_property_reply_t *r =
@@ -289,6 +286,99 @@ private:
             out = *static_cast<uint32_t *>(xcb_get_property_value(r));
         free(r);
         return out;
+    }
+
+    // Watches the drawing of a new top-level window (a menu popping up for
+    // the first time) if the event creates one; true then.
+    bool watchIfNew(const xcb_generic_event_t *ev)
+    {
+        const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(ev);
+        if ((ev->response_type & 0x7f) != XCB_CREATE_NOTIFY || e->parent != m_root)
+            return false;
+        xcb_damage_create(m_c, xcb_generate_id(m_c), e->window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(m_c);
+        return true;
+    }
+
+    // The key that types the symbol (an X keysym: 'v', 'V', 0xff57 for End
+    // …), and whether Shift must be held for it; code 0 if no key types it.
+    struct Key
+    {
+        xcb_keycode_t code = 0;
+        bool shifted = false;
+    };
+    Key key(uint32_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_c);
+        const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *r =
+            xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, count), nullptr);
+        Key out;
+        if (r) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
+            const int perKey = r->keysyms_per_keycode;
+            for (int i = 0; i < count * perKey && !out.code; ++i) {
+                if (syms[i] == keysym && i % perKey < 2)
+                    out = {xcb_keycode_t(setup->min_keycode + i / perKey), i % perKey == 1};
+            }
+        }
+        free(r);
+        return out;
+    }
+
+    // The override-redirect windows (menus, completion lists) mapped on the
+    // screen now.
+    std::vector<xcb_window_t> mappedPopups()
+    {
+        std::vector<xcb_window_t> out;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
+        if (!tree)
+            return out;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t *a =
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr);
+            if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                out.push_back(children[i]);
+            free(a);
+        }
+        free(tree);
+        return out;
+    }
+
+    // Where a framed window's client area starts on the screen, and the
+    // frame's outer size; nothing while either is not known.
+    struct Frame
+    {
+        QPoint clientOrigin;
+        QSize outer;
+    };
+    std::optional<Frame> frame(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr);
+        xcb_translate_coordinates_reply_t *t =
+            xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr);
+        xcb_get_property_reply_t *e = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, window, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        std::optional<Frame> out;
+        if (g && t && e && xcb_get_property_value_length(e) == 16) {
+            const auto *x = static_cast<const uint32_t *>(xcb_get_property_value(e)); // left, right, top, bottom
+            out = Frame{QPoint(t->dst_x, t->dst_y), QSize(g->width + int(x[0] + x[1]), g->height + int(x[2] + x[3]))};
+        }
+        free(g);
+        free(t);
+        free(e);
+        return out;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *r =
+            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
     }
 
     xcb_connection_t *m_c = nullptr;
