@@ -1,6 +1,7 @@
 #include "widgets/uniformlistview.h"
 
 #include "widgets/accessiblefactory.h"
+#include "widgets/elidedtextdelegate.h"
 
 #include <QHoverEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@ UniformListView::UniformListView(QWidget *parent)
     : QAbstractItemView(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows are as wide as the viewport
+    setItemDelegate(new ElidedTextDelegate(this));
     accessiblefactory::install();
 }
 

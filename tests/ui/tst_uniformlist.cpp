@@ -80,7 +80,8 @@ void wheel(QAbstractItemView &view, int notches)
 // One thing the user does to a list, by name: a key ("Down"), a click on
 // the entry shown at a place of the viewport ("click 3" is the fourth row
 // shown; "click below" under the last entry), a wheel turn ("wheel 2"), or
-// Remove of an entry ("remove current", "remove 0").
+// Remove of an entry ("remove current", "remove 0"), a new width ("width 180")
+// or font size ("font 11") of the list.
 void act(QAbstractItemView &view, PlaylistModel &model, const QString &step)
 {
     static const QHash<QString, Qt::Key> keys{
@@ -101,8 +102,36 @@ void act(QAbstractItemView &view, PlaylistModel &model, const QString &step)
         wheel(view, words[1].toInt());
     } else if (words[0] == u"remove") {
         model.removeAt(words[1] == u"current" ? view.currentIndex().row() : words[1].toInt());
+    } else if (words[0] == u"width") {
+        view.setFixedWidth(words[1].toInt());
+    } else if (words[0] == u"font") {
+        QFont font = view.font();
+        font.setPointSizeF(words[1].toDouble());
+        view.setFont(font);
     }
     QCoreApplication::processEvents();
+}
+
+// The list as shown, with the focus on it or elsewhere in the window.
+QImage pictureOf(QAbstractItemView *view, bool focused)
+{
+    if (focused)
+        view->setFocus();
+    else
+        view->parentWidget()->setFocus();
+    QCoreApplication::processEvents();
+    return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the two lists are the same picture; where not, both are saved in
+// the temporary folder.
+bool samePictures(const QImage &ours, const QImage &old)
+{
+    if (ours == old)
+        return true;
+    ours.save(QDir::temp().filePath(QStringLiteral("uniformlist-ours.png")));
+    old.save(QDir::temp().filePath(QStringLiteral("uniformlist-old.png")));
+    return false;
 }
 
 struct Told
@@ -135,6 +164,8 @@ private slots:
     void rowsSitWhereTheListViewHadThem();
     void looksAsTheListViewDid_data();
     void looksAsTheListViewDid();
+    void looksAsTheListViewDidAfterChanges_data();
+    void looksAsTheListViewDidAfterChanges();
     void readsAsAListWithAnItemPerEntry();
     void itemsFollowTheirEntries();
 
@@ -311,16 +342,8 @@ void tst_UniformList::looksAsTheListViewDid()
         view->setCurrentIndex(view->model()->index(4, 0));
         QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(2, 0)).center());
     }
-    auto picture = [focused](QAbstractItemView *view) {
-        if (focused)
-            view->setFocus();
-        else
-            view->parentWidget()->setFocus();
-        QCoreApplication::processEvents();
-        return view->grab().toImage();
-    };
-    QImage ours = picture(m_ours).convertToFormat(QImage::Format_RGB32);
-    QImage old = picture(m_old).convertToFormat(QImage::Format_RGB32);
+    QImage ours = pictureOf(m_ours, focused);
+    QImage old = pictureOf(m_old, focused);
     QCOMPARE(ours.size(), old.size());
     if (focused) {
         const qreal scale = ours.devicePixelRatio();
@@ -344,10 +367,44 @@ void tst_UniformList::looksAsTheListViewDid()
         }
         QVERIFY2(unlike > (outer.width() + outer.height()) * band, "the frame is hard to tell from the list");
     }
-    if (ours != old) {
-        ours.save(QDir::temp().filePath(QStringLiteral("uniformlist-ours.png")));
-        old.save(QDir::temp().filePath(QStringLiteral("uniformlist-old.png")));
-        QFAIL("the lists differ; both pictures are in the temporary folder");
+    QVERIFY2(samePictures(ours, old), "the lists differ; both pictures are in the temporary folder");
+}
+
+// The playlist draws a row once and shows that picture again while the row's
+// text, size, state, font and colours stay: after entries are removed above
+// the shown rows or among them, after the list grows wider or narrower and
+// after its font changes, each row still shows its own text, cut at the new
+// edge (long entries) or whole (short ones), as the old list draws it, also
+// where the text needs other fonts or runs from right to left.
+void tst_UniformList::looksAsTheListViewDidAfterChanges_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("removals") << QStringList{"remove 0", "remove 3", "remove current", "remove 0"};
+    QTest::newRow("width") << QStringList{"width 90", "remove 0", "width 260", "width 130"};
+    QTest::newRow("font") << QStringList{"font 11", "remove 2", "font 8.25"};
+}
+
+void tst_UniformList::looksAsTheListViewDidAfterChanges()
+{
+    QFETCH(QStringList, steps);
+    QStringList paths = entries(60);
+    for (int i = 1; i < paths.size(); i += 3)
+        paths[i] = QStringLiteral("/music/a title much wider than the list is, number %1.wav").arg(i);
+    // Letters from other fonts and a right-to-left title.
+    paths[2] = QStringLiteral("/music/\u65e5\u672c\u8a9e\u306e\u66f2 long enough to be cut.wav");
+    paths[5] = QStringLiteral("/music/\u0623\u063a\u0646\u064a\u0629 \u0637\u0648\u064a\u0644\u0629 then more.wav");
+    fill(paths);
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_ours), static_cast<QAbstractItemView *>(m_old)})
+        view->setCurrentIndex(view->model()->index(4, 0));
+    for (const QString &step : QStringList{"shown"} + steps) {
+        act(*m_ours, m_ourModel, step);
+        act(*m_old, m_oldModel, step);
+        const QImage ours = pictureOf(m_ours, false);
+        const QImage old = pictureOf(m_old, false);
+        QVERIFY2(
+            samePictures(ours, old),
+            qPrintable(
+                QStringLiteral("the lists differ after \"%1\"; both pictures are in the temporary folder").arg(step)));
     }
 }
 
