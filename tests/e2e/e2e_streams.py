@@ -88,10 +88,16 @@ class Program:
 
 
 def expect_soon(read, ok, what, seconds=15):
-    """Waits until ok(read()) holds; says what was read last."""
-    wait_for(lambda: ok(read()), seconds)
-    value = read()
-    expect(bool(ok(value)), f"{what} ({value!r})")
+    """Waits until ok(read()) holds; says what was read last. The value that
+    held is the one judged: a stream's state may have moved on since."""
+    last = []
+
+    def holds():
+        last[:] = [read()]
+        return ok(last[0])
+
+    wait_for(holds, seconds)
+    expect(bool(ok(last[0])), f"{what} ({last[0]!r})")
 
 
 def playing_and_answering(program, wmping):
