@@ -524,7 +524,7 @@ int main(int argc, char **argv)
     static const Goal remove100k{Goal::AtMost, 2, "ms"}, remove1M{Goal::AtMost, 10, "ms"};
     static const Goal freeze1M{Goal::AtMost, 100, "ms"}, compact100k{Goal::AtMost, 10, "ms"},
         compact1M{Goal::AtMost, 50, "ms"}, load100k{Goal::AtMost, 10, "ms"}, save100k{Goal::AtMost, 15, "ms"},
-        saved100k{Goal::AtMost, 30, "ms"};
+        saved100k{Goal::AtMost, 30, "ms"}, save1M{Goal::AtMost, 50, "ms"};
     for (int count : sizes) {
         const Figures &f = figures[count];
         // One line; its goal, if any, is that of 100k or of 1M.
@@ -571,7 +571,7 @@ int main(int argc, char **argv)
              f.filesMenuFreezeMs, nullptr, &freeze1M);
         line(QStringLiteral("Save at %1, window free again (real program, from outside: Return in the dialog → "
                             "last drawing, the dialog closing included)"),
-             f.saveMs, &save100k, &compact1M);
+             f.saveMs, &save100k, &save1M);
         line(QStringLiteral("Save at %1, file in place (real program, from outside: Return in the dialog → the "
                             "file renamed into its folder)"),
              f.savedMs, &saved100k, nullptr);
