@@ -98,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // Refused: what is no plain file, a binary one, or one whose every path
     // line is too long.
-    const bool onlyLongLines = longestLine(bytes) > playlistfile::maxLineLength && lines.isEmpty();
+    // A UTF-8 byte order mark is no part of the first line.
+    const QByteArrayView text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    const bool onlyLongLines = longestLine(text) > playlistfile::maxLineLength && lines.isEmpty();
     CHECK(result.ok() == (plain && !binary && !onlyLongLines));
     CHECK(result.ok() || (result.paths.isEmpty() && !result.error.isEmpty()));
     if (!result.ok())
