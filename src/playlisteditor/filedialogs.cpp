@@ -1,5 +1,7 @@
 #include "playlisteditor/filedialogs.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QScopeGuard>
@@ -49,13 +51,19 @@ QFileDialog::Options dialogOptions()
 
 QString runDialog(QWidget *parent, const QString &filter, const QString &title, QFileDialog::AcceptMode mode)
 {
-    // Closed over a window, the dialog is torn down only once the window has
-    // handled the answer: Qt's teardown (its folder model, its own settings
-    // written and synced) takes some 20 ms that a save need not wait for.
+    // Closed over a window, the dialog is torn down a moment after the window
+    // has handled the answer and drawn it: Qt's teardown (its folder model,
+    // its own settings written and synced) takes some 20 ms that neither the
+    // save or load nor the window's repaint need wait for.
+    constexpr int tearDownAfterMs = 1000;
     auto dialog = std::make_unique<QFileDialog>(parent, title);
     const auto tearDownLater = qScopeGuard([&dialog, parent] {
-        if (parent)
-            QTimer::singleShot(0, dialog.release(), &QObject::deleteLater);
+        if (!parent)
+            return;
+        // A list of completions that Return left open goes with the dialog.
+        for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+            completer->popup()->hide();
+        QTimer::singleShot(tearDownAfterMs, dialog.release(), &QObject::deleteLater);
     });
     dialog->setOptions(dialogOptions());
     dialog->setAcceptMode(mode);
