@@ -780,6 +780,13 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>ScreenSaverInhibitor</name>
+    <message>
+        <source>Playing a video</source>
+        <translation>Ein Video wird abgespielt</translation>
+    </message>
+</context>
+<context>
     <name>Screenshots</name>
     <message>
         <source>Saved %1 in %2</source>
