@@ -85,8 +85,12 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
         return refuse(tr("%1 is a file on this computer, named by a playlist from the web; such entries are "
                          "not opened.")
                           .arg(shown));
-    if (target.localPath.isEmpty())
-        return {Action::OpenWithReferences, {}}; // a web address: its playlists and streams
+    if (target.localPath.isEmpty()) {
+        // A web address: its playlists (which may name the web again) and streams.
+        if (origin.depth > kMaxNesting)
+            return refuse(tr("%1 is a playlist nested too deeply, or naming itself.").arg(shown));
+        return {Action::OpenWithReferences, {}};
+    }
     const QByteArray head = headOf(target.localPath);
     if (head.startsWith("# mpv EDL"))
         return refuse(tr("%1 is an edit list naming other files; such lists are not opened.").arg(shown));

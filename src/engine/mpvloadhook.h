@@ -21,8 +21,8 @@
 // with access-references=no, and the hook lets one open follow references
 // only when it is a plain playlist (#EXTM3U or [playlist], whose entries come
 // back here) or a web address. Edit lists and streaming lists are refused
-// with a reason; playlists nested deeper than kMaxNesting (or naming
-// themselves) too. What a playlist from the web names must be on the web
+// with a reason; playlists, on this computer or on the web, nested deeper
+// than kMaxNesting (or naming themselves) too. What a playlist from the web names must be on the web
 // as well: a local file it names is refused.
 //
 // The core waits while a hook is pending: every step is an asynchronous
