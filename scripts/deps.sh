@@ -41,6 +41,7 @@ test_packages=(
     # a saved M3U8 to; xcb-damage: the window's drawing; xcb-xtest: the
     # clicks the Remove benchmark makes
     mpv libxcb-damage0-dev libxcb-xtest0-dev
+    libsm-dev # the session manager the logout test runs
     ffmpeg python3 # test media, and the stream tests' local web server
 )
 # clang's runtime for the fuzzers and sanitizers, and the LLVM tools and

@@ -85,8 +85,12 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
         return refuse(tr("%1 is a file on this computer, named by a playlist from the web; such entries are "
                          "not opened.")
                           .arg(shown));
-    if (target.localPath.isEmpty())
-        return {Action::OpenWithReferences, {}}; // a web address: its playlists and streams
+    if (target.localPath.isEmpty()) {
+        // A web address: its playlists (which may name the web again) and streams.
+        if (origin.depth > kMaxNesting)
+            return refuse(tr("%1 is a playlist nested too deeply, or naming itself.").arg(shown));
+        return {Action::OpenWithReferences, {}};
+    }
     const QByteArray head = headOf(target.localPath);
     if (head.startsWith("# mpv EDL"))
         return refuse(tr("%1 is an edit list naming other files; such lists are not opened.").arg(shown));
@@ -94,11 +98,10 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
     if (m3u && head.contains("#EXT-X-"))
         return refuse(tr("%1 is a streaming list naming other files; such lists are not opened.").arg(shown));
     const bool pls = head.left(10).compare("[playlist]", Qt::CaseInsensitive) == 0;
-    if (!m3u && !pls)
-        return {Action::Open, {}}; // references stay closed
-    if (origin.depth >= kMaxNesting)
-        return refuse(tr("%1 is a playlist nested too deeply, or naming itself.").arg(shown));
-    return {Action::OpenWithReferences, {}};
+    // Only the file opened gets here (a playlist from the web names no local file): no name.
+    if (m3u || pls)
+        return refuse(tr("It is a playlist, which is not played as one entry (load it on its own)."));
+    return {Action::Open, {}}; // references stay closed
 }
 
 bool MpvLoadHook::handle(const mpv_event &event)

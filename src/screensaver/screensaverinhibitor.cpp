@@ -2,6 +2,7 @@
 
 #include "engine/mediaengine.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -16,12 +17,13 @@ const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalInhibit = QStringLiteral("org.freedesktop.portal.Inhibit");
 const QString portalRequest = QStringLiteral("org.freedesktop.portal.Request");
-const QString reason = QStringLiteral("Playing a video");
 constexpr uint portalIdleFlag = 8;
 constexpr int callTimeoutMs = 5000;
 
 QDBusMessage inhibitCall(bool portal)
 {
+    // In the user's language: the desktop may show it (a list of what keeps the screen on).
+    const QString reason = QCoreApplication::translate("ScreenSaverInhibitor", "Playing a video");
     if (portal) {
         QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, portalInhibit,
                                                            QStringLiteral("Inhibit"));

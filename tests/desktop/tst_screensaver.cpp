@@ -3,6 +3,7 @@
 // org.freedesktop.ScreenSaver service and its portal, on a private session
 // bus, record what they are asked.
 #include "engine/mpvengine.h"
+#include "instance/translations.h"
 #include "mediafiles.h"
 #include "privatebus.h"
 #include "screensaver/screensaverinhibitor.h"
@@ -10,6 +11,8 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +104,8 @@ private slots:
     void screenSaverIsOffOnlyWhileVideoPlays();
     void portalWhereThereIsNoScreenSaver();
     void quietWithNeither();
+    void reasonInTheUsersLanguage_data();
+    void reasonInTheUsersLanguage();
 
 private:
     // A service of the desktop on a connection of its own, under its name.
@@ -208,6 +213,46 @@ void tst_ScreenSaver::quietWithNeither()
     QVERIFY(engine.play() == MediaEngine::PlayResult::Ok);
     QTest::qWait(300);
     QVERIFY(!inhibitor.isInhibiting());
+}
+
+void tst_ScreenSaver::reasonInTheUsersLanguage_data()
+{
+    QTest::addColumn<bool>("portal");
+    QTest::newRow("screensaver") << false;
+    QTest::newRow("portal") << true;
+}
+
+// The program's translations, loaded as it loads them at start for a German
+// user; the reason the desktop is given is German on either way.
+void tst_ScreenSaver::reasonInTheUsersLanguage()
+{
+    QFETCH(bool, portal);
+    QDBusConnection serviceBus = ownConnection(m_bus->address(), QStringLiteral("service"));
+    FakeScreenSaver screenSaver;
+    FakePortal fakePortal(serviceBus);
+    if (portal)
+        offer(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+              &fakePortal, QStringLiteral("service"));
+    else
+        offer(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+              &screenSaver, QStringLiteral("service"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    translations::load();
+    translations::install();
+    // The other cases' English again, whatever comes of this one.
+    const auto english = qScopeGuard([] {
+        QLocale::setDefault(QLocale::c());
+        translations::load();
+    });
+
+    MpvEngine engine(silentEngineOptions());
+    ScreenSaverInhibitor inhibitor(engine);
+    engine.openFile(m_video);
+    QTRY_VERIFY_WITH_TIMEOUT(inhibitor.isInhibiting(), kTimeoutMs);
+    const QString call = portal ? fakePortal.calls.value(0) : screenSaver.calls.value(0);
+    QVERIFY2(call.startsWith(portal ? QStringLiteral("Inhibit \"\" 8 Ein Video wird abgespielt -> ")
+                                    : QStringLiteral("Inhibit Ondavia Ein Video wird abgespielt -> ")),
+             qPrintable(call));
 }
 
 QTEST_MAIN(tst_ScreenSaver)

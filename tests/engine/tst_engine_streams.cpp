@@ -37,6 +37,7 @@ void TestEngineStreams::initTestCase()
     QVERIFY(writeBytes(m_server.folder() + QStringLiteral("/local.pls"),
                        "[playlist]\nFile1=file://" + local + "\nNumberOfEntries=1\n"));
     QVERIFY(writeBytes(m_server.folder() + QStringLiteral("/web.m3u"), "#EXTM3U\nshort.wav\n"));
+    QVERIFY(writeBytes(m_server.folder() + QStringLiteral("/self.m3u"), "#EXTM3U\nself.m3u\n"));
     QVERIFY(writeBytes(m_server.folder() + QStringLiteral("/hls/local.m3u8"),
                        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:1.0,\nfile://" +
                            QFile::encodeName(m_server.folder()) + "/hls/index0.ts\n#EXT-X-ENDLIST\n"));
@@ -108,6 +109,7 @@ void TestEngineStreams::refused_data()
     QTest::newRow("a web playlist naming a local path") << "local.m3u" << QStringLiteral("on this computer");
     QTest::newRow("a web playlist naming a file:// URL") << "local.pls" << QStringLiteral("on this computer");
     QTest::newRow("a streaming list naming a local segment") << "hls/local.m3u8" << QString();
+    QTest::newRow("a web playlist naming itself") << "self.m3u" << QStringLiteral("nested too deeply");
 }
 
 // Each is told, nothing is loaded, and a good stream plays after it.

@@ -38,7 +38,7 @@ LANGUAGES = {
 
 def run_in(program, lang, folder):
     want = LANGUAGES[lang]
-    env = dict(os.environ, LANG=lang, LC_ALL="", LANGUAGE="")
+    env = dict(os.environ, LANG=lang, LC_ALL="", LC_MESSAGES="", LANGUAGE="")
     out = subprocess.run([program, "--help"], env=env, capture_output=True, text=True).stdout
     check(out.splitlines()[:1] == [want["help"]], f"{lang}: --help begins {want['help']!r} ({out.splitlines()[:1]})")
     err = subprocess.run([program, "--kaputt"], env=env, capture_output=True, text=True)
