@@ -278,10 +278,6 @@
         <source>%1 is a file on this computer, named by a playlist from the web; such entries are not opened.</source>
         <translation>%1 ist eine Datei auf diesem Rechner, die eine Wiedergabeliste aus dem Netz nennt; solche Einträge werden nicht geöffnet.</translation>
     </message>
-    <message>
-        <source>It is a playlist, which is not played as one entry (load it on its own).</source>
-        <translation>Das ist eine Wiedergabeliste, die nicht als ein Eintrag abgespielt wird (laden Sie sie für sich).</translation>
-    </message>
 </context>
 <context>
     <name>MpvPath</name>

@@ -98,10 +98,11 @@ MpvLoadHook::Verdict MpvLoadHook::judge(const QByteArray &name, const QByteArray
     if (m3u && head.contains("#EXT-X-"))
         return refuse(tr("%1 is a streaming list naming other files; such lists are not opened.").arg(shown));
     const bool pls = head.left(10).compare("[playlist]", Qt::CaseInsensitive) == 0;
-    // Only the file opened gets here (a playlist from the web names no local file): no name.
-    if (m3u || pls)
-        return refuse(tr("It is a playlist, which is not played as one entry (load it on its own)."));
-    return {Action::Open, {}}; // references stay closed
+    if (!m3u && !pls)
+        return {Action::Open, {}}; // references stay closed
+    if (origin.depth >= kMaxNesting)
+        return refuse(tr("%1 is a playlist nested too deeply, or naming itself.").arg(shown));
+    return {Action::OpenWithReferences, {}};
 }
 
 bool MpvLoadHook::handle(const mpv_event &event)

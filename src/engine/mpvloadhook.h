@@ -17,17 +17,13 @@
 // gives.
 //
 // Demuxers also open files of their own, unseen by the hook (an edit list's
-// parts, a cue sheet's audio, a streaming list's segments, a playlist's
-// entries): the core runs with access-references=no, and the hook lets one
-// open follow references only when it is a web address (a radio station's
-// playlist, whose entries come back here, or a stream). A playlist file on
-// this computer (#EXTM3U or [playlist], whatever its name) is refused with a
-// reason: played as one entry, its entries would play under that entry, and
-// a restart would replay only its last; the playlist editor loads it
-// instead. Edit lists and streaming lists are refused with a reason too, and
-// so are addresses that playlists nest deeper than kMaxNesting (or that a
-// playlist names itself with). What a playlist from the web names must be on
-// the web as well: a local file it names is refused.
+// parts, a cue sheet's audio, a streaming list's segments): the core runs
+// with access-references=no, and the hook lets one open follow references
+// only when it is a plain playlist (#EXTM3U or [playlist], whose entries come
+// back here) or a web address. Edit lists and streaming lists are refused
+// with a reason; playlists, on this computer or on the web, nested deeper
+// than kMaxNesting (or naming themselves) too. What a playlist from the web names must be on the web
+// as well: a local file it names is refused.
 //
 // The core waits while a hook is pending: every step is an asynchronous
 // request (the name, then at most one property write) answered from the

@@ -1,8 +1,7 @@
 // Files whose content makes the media library open what they name (playlists,
-// edit lists, cue sheets, streaming lists), whatever their extension: a
-// playlist on this computer is not played as one entry (the playlist editor
-// loads it), and the others are refused, each with a reason and in bounded
-// time, nothing they name opened; a good file plays after.
+// edit lists, cue sheets, streaming lists), whatever their extension: every
+// open they lead to passes the rules a playlist entry passes, or the file is
+// refused, each with a reason and in bounded time; a good file plays after.
 #include "enginetestbase.h"
 #include "support/filebytes.h"
 
@@ -20,6 +19,8 @@ private slots:
     void init();
     void refusedWithReason_data();
     void refusedWithReason();
+    void playlistsOfGoodFilesPlay_data();
+    void playlistsOfGoodFilesPlay();
 
 private:
     // The fixture's text with "@" standing for the test folder, written to name.
@@ -59,30 +60,26 @@ void TestLeadElsewhere::refusedWithReason_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason"); // a part of what openFailed says
 
-    // A playlist on this computer, by its name or by its content alone, is
-    // not played as one entry, nor is anything it names opened.
-    const QString playlist = QStringLiteral("(load it on its own)");
-    QTest::newRow(".m3u of a good file") << "list.m3u" << QByteArray("#EXTM3U\n@/good.wav\n") << playlist;
-    QTest::newRow(".M3U of a good file, as Open file lists it")
-        << "Mix.M3U" << QByteArray("#EXTM3U\n@/good.wav\n@/good.wav\n") << playlist;
-    QTest::newRow(".pls of a good file") << "radio.pls"
-                                         << QByteArray("[playlist]\nFile1=@/good.wav\nNumberOfEntries=1\n") << playlist;
-    QTest::newRow("#EXTM3U with a byte order mark, as .mp3")
-        << "a.mp3" << QByteArray("\xEF\xBB\xBF#EXTM3U\n@/good.wav\n") << playlist;
-    QTest::newRow("#EXTM3U naming a pipe, as .wav") << "b.wav" << QByteArray("#EXTM3U\n@/pipe\n") << playlist;
-    QTest::newRow("#EXTM3U naming /dev/stdin") << "d.wav" << QByteArray("#EXTM3U\n/dev/stdin\n") << playlist;
+    const QString pipe = QStringLiteral("a device or a pipe");
+    QTest::newRow("#EXTM3U naming a pipe, as .mp3") << "a.mp3" << QByteArray("#EXTM3U\n@/pipe\n") << pipe;
+    QTest::newRow("#EXTM3U naming a folder, as .wav")
+        << "b.wav" << QByteArray("#EXTM3U\n@/folder\n") << QStringLiteral("folder");
+    QTest::newRow("#EXTM3U naming /dev/zero") << "c.ogg" << QByteArray("#EXTM3U\n/dev/zero\n") << pipe;
+    QTest::newRow("#EXTM3U naming /dev/stdin") << "d.wav" << QByteArray("#EXTM3U\n/dev/stdin\n") << pipe;
+    QTest::newRow("#EXTM3U naming edl://")
+        << "e.wav" << QByteArray("#EXTM3U\nedl://@/pipe.wav\n") << QStringLiteral("edl://");
+    QTest::newRow("#EXTM3U naming a missing file")
+        << "f.wav" << QByteArray("#EXTM3U\n@/gone.wav\n") << QStringLiteral("does not exist");
+    QTest::newRow(".pls naming a pipe")
+        << "radio.pls" << QByteArray("[playlist]\nFile1=@/pipe\nNumberOfEntries=1\n") << pipe;
     QTest::newRow("[playlist] naming a pipe, as .flac")
-        << "g.flac" << QByteArray("[playlist]\nFile1=@/pipe\nNumberOfEntries=1\n") << playlist;
-    QTest::newRow("a playlist naming a playlist") << "outer.m3u" << QByteArray("#EXTM3U\n@/inner.m3u\n") << playlist;
-    QTest::newRow("a playlist naming itself") << "self.m3u" << QByteArray("#EXTM3U\n@/self.m3u\n") << playlist;
-    QTest::newRow("an empty playlist") << "empty.m3u" << QByteArray("#EXTM3U\n") << playlist;
-    // Lists no reader of the media library knows fail as files it cannot read.
-    QTest::newRow(".odv of a good file") << "list.odv" << QByteArray("@/good.wav\n") << QString();
-    QTest::newRow(".xspf of a good file")
-        << "list.xspf"
-        << QByteArray("<?xml version=\"1.0\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
-                      "<trackList><track><location>file://@/good.wav</location></track></trackList></playlist>\n")
-        << QString();
+        << "g.flac" << QByteArray("[playlist]\nFile1=@/pipe\nNumberOfEntries=1\n") << pipe;
+    // Nested lists: the entry of the entry is checked too.
+    QTest::newRow("a playlist naming a playlist naming a pipe")
+        << "outer.wav" << QByteArray("#EXTM3U\n@/inner.m3u\n") << pipe;
+    QTest::newRow("a playlist naming itself")
+        << "self.m3u" << QByteArray("#EXTM3U\n@/self.m3u\n") << QStringLiteral("nested too deeply");
+    QTest::newRow("an empty playlist") << "empty.m3u" << QByteArray("#EXTM3U\n") << QStringLiteral("nothing");
     // What a demuxer would open by itself is refused with the file.
     QTest::newRow("edit list naming a pipe, as .wav")
         << "cut.wav" << QByteArray("# mpv EDL v0\n@/pipe\n") << QStringLiteral("edit list");
@@ -103,8 +100,7 @@ void TestLeadElsewhere::refusedWithReason()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
-    write(QStringLiteral("inner.m3u"), "#EXTM3U\n@/good.wav\n");
-    wav(QStringLiteral("good.wav"), 0.2);
+    write(QStringLiteral("inner.m3u"), "#EXTM3U\n@/pipe\n");
     const QString file = write(name, content);
 
     auto engine = nullEngine();
@@ -121,6 +117,35 @@ void TestLeadElsewhere::refusedWithReason()
     engine->openFile(wav(QStringLiteral("after.wav"), 0.2));
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, kTimeoutMs);
     QCOMPARE(failures.count(), 1);
+}
+
+void TestLeadElsewhere::playlistsOfGoodFilesPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow(".m3u") << "list.m3u" << QByteArray("#EXTM3U\n@/good.wav\n");
+    QTest::newRow(".pls") << "radio.pls" << QByteArray("[playlist]\nFile1=@/good.wav\nNumberOfEntries=1\n");
+    QTest::newRow("a refused entry, then a good one") << "mixed.m3u" << QByteArray("#EXTM3U\n@/pipe\n@/good.wav\n");
+    QTest::newRow("nested once") << "outer.m3u" << QByteArray("#EXTM3U\n@/list2.m3u\n");
+}
+
+// A plain playlist still plays its entries in its place, nested ones too.
+void TestLeadElsewhere::playlistsOfGoodFilesPlay()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    wav(QStringLiteral("good.wav"), 0.2);
+    write(QStringLiteral("list2.m3u"), "#EXTM3U\n@/good.wav\n");
+    const QString file = write(name, content);
+
+    auto engine = nullEngine();
+    QSignalSpy failures(engine.get(), &MediaEngine::openFailed);
+    QSignalSpy ends(engine.get(), &MediaEngine::endOfStream);
+    engine->openFile(file);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, kTimeoutMs);
+    QCOMPARE(failures.count(), 0);
+    QCOMPARE(engine->fileName(), file);
+    QVERIFY(qAbs(engine->duration() - 0.2) < 0.05);
 }
 
 QTEST_MAIN(TestLeadElsewhere)
