@@ -77,11 +77,11 @@ void UniformListView::setModel(QAbstractItemModel *model)
     disconnect(m_rowsRemoved);
     QAbstractItemView::setModel(model);
     if (model)
-        m_rowsRemoved = connect(model, &QAbstractItemModel::rowsRemoved, this,
-                                [this](const QModelIndex &parent, int first) {
-                                    if (parent == rootIndex())
-                                        rowsRemovedFrom(first);
-                                });
+        m_rowsRemoved =
+            connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first) {
+                if (parent == rootIndex())
+                    rowsRemovedFrom(first);
+            });
 }
 
 // Laid out at once, not on the next pass of the event loop: the scroll range
@@ -109,8 +109,7 @@ void UniformListView::rowsInserted(const QModelIndex &parent, int start, int end
 // A range of rows repaints only where it is shown (the general view repaints
 // the whole viewport), so renumbering the rows below a removed one costs
 // the rows shown below it.
-void UniformListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                                  const QList<int> &roles)
+void UniformListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     if (topLeft == bottomRight || topLeft.parent() != rootIndex() || bottomRight.parent() != rootIndex()) {
         QAbstractItemView::dataChanged(topLeft, bottomRight, roles);

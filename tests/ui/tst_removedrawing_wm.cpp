@@ -127,9 +127,10 @@ void tst_RemoveDrawing::drawsOnceWhatAFreshDrawingShows()
             shown.save(QDir::temp().filePath(QStringLiteral("removedrawing-shown.png")));
             fresh.save(QDir::temp().filePath(QStringLiteral("removedrawing-fresh.png")));
         }
-        QVERIFY2(shown == fresh, qPrintable(widget->objectName() +
-                                            QStringLiteral(" shows other pixels than it draws afresh; both "
-                                                           "pictures are in the temporary folder")));
+        QVERIFY2(shown == fresh,
+                 qPrintable(widget->objectName() +
+                            QStringLiteral(" shows other pixels than it draws afresh; both "
+                                           "pictures are in the temporary folder")));
     }
 }
 
