@@ -1,6 +1,6 @@
 #include "storage/pathlist.h"
 
-
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,6 +28,26 @@ QStringList PathList::toStringList() const
     return out;
 }
 
+void PathList::appendRef(const Ref &r)
+{
+    m_refs.append(r);
+    if (m_refs.size() % chunkSize == 0)
+        m_heads.append(0); // the last chunk is whole now
+}
+
+PathList::Ref PathList::store(QByteArrayView bytes)
+{
+    QByteArray &block = ownBlock(bytes.size());
+    const qsizetype offset = block.size();
+    block.append(bytes);
+    return {quint32(m_ownBlock), quint32(offset), quint32(bytes.size())};
+}
+
+bool PathList::inOrder() const
+{
+    return std::all_of(m_heads.cbegin(), m_heads.cend(), [](quint16 head) { return head == 0; });
+}
+
 QByteArray &PathList::ownBlock(qsizetype needed)
 {
     if (m_ownBlock >= 0) {
@@ -44,10 +64,7 @@ QByteArray &PathList::ownBlock(qsizetype needed)
 
 void PathList::appendUtf8(QByteArrayView bytes)
 {
-    QByteArray &block = ownBlock(bytes.size());
-    const qsizetype offset = block.size();
-    block.append(bytes);
-    m_refs.append({quint32(m_ownBlock), quint32(offset), quint32(bytes.size())});
+    appendRef(store(bytes));
 }
 
 void PathList::append(QStringView path)
@@ -81,8 +98,10 @@ void PathList::append(const PathList &other)
         map.append(quint32(found));
     }
     m_refs.reserve(m_refs.size() + other.m_refs.size());
-    for (const Ref &r : other.m_refs)
-        m_refs.append({map[r.block], r.offset, r.length});
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        const Ref r = other.refAt(i);
+        appendRef({map[r.block], r.offset, r.length});
+    }
 }
 
 qsizetype PathList::addBlock(const QByteArray &bytes)
@@ -93,23 +112,51 @@ qsizetype PathList::addBlock(const QByteArray &bytes)
 
 void PathList::appendFromBlock(qsizetype block, qsizetype offset, qsizetype length)
 {
-    m_refs.append({quint32(block), quint32(offset), quint32(length)});
+    appendRef({quint32(block), quint32(offset), quint32(length)});
 }
 
 void PathList::replaceAt(qsizetype i, QStringView path)
 {
-    append(path);
-    m_refs[i] = m_refs.takeLast();
+    const Ref r = store(path.toUtf8());
+    m_refs[slot(i)] = r;
 }
 
 void PathList::removeAt(qsizetype i)
 {
-    m_refs.removeAt(i);
+    const qsizetype whole = m_heads.size();
+    qsizetype chunk = i / chunkSize;
+    if (chunk >= whole) { // in the last chunk, in order
+        m_refs.removeAt(i);
+        return;
+    }
+    constexpr qsizetype mask = chunkSize - 1;
+    Ref *refs = m_refs.data();
+    const auto at = [&](qsizetype c, qsizetype j) -> Ref & { return refs[c * chunkSize + ((m_heads[c] + j) & mask)]; };
+    // The chunk's entries after it one place on; its last place is free.
+    for (qsizetype j = i & mask; j < chunkSize - 1; ++j)
+        at(chunk, j) = at(chunk, j + 1);
+    // Each later whole chunk gives its first entry to the one before it.
+    for (++chunk; chunk < whole; ++chunk) {
+        at(chunk - 1, chunkSize - 1) = at(chunk, 0);
+        m_heads[chunk] = quint16((m_heads[chunk] + 1) & mask);
+    }
+    const qsizetype tail = whole * chunkSize;
+    if (tail < m_refs.size()) { // so does the last chunk, from its start
+        at(whole - 1, chunkSize - 1) = refs[tail];
+        m_refs.removeAt(tail);
+        return;
+    }
+    // The last whole chunk is one short now: in order again, its free place last.
+    Ref *last = refs + tail - chunkSize;
+    std::rotate(last, last + m_heads.last(), last + chunkSize);
+    m_heads.removeLast();
+    m_refs.removeLast();
 }
 
 void PathList::clear()
 {
     m_refs.clear();
+    m_heads.clear();
     m_blocks.clear();
     m_ownBlock = -1;
 }
@@ -118,7 +165,14 @@ PathList PathList::first(qsizetype n) const
 {
     PathList out;
     out.m_blocks = m_blocks;
-    out.m_refs = m_refs.first(n);
+    if (inOrder()) {
+        out.m_refs = m_refs.first(n);
+        out.m_heads = m_heads.first(n / chunkSize);
+        return out;
+    }
+    out.m_refs.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out.appendRef(refAt(i));
     return out;
 }
 
@@ -126,6 +180,7 @@ PathList PathList::withOwnTable() const
 {
     PathList out = *this;
     out.m_refs.detach();
+    out.m_heads.detach();
     return out;
 }
 
@@ -143,8 +198,9 @@ bool PathList::operator==(const PathList &other) const
     };
     if (sameBlocks()) {
         // The same blocks: the same places are the same entries.
-        if (m_refs.constData() == other.m_refs.constData() ||
-            std::memcmp(m_refs.constData(), other.m_refs.constData(), size_t(size()) * sizeof(Ref)) == 0)
+        if (m_heads == other.m_heads &&
+            (m_refs.constData() == other.m_refs.constData() ||
+             std::memcmp(m_refs.constData(), other.m_refs.constData(), size_t(size()) * sizeof(Ref)) == 0))
             return true;
     }
     for (qsizetype i = 0; i < size(); ++i) {

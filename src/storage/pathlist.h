@@ -11,6 +11,8 @@
 // each, in a few allocations, instead of a million strings of twice the
 // size. Copying a list shares its blocks; a list read from a file points
 // into the file's bytes. Entries are turned into strings when asked for.
+// Removing an entry costs the same at a thousand entries as at a million: a
+// few thousand moves of an entry's 12 bytes, not one for every entry after it.
 class PathList final
 {
 public:
@@ -24,7 +26,7 @@ public:
     QString operator[](qsizetype i) const { return at(i); }
     QByteArrayView utf8At(qsizetype i) const
     {
-        const Ref &r = m_refs[i];
+        const Ref &r = m_refs[slot(i)];
         return QByteArrayView(m_blocks[r.block].constData() + r.offset, r.length);
     }
     QStringList toStringList() const;
@@ -59,11 +61,31 @@ private:
         quint32 offset;
         quint32 length;
     };
+    // The table holds the entries in chunks of chunkSize. Each whole chunk
+    // is a ring: its entries start at its head and wrap round, so a removal
+    // shifts the entries of one chunk and then moves each later chunk's
+    // first entry to the end of the chunk before it (the later chunk's head
+    // steps on). The last chunk, while not whole, has its entries in order.
+    static constexpr qsizetype chunkSize = 4096; // a power of two
+    // Where entry i is in the table.
+    qsizetype slot(qsizetype i) const
+    {
+        const qsizetype chunk = i / chunkSize;
+        if (chunk >= m_heads.size())
+            return i;
+        return chunk * chunkSize + ((m_heads[chunk] + i) & (chunkSize - 1));
+    }
+    Ref refAt(qsizetype i) const { return m_refs[slot(i)]; }
+    void appendRef(const Ref &r);
+    // The bytes appended to the block this list appends to.
+    Ref store(QByteArrayView bytes);
     // The block to append new bytes to: the last one when this list alone
     // holds it, else a new one.
     QByteArray &ownBlock(qsizetype needed);
+    bool inOrder() const;
 
     QList<QByteArray> m_blocks;
     QList<Ref> m_refs;
+    QList<quint16> m_heads;    // the head of each whole chunk
     qsizetype m_ownBlock = -1; // the block this list appends to, -1 when none
 };

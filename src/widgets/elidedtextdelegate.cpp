@@ -147,6 +147,8 @@ const QTextLayout *ElidedTextDelegate::laidOut(const QString &text, const QFont 
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     layout->setTextOption(option);
+    // Kept shaped: a layout without its glyphs is shaped again at each draw.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     QTextLine line = layout->createLine();
     line.setLineWidth(width);

@@ -13,6 +13,25 @@ PictureButton::PictureButton(const QString &picture, QWidget *parent)
 {
     accessiblefactory::install();
     setPicture(picture);
+    // The click's handlers run with the button drawn as usual again.
+    connect(this, &QAbstractButton::released, this, [this] { setUpdatesEnabled(true); });
+}
+
+void PictureButton::drawnLater(const std::function<void()> &handle)
+{
+    setUpdatesEnabled(false);
+    handle();
+    setUpdatesEnabled(true); // the whole button is drawn next time
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    drawnLater([&] { QPushButton::mousePressEvent(event); });
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    drawnLater([&] { QPushButton::mouseReleaseEvent(event); });
 }
 
 void PictureButton::setPicture(const QString &picture)

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include <functional>
+
 // A graphical command button: a picture and no caption text. The picture is
 // scaled into the button keeping its proportions, so it stays sharp at any
 // button size, and a dotted frame shows the keyboard focus. Its accessible name is
@@ -16,6 +18,11 @@
 // A button can also offer a level to assistive technology, apart from its
 // check (the mute button's volume): a value in a range, which a screen
 // reader reads and sets; a value it sets comes as valueRequested().
+//
+// A click's pressed and released looks are drawn with the rest of the
+// window's next drawing, not each in a drawing of its own before anything
+// else: what the click changes elsewhere (the list after Remove) reaches the
+// screen with the released button at once.
 class PictureButton final : public QPushButton
 {
     Q_OBJECT
@@ -44,10 +51,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     void nextCheckState() override;
 
 private:
+    // The button's own drawing at once (QAbstractButton repaints on a press
+    // and a release) becomes a request for the next drawing.
+    void drawnLater(const std::function<void()> &handle);
+
     QString m_picture;
     QIcon m_icon;
     bool m_plainFace = false;

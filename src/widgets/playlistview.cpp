@@ -178,12 +178,16 @@ void PlaylistView::paintEvent(QPaintEvent *event)
     UniformListView::paintEvent(event);
     if (!hasFocus() && !viewport()->hasFocus())
         return;
+    // Four bands filled, not a wide pen's outline: a pen's line is drawn a
+    // scan line at a time, in threads of their own for a long one.
     QPainter painter(viewport());
-    const int width = kFocusFrameWidth;
-    QPen pen(palette().color(QPalette::Highlight), width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.drawRect(QRectF(viewport()->rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    const QRect all = viewport()->rect();
+    const int width = std::min({kFocusFrameWidth, all.width(), all.height()});
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter.fillRect(all.x(), all.y(), all.width(), width, colour);
+    painter.fillRect(all.x(), all.bottom() - width + 1, all.width(), width, colour);
+    painter.fillRect(all.x(), all.y(), width, all.height(), colour);
+    painter.fillRect(all.right() - width + 1, all.y(), width, all.height(), colour);
 }
 
 // The frame runs round the whole list: all of it is drawn again.

@@ -7,10 +7,52 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
+
+// The list's scroll bar, drawn again after a change of its range only where
+// the change shows: a long list that loses or gains an entry keeps its
+// slider's place and length to the pixel, and draws nothing new.
+class RowScrollBar final : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_drawn = look();
+        QScrollBar::paintEvent(event);
+    }
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderRangeChange && m_drawn == look())
+            return; // QAbstractSlider would repaint all of it
+        QScrollBar::sliderChange(change);
+    }
+
+private:
+    // What the style's drawing depends on besides the palette and the pointer.
+    struct Look
+    {
+        QRect slider;
+        bool atMinimum, atMaximum;
+        bool operator==(const Look &) const = default;
+    };
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    std::optional<Look> m_drawn; // none before the first drawing
+};
 
 // Rounds towards minus infinity, so a height above the viewport names the row
 // above the top one.
@@ -25,6 +67,7 @@ UniformListView::UniformListView(QWidget *parent)
     : QAbstractItemView(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows are as wide as the viewport
+    setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
     setItemDelegate(new ElidedTextDelegate(this));
     accessiblefactory::install();
 }
@@ -34,14 +77,53 @@ void UniformListView::setModel(QAbstractItemModel *model)
     disconnect(m_rowsRemoved);
     QAbstractItemView::setModel(model);
     if (model)
-        m_rowsRemoved = connect(model, &QAbstractItemModel::rowsRemoved, this,
-                                [this] { scheduleDelayedItemsLayout(); });
+        m_rowsRemoved =
+            connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first) {
+                if (parent == rootIndex())
+                    rowsRemovedFrom(first);
+            });
+}
+
+// Laid out at once, not on the next pass of the event loop: the scroll range
+// and the rows from the first removed one down are drawn in the same drawing
+// as the selection that follows the removal. The rows above stay, unless the
+// first row, whose height all rows take, went.
+void UniformListView::rowsRemovedFrom(int first)
+{
+    const int height = rowHeight();
+    if (first == 0)
+        m_rowHeight = 0;
+    updateGeometries();
+    if (rowHeight() != height)
+        viewport()->update();
+    else
+        viewport()->update(shownRows(first, std::max(first, rowCount())));
 }
 
 void UniformListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
     scheduleDelayedItemsLayout();
+}
+
+// A range of rows repaints only where it is shown (the general view repaints
+// the whole viewport), so renumbering the rows below a removed one costs
+// the rows shown below it.
+void UniformListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (topLeft == bottomRight || topLeft.parent() != rootIndex() || bottomRight.parent() != rootIndex()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    viewport()->update(shownRows(topLeft.row(), bottomRight.row()));
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(topLeft.row());
+        changed.setFirstColumn(topLeft.column());
+        changed.setLastRow(bottomRight.row());
+        changed.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void UniformListView::doItemsLayout()
@@ -79,6 +161,17 @@ int UniformListView::rowAtY(int y) const
 int UniformListView::pageRows() const
 {
     return std::max(1, viewport()->height() / rowHeight());
+}
+
+QRect UniformListView::shownRows(int first, int last) const
+{
+    // The last row shown may be cut at the bottom.
+    first = std::max(first, topRow());
+    last = std::min(last, topRow() + viewport()->height() / rowHeight());
+    if (first > last)
+        return {};
+    const int top = (first - topRow()) * rowHeight();
+    return {0, top, viewport()->width(), (last - first + 1) * rowHeight()};
 }
 
 QRect UniformListView::visualRect(const QModelIndex &index) const

@@ -46,6 +46,8 @@ protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -60,6 +62,9 @@ private:
     int rowAtY(int y) const;
     // The rows a page shows whole, at least one.
     int pageRows() const;
+    // The part of the viewport that shows these rows (none of them shown: empty).
+    QRect shownRows(int first, int last) const;
+    void rowsRemovedFrom(int first);
     void tellAccessibility(QAccessible::Event event, int row);
 
     mutable int m_rowHeight = 0; // the first row's hint's; measured when first needed
