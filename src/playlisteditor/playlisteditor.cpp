@@ -14,12 +14,15 @@
 #include "storage/playlistformat.h"
 
 #include <QAbstractItemView>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -33,6 +36,25 @@ void printOnStderr(const QString &text)
 {
     std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+// Reads the playlist file on a thread of its own while this thread goes on
+// answering everything but the user's input: the window draws and answers
+// the window manager, the engine's events are handled (on the list as it
+// was: it changes only once the file is read whole). The user's keys and
+// clicks wait until the read has ended, as they would for a read on this
+// thread, so nothing edits the list meanwhile.
+PlaylistRead readWhileAnswering(const QString &path)
+{
+    PlaylistRead read;
+    QEventLoop loop;
+    const std::unique_ptr<QThread> reader(QThread::create([&read, path] { read = readPlaylist(path); }));
+    QObject::connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    reader->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The program quitting ends the loop early: the read still ends first.
+    reader->wait();
+    return read;
 }
 
 } // namespace
@@ -151,19 +173,21 @@ void PlaylistEditor::drop(const QStringList &paths)
         tellUnreadableLater(failedPath, reason);
 }
 
-QString PlaylistEditor::readInto(const QString &path, bool append)
+QString PlaylistEditor::readInto(const QString &path, bool append, Reading reading)
 {
     LeftOut leftOut;
-    const QString error = loadPlaylistInto(m_playlist, path, append, &leftOut);
+    const QString error = reading == Reading::WhileAnswering
+        ? putPlaylistInto(m_playlist, readWhileAnswering(path), append, &leftOut)
+        : loadPlaylistInto(m_playlist, path, append, &leftOut);
     tellLeftOut(path, leftOut);
     return error;
 }
 
-QString PlaylistEditor::read(const QString &path, bool append)
+QString PlaylistEditor::read(const QString &path, bool append, Reading reading)
 {
     const WaitCursor busy;
     waitForSaves(); // a list just saved is read as saved
-    const QString error = readInto(path, append);
+    const QString error = readInto(path, append, reading);
     if (error.isEmpty() && !m_playlist.isEmpty())
         select(0);
     return error;
@@ -173,7 +197,7 @@ void PlaylistEditor::loadPlaylist(const QString &path, bool append)
 {
     if (path.isEmpty())
         return;
-    const QString error = read(path, append);
+    const QString error = read(path, append, Reading::WhileAnswering);
     if (!error.isEmpty())
         tellUnreadable(path, error);
 }
