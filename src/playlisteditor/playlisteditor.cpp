@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,18 +44,25 @@ void printOnStderr(const QString &text)
 // the window manager, the engine's events are handled (on the list as it
 // was: it changes only once the file is read whole). The user's keys and
 // clicks wait until the read has ended, as they would for a read on this
-// thread, so nothing edits the list meanwhile.
-PlaylistRead readWhileAnswering(const QString &path)
+// thread, so nothing edits the list meanwhile. Nothing when the program
+// began to quit first (a read held by a stalled disk then does not hold up
+// the end): the read is left to finish on its own.
+std::optional<PlaylistRead> readWhileAnswering(const QString &path)
 {
-    PlaylistRead read;
+    const auto read = std::make_shared<PlaylistRead>();
+    QThread *reader = QThread::create([read, path] { *read = readPlaylist(path); });
     QEventLoop loop;
-    const std::unique_ptr<QThread> reader(QThread::create([&read, path] { read = readPlaylist(path); }));
-    QObject::connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
+    QObject::connect(reader, &QThread::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    // The program quitting ends the loop early: the read still ends first.
-    reader->wait();
-    return read;
+    if (!ended)
+        return std::nullopt;
+    return std::move(*read);
 }
 
 } // namespace
@@ -176,9 +184,14 @@ void PlaylistEditor::drop(const QStringList &paths)
 QString PlaylistEditor::readInto(const QString &path, bool append, Reading reading)
 {
     LeftOut leftOut;
-    const QString error = reading == Reading::WhileAnswering
-        ? putPlaylistInto(m_playlist, readWhileAnswering(path), append, &leftOut)
-        : loadPlaylistInto(m_playlist, path, append, &leftOut);
+    QString error;
+    if (reading == Reading::Here) {
+        error = loadPlaylistInto(m_playlist, path, append, &leftOut);
+    } else if (const std::optional<PlaylistRead> read = readWhileAnswering(path)) {
+        error = putPlaylistInto(m_playlist, *read, append, &leftOut);
+    } else {
+        return {}; // the program is ending: the list stays as it is, untold
+    }
     tellLeftOut(path, leftOut);
     return error;
 }

@@ -6,7 +6,9 @@
 #  - a Delete typed meanwhile does not touch the list being replaced: it
 #    waits, and removes the first entry of the loaded list (the selected
 #    one) once the load has ended;
-#  - the store on disk, after a kill -9, holds that list.
+#  - the store on disk, after a kill -9, holds that list;
+#  - a SIGTERM while the read is still held ends the program all the same,
+#    the list it had stored.
 set -euo pipefail
 . "$(dirname "$0")/../cli/clilib.sh"
 bin=$1
@@ -27,7 +29,6 @@ mkdir -p "$M"
 for name in a b x y z; do
     write_wav "$M/$name.wav" 60
 done
-printf '[PlayListFiles]\n0=%s\n1=%s\n' "$M/a.wav" "$M/b.wav" >"$E2E_CONF"
 # Entries enough that the read of the whole file asks for more than the
 # file dialog's look at its first bytes, which is not held.
 rest=$(for i in $(seq 1000); do echo "$M/more/$i.wav"; done)
@@ -35,14 +36,23 @@ list=$E2E_DIR/new.odv
 printf '%s\r\n' "$M/x.wav" "$M/y.wav" "$M/z.wav" $rest >"$list"
 release=$E2E_DIR/release
 
-HOLD_READ_PATH=$list HOLD_READ_FROM=$(stat -c %s "$list") HOLD_READ_UNTIL=$release LD_PRELOAD=$holdread \
-    e2e_start "$bin"
-before=$(e2e_windows)
-cli_dialog ctrl+l "Load Ondavia's playlist"
-cli_answer "$DIALOG" "$list" Return
-e2e_await_windows "$(echo "$before" | wc -l)" || fail "the dialog's window stayed"
-sleep 0.5 # the read is held by now
-"$wmping" "$E2E_WIN" 2000 || fail "the window did not answer while the playlist was read"
+# held_load: starts the program with the list's whole read held until
+# $release exists, and loads the list through the dialog.
+held_load() {
+    printf '[PlayListFiles]\n0=%s\n1=%s\n' "$M/a.wav" "$M/b.wav" >"$E2E_CONF"
+    HOLD_READ_PATH=$list HOLD_READ_FROM=$(stat -c %s "$list") HOLD_READ_UNTIL=$release LD_PRELOAD=$holdread \
+        e2e_start "$bin"
+    local before
+    before=$(e2e_windows)
+    cli_dialog ctrl+l "Load Ondavia's playlist"
+    cli_answer "$DIALOG" "$list" Return
+    e2e_await_windows "$(echo "$before" | wc -l)" || fail "the dialog's window stayed"
+    sleep 0.5 # the read is held by now
+    "$wmping" "$E2E_WIN" 2000 || fail "the window did not answer while the playlist was read"
+}
+
+echo "== a Delete typed while the list is read"
+held_load
 xdotool windowactivate --sync "$E2E_WIN" key Delete
 sleep 0.5
 cli_expect_list "$M/a.wav" "$M/b.wav" # nothing acted on the list being replaced
@@ -53,4 +63,16 @@ kill -KILL "$E2E_PID"
 wait "$E2E_PID" 2>/dev/null || true
 E2E_PID=
 cli_expect_list "$M/y.wav" "$M/z.wav" $rest
+
+echo "== SIGTERM while the list is read"
+release=$E2E_DIR/never
+held_load
+kill -TERM "$E2E_PID"
+for _ in $(seq 100); do
+    kill -0 "$E2E_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$E2E_PID" 2>/dev/null && { kill -KILL "$E2E_PID"; fail "the end waited for the held read"; }
+E2E_PID=
+cli_expect_list "$M/a.wav" "$M/b.wav"
 echo "e2e_heldload passed"
