@@ -92,7 +92,7 @@ BoundedRead readBounded(int fd, qint64 sizeHint, qint64 cap)
     out.data.resize(qsizetype(std::clamp<qint64>(sizeHint, 0, cap)) + 1);
     preferHugePages(out.data);
     qsizetype filled = 0;
-    struct stat st{};
+    struct stat st = {};
     if (out.data.size() > 2 * sliceSize && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         const qint64 reached = readInSlices(fd, out.data.data(), out.data.size() - 1);
         if (reached < 0) {
