@@ -13,8 +13,9 @@
 namespace {
 
 constexpr quintptr hugePage = 2 * 1024 * 1024;
-// Below this a file is read by one read() after another.
-constexpr qint64 sliceSize = 8 * 1024 * 1024;
+// The least each reader takes; a file of less than two is read by one
+// read() after another.
+constexpr qint64 sliceSize = 1024 * 1024;
 constexpr unsigned maxReaders = 8;
 
 // A large buffer is backed by huge pages where the system offers them on
