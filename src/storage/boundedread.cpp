@@ -8,6 +8,7 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +37,8 @@ void preferHugePages(QByteArray &buffer)
 // fresh buffer's pages (zeroing them) and its copy of the file into them cost
 // more than the whole scan of the text that follows, and they run on every
 // core at once. Returns how far the buffer holds the file without a gap (a
-// file cut short meanwhile ends a slice early), or -errno.
+// file cut short meanwhile, or one not in the page cache, ends a slice
+// early), or -errno.
 qint64 readInSlices(int fd, char *buffer, qint64 size)
 {
     // Slices end on huge-page boundaries of the buffer, so no two readers
@@ -54,14 +56,19 @@ qint64 readInSlices(int fd, char *buffer, qint64 size)
     std::vector<Slice> slices;
     for (qint64 from = 0; from < size; from = slices.back().to)
         slices.push_back({from, std::min(size, from == 0 ? firstEnd : from + perReader)});
+    // Only what the page cache holds: a file that must come from the disk
+    // comes faster read in order, so a slice stops where the cache does and
+    // the rest is left to the serial read that follows.
     const auto readSlice = [fd, buffer](Slice &s) {
         qint64 at = s.from;
         while (at < s.to) {
-            const ssize_t n = ::pread(fd, buffer + at, size_t(s.to - at), off_t(at));
+            iovec into{buffer + at, size_t(s.to - at)};
+            const ssize_t n = ::preadv2(fd, &into, 1, off_t(at), RWF_NOWAIT);
             if (n < 0 && errno == EINTR)
                 continue;
+            const bool uncached = n < 0 && (errno == EAGAIN || errno == EOPNOTSUPP || errno == EINVAL);
             if (n <= 0) {
-                s.error = n < 0 ? errno : 0;
+                s.error = n < 0 && !uncached ? errno : 0;
                 break;
             }
             at += n;

@@ -1,7 +1,8 @@
 // Reading a file whole under a cap, as the playlist files, the settings
 // store and the resume store are read: a large file goes in slices side by
-// side, and whatever size the file was said to have, what comes back is the
-// file's bytes in order, or too large.
+// side (what the page cache holds; the rest in order), and whatever size the
+// file was said to have, what comes back is the file's bytes in order, or
+// too large.
 #include "storage/boundedread.h"
 
 #include <QFile>
@@ -47,17 +48,20 @@ void tst_BoundedRead::readsTheFileWhole_data()
     QTest::addColumn<qint64>("sizeHint"); // the size the file was looked at with
     QTest::addColumn<qint64>("cap");
     QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<bool>("cold"); // its pages dropped from the page cache first
 
     const qint64 large = 45 * MiB + 12345; // read in slices
-    QTest::newRow("small, as looked at") << qint64(3000) << qint64(3000) << large << false;
-    QTest::newRow("small, grown since") << qint64(3000) << qint64(100) << large << false;
-    QTest::newRow("empty") << qint64(0) << qint64(0) << large << false;
-    QTest::newRow("large, as looked at") << large << large << large << false;
-    QTest::newRow("large, grown since") << large << 20 * MiB << large << false;
-    QTest::newRow("large, cut short since") << large << large + 9 * MiB << large + 9 * MiB << false;
-    QTest::newRow("large, a size that lied: nothing") << large << qint64(0) << large << false;
-    QTest::newRow("large, over the cap") << large << large << large - 1 << true;
-    QTest::newRow("large, grown over the cap") << large << 30 * MiB << 40 * MiB << true;
+    QTest::newRow("small, as looked at") << qint64(3000) << qint64(3000) << large << false << false;
+    QTest::newRow("small, grown since") << qint64(3000) << qint64(100) << large << false << false;
+    QTest::newRow("empty") << qint64(0) << qint64(0) << large << false << false;
+    QTest::newRow("large, as looked at") << large << large << large << false << false;
+    QTest::newRow("large, grown since") << large << 20 * MiB << large << false << false;
+    QTest::newRow("large, cut short since") << large << large + 9 * MiB << large + 9 * MiB << false << false;
+    QTest::newRow("large, a size that lied: nothing") << large << qint64(0) << large << false << false;
+    QTest::newRow("large, over the cap") << large << large << large - 1 << true << false;
+    QTest::newRow("large, grown over the cap") << large << 30 * MiB << 40 * MiB << true << false;
+    QTest::newRow("large, cold") << large << large << large << false << true;
+    QTest::newRow("large, cold, grown since") << large << 20 * MiB << large << false << true;
 }
 
 void tst_BoundedRead::readsTheFileWhole()
@@ -66,6 +70,7 @@ void tst_BoundedRead::readsTheFileWhole()
     QFETCH(qint64, sizeHint);
     QFETCH(qint64, cap);
     QFETCH(bool, tooLarge);
+    QFETCH(bool, cold);
 
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("file"));
@@ -76,6 +81,10 @@ void tst_BoundedRead::readsTheFileWhole()
 
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(fd >= 0);
+    if (cold) {
+        QCOMPARE(::fdatasync(fd), 0);
+        QCOMPARE(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+    }
     const BoundedRead read = readBounded(fd, sizeHint, cap);
     ::close(fd);
     QCOMPARE(read.error, 0);
