@@ -58,7 +58,10 @@ qint64 readInSlices(int fd, char *buffer, qint64 size)
         slices.push_back({from, std::min(size, from == 0 ? firstEnd : from + perReader)});
     // Only what the page cache holds: a file that must come from the disk
     // comes faster read in order, so a slice stops where the cache does and
-    // the rest is left to the serial read that follows.
+    // the rest is left to the serial read that follows. The file's first
+    // megabyte tells on this thread whether it is there at all, before any
+    // other place of the file is asked for (which would start the disk's
+    // reading ahead there).
     const auto readSlice = [fd, buffer](Slice &s) {
         qint64 at = s.from;
         while (at < s.to) {
@@ -75,6 +78,13 @@ qint64 readInSlices(int fd, char *buffer, qint64 size)
         }
         s.reached = at;
     };
+    Slice probe{0, std::min(size, sliceSize)};
+    readSlice(probe);
+    if (probe.error != 0)
+        return -probe.error;
+    if (probe.reached < probe.to)
+        return probe.reached;
+    slices[0].from = probe.to;
     std::vector<std::thread> threads;
     threads.reserve(slices.size() - 1);
     for (size_t i = 1; i < slices.size(); ++i)
