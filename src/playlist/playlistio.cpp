@@ -5,13 +5,17 @@
 
 QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, LeftOut *leftOut)
 {
-    const PlaylistRead result = readPlaylist(fileName);
+    return putPlaylistInto(model, readPlaylist(fileName), append, leftOut);
+}
+
+QString putPlaylistInto(PlaylistModel &model, const PlaylistRead &read, bool append, LeftOut *leftOut)
+{
     if (leftOut)
-        *leftOut = {result.leftOut, result.damaged, result.nested};
-    if (!result.ok())
-        return result.error;
+        *leftOut = {read.leftOut, read.damaged, read.nested};
+    if (!read.ok())
+        return read.error;
     if (!append)
         model.clear();
-    model.append(result.paths, PlaylistModel::Separator::Normal, result.titles);
+    model.append(read.paths, PlaylistModel::Separator::Normal, read.titles);
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/playlistread.h"
+
 #include <QString>
 
 class PlaylistModel;
@@ -15,3 +17,6 @@ struct LeftOut
     qsizetype nested = 0; // playlists named as entries, not followed
 };
 QString loadPlaylistInto(PlaylistModel &model, const QString &fileName, bool append, LeftOut *leftOut = nullptr);
+// The second half of loadPlaylistInto: what readPlaylist() gave, put into the
+// model, for a file read elsewhere (on another thread, say).
+QString putPlaylistInto(PlaylistModel &model, const PlaylistRead &read, bool append, LeftOut *leftOut = nullptr);

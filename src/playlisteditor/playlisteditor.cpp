@@ -14,12 +14,16 @@
 #include "storage/playlistformat.h"
 
 #include <QAbstractItemView>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,6 +37,32 @@ void printOnStderr(const QString &text)
 {
     std::fprintf(stderr, "ondavia: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+// Reads the playlist file on a thread of its own while this thread goes on
+// answering everything but the user's input: the window draws and answers
+// the window manager, the engine's events are handled (on the list as it
+// was: it changes only once the file is read whole). The user's keys and
+// clicks wait until the read has ended, as they would for a read on this
+// thread, so nothing edits the list meanwhile. Nothing when the program
+// began to quit first (a read held by a stalled disk then does not hold up
+// the end): the read is left to finish on its own.
+std::optional<PlaylistRead> readWhileAnswering(const QString &path)
+{
+    const auto read = std::make_shared<PlaylistRead>();
+    QThread *reader = QThread::create([read, path] { *read = readPlaylist(path); });
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(reader, &QThread::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    reader->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!ended)
+        return std::nullopt;
+    return std::move(*read);
 }
 
 } // namespace
@@ -151,19 +181,26 @@ void PlaylistEditor::drop(const QStringList &paths)
         tellUnreadableLater(failedPath, reason);
 }
 
-QString PlaylistEditor::readInto(const QString &path, bool append)
+QString PlaylistEditor::readInto(const QString &path, bool append, Reading reading)
 {
     LeftOut leftOut;
-    const QString error = loadPlaylistInto(m_playlist, path, append, &leftOut);
+    QString error;
+    if (reading == Reading::Here) {
+        error = loadPlaylistInto(m_playlist, path, append, &leftOut);
+    } else if (const std::optional<PlaylistRead> read = readWhileAnswering(path)) {
+        error = putPlaylistInto(m_playlist, *read, append, &leftOut);
+    } else {
+        return {}; // the program is ending: the list stays as it is, untold
+    }
     tellLeftOut(path, leftOut);
     return error;
 }
 
-QString PlaylistEditor::read(const QString &path, bool append)
+QString PlaylistEditor::read(const QString &path, bool append, Reading reading)
 {
     const WaitCursor busy;
     waitForSaves(); // a list just saved is read as saved
-    const QString error = readInto(path, append);
+    const QString error = readInto(path, append, reading);
     if (error.isEmpty() && !m_playlist.isEmpty())
         select(0);
     return error;
@@ -173,7 +210,7 @@ void PlaylistEditor::loadPlaylist(const QString &path, bool append)
 {
     if (path.isEmpty())
         return;
-    const QString error = read(path, append);
+    const QString error = read(path, append, Reading::WhileAnswering);
     if (!error.isEmpty())
         tellUnreadable(path, error);
 }

@@ -50,6 +50,9 @@ public:
     void drop(const QStringList &paths);
     // Dropped files left out for their names; told after the drop has returned.
     void tellRefusedNames(const QStringList &names);
+    // Load playlist, and Open or Add file on a playlist: the file is read on
+    // another thread while the window keeps drawing; the call returns once
+    // the list holds it (or the failure is told).
     void loadPlaylist(const QString &path, bool append);
     // The start's playlist file: read as loadPlaylist reads it, with a failure
     // told once the event loop runs, when the window is on screen. False when
@@ -80,14 +83,18 @@ signals:
     void playlistReplacedFromMenu();
 
 private:
+    // How a playlist file is read: here and now, or on another thread while
+    // the window keeps drawing and answering all but the user's input.
+    enum class Reading { Here, WhileAnswering };
+
     int selectedIndex() const;
     // Selects the entry, or nothing when the index names no entry.
     void select(int row);
     // Reads the file with the wait pointer shown and selects entry 0; returns
     // "" or the reason the file could not be read.
-    QString read(const QString &path, bool append);
+    QString read(const QString &path, bool append, Reading reading = Reading::Here);
     // Reads the file into the list and tells the lines left out for their names.
-    QString readInto(const QString &path, bool append);
+    QString readInto(const QString &path, bool append, Reading reading = Reading::Here);
     // Tells the user that the playlist file could not be read, and why.
     void tellUnreadable(const QString &path, const QString &reason);
     void tellUnreadableLater(const QString &path, const QString &reason);

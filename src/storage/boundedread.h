@@ -5,7 +5,8 @@
 // Reads an open file to its end in one buffer, never holding more than a cap:
 // a file that grew past the cap after it was looked at (or a size that lied)
 // is told as too large instead of being read whole. The descriptor should be
-// non-blocking, so a file swapped for a pipe cannot stall the caller.
+// non-blocking, so a file swapped for a pipe cannot stall the caller. A large
+// regular file is read in slices by several threads at once.
 struct BoundedRead
 {
     QByteArray data; // what was read, when it was read whole
