@@ -59,6 +59,10 @@ std::optional<PlaylistRead> readWhileAnswering(const QString &path)
     });
     QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
+    if (!reader->isRunning() && !reader->isFinished()) {
+        delete reader; // no thread to be had (a process limit): read here, or wait for ever
+        return readPlaylist(path);
+    }
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!ended)
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -87,8 +88,13 @@ qint64 readInSlices(int fd, char *buffer, qint64 size)
     slices[0].from = probe.to;
     std::vector<std::thread> threads;
     threads.reserve(slices.size() - 1);
-    for (size_t i = 1; i < slices.size(); ++i)
-        threads.emplace_back(readSlice, std::ref(slices[i]));
+    for (size_t i = 1; i < slices.size(); ++i) {
+        try {
+            threads.emplace_back(readSlice, std::ref(slices[i]));
+        } catch (const std::system_error &) {
+            readSlice(slices[i]); // no thread to be had (a process limit): read it here
+        }
+    }
     readSlice(slices[0]);
     for (std::thread &t : threads)
         t.join();

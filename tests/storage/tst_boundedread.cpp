@@ -10,7 +10,9 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +42,7 @@ private slots:
     void readsTheFileWhole_data();
     void readsTheFileWhole();
     void readsAPipeToItsEnd();
+    void readsWithoutThreadsToBeHad();
 };
 
 void tst_BoundedRead::readsTheFileWhole_data()
@@ -109,6 +112,49 @@ void tst_BoundedRead::readsAPipeToItsEnd()
     ::close(ends[0]);
     QVERIFY(read.ok());
     QVERIFY(read.data == bytes);
+}
+
+// Where the process may start no more threads (its user's process limit
+// reached), a large file is read whole all the same, on the calling thread.
+void tst_BoundedRead::readsWithoutThreadsToBeHad()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("file"));
+    const QByteArray bytes = numbered(20 * MiB);
+    QFile out(name);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ExeOwner | QFile::ReadOwner | QFile::ExeOther |
+                                      QFile::WriteOwner));
+    const QByteArray path = QFile::encodeName(name);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // A user of its own (root is not held by the process limit) with
+        // room for this process alone.
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(3);
+        const rlimit one{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &one) != 0)
+            ::_exit(3);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            ::_exit(4);
+        try {
+            const BoundedRead read = readBounded(fd, bytes.size(), 2 * bytes.size());
+            ::_exit(read.ok() && read.data == bytes ? 0 : 1);
+        } catch (...) {
+            ::_exit(2); // not back into the test runner, which the child has no threads of
+        }
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) != 2, "the read threw (a thread that could not start)");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_BoundedRead)
