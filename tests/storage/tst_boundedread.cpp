@@ -125,8 +125,8 @@ void tst_BoundedRead::readsWithoutThreadsToBeHad()
     QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
     out.close();
     QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadOther));
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ExeOwner | QFile::ReadOwner | QFile::ExeOther |
-                                      QFile::WriteOwner));
+    QVERIFY(
+        QFile::setPermissions(dir.path(), QFile::ExeOwner | QFile::ReadOwner | QFile::ExeOther | QFile::WriteOwner));
     const QByteArray path = QFile::encodeName(name);
 
     const pid_t child = ::fork();
