@@ -86,8 +86,8 @@ void tst_PathList::holdsWhatAPlainListHolds()
     QCOMPARE(contents(list), expected);
     QCOMPARE(list.first(list.size() / 2), PathList::fromStringList(expected.first(expected.size() / 2)));
     QVERIFY(list == PathList::fromStringList(expected));
-    list.replaceAt(0, QStringLiteral("/replaced.mp3"));
-    if (!expected.isEmpty()) {
+    if (!expected.isEmpty()) { // replaceAt names an entry that is there
+        list.replaceAt(0, QStringLiteral("/replaced.mp3"));
         expected[0] = QStringLiteral("/replaced.mp3");
         QCOMPARE(contents(list), expected);
     }
