@@ -127,6 +127,19 @@ cli_stored_list() {
     awk '$0=="[PlayListFiles]"{on=1;next} /^\[/{on=0} on && /^[0-9]+=/{sub(/^[0-9]+=/,""); if (/^".*"$/) $0=substr($0,2,length($0)-2); gsub(/\\"/,"\""); print}' "$E2E_CONF"
 }
 
+# cli_store_list PATH...: a store holding these paths as its playlist, and
+# nothing else.
+cli_store_list() {
+    local i=0 path
+    {
+        echo "[PlayListFiles]"
+        for path in "$@"; do
+            echo "$i=$path"
+            i=$((i + 1))
+        done
+    } >"$E2E_CONF"
+}
+
 # cli_expect_list PATH...: the stored playlist is exactly these paths.
 cli_expect_list() {
     local expected

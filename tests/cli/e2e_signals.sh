@@ -10,12 +10,7 @@ trap cli_cleanup EXIT
 
 M=$E2E_DIR/music
 mkdir -p "$M"
-cat >"$E2E_CONF" <<CONF
-[PlayListFiles]
-0=$M/a.wav
-1=$M/b.wav
-2=$M/c.wav
-CONF
+cli_store_list "$M/a.wav" "$M/b.wav" "$M/c.wav"
 
 for signal in HUP TERM INT; do
     e2e_start "$bin"

@@ -68,11 +68,6 @@ echo "== SIGTERM while the list is read"
 release=$E2E_DIR/never
 held_load
 kill -TERM "$E2E_PID"
-for _ in $(seq 100); do
-    kill -0 "$E2E_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$E2E_PID" 2>/dev/null && { kill -KILL "$E2E_PID"; fail "the end waited for the held read"; }
-E2E_PID=
+e2e_wait_exit "the end waited for the held read"
 cli_expect_list "$M/a.wav" "$M/b.wav"
 echo "e2e_heldload passed"

@@ -23,12 +23,7 @@ mkdir -p "$M"
 for name in a b c; do
     write_wav "$M/$name.wav" 1
 done
-cat >"$E2E_CONF" <<CONF
-[PlayListFiles]
-0=$M/a.wav
-1=$M/b.wav
-2=$M/c.wav
-CONF
+cli_store_list "$M/a.wav" "$M/b.wav" "$M/c.wav"
 
 # await_said LINE: waits up to ten seconds for the session manager to say it.
 await_said() {

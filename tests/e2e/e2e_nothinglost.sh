@@ -219,12 +219,7 @@ held_start() {
 # held_end: SIGTERM ends the program within ten seconds, the session saved.
 held_end() {
     kill -TERM "$E2E_PID"
-    for _ in $(seq 100); do
-        kill -0 "$E2E_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$E2E_PID" 2>/dev/null && { kill -KILL "$E2E_PID"; fail "$1: the end waited for the held read"; }
-    E2E_PID=
+    e2e_wait_exit "$1: the end waited for the held read"
     cli_expect_list "$M/held.wav" "$M/c.wav"
 }
 

@@ -125,12 +125,15 @@ e2e_click_client() {
     xdotool mousemove "$((X + $1))" "$((Y + $2))" click 1
 }
 
+# e2e_wait_exit [WHAT]: waits up to ten seconds for the program to end; else
+# fails, saying WHAT.
 e2e_wait_exit() {
     for _ in $(seq 100); do
         kill -0 "$E2E_PID" 2>/dev/null || { E2E_PID=; return 0; }
         sleep 0.1
     done
-    fail "the program did not exit"
+    kill -KILL "$E2E_PID" 2>/dev/null # the clean-up would wait for it
+    fail "${1:-the program did not exit}"
 }
 
 conf_value() { # conf_value SECTION KEY
